@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# `make test`: installs what is missing, builds, starts the services the tests
+# need, and runs every test: the full suite on the optimised build, then the
+# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+
+pg_dir=""
+if [ -z "${BREVANTA_PG_URL:-}" ]; then
+  pg_dir=$(mktemp -d /tmp/brevanta-pg.XXXXXX)
+  chmod 755 "$pg_dir"  # the server runs as the postgres user when we are root
+  eval "$(bash scripts/start-postgres.sh "$pg_dir/cluster" 55432)"
+  export BREVANTA_PG_URL
+  trap 'bash scripts/stop-postgres.sh "$pg_dir/cluster"; rm -rf "$pg_dir"' EXIT
+fi
+
+ctest --preset default -j "$jobs"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
