@@ -18,19 +18,6 @@ void LogFailure(std::string_view what, const std::filesystem::path& path, int er
     Log::Warning(std::string(what) + " " + path.string() + ": " + std::strerror(error));
 }
 
-bool SyncFolder(const std::filesystem::path& folder) {
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        LogFailure("cannot open folder", folder, errno);
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) LogFailure("cannot sync folder", folder, errno);
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadAll(const std::filesystem::path& path) {
@@ -94,6 +81,19 @@ bool CopyDurably(const std::filesystem::path& from, const std::filesystem::path&
     std::filesystem::path temporary = to;
     temporary += ".copy";
     return WriteDurably(temporary, *bytes) && ReplaceDurably(temporary, to);
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        LogFailure("cannot open folder", folder, errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) LogFailure("cannot sync folder", folder, errno);
+    ::close(fd);
+    return ok;
 }
 
 bool Exists(const std::filesystem::path& path) {

@@ -25,6 +25,9 @@ bool ReplaceDurably(const std::filesystem::path& from, const std::filesystem::pa
 // so the destination is always either the old or the complete new copy.
 bool CopyDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Syncs the folder's entries to the disk, so a name just created or linked in it survives a power cut.
+bool SyncFolder(const std::filesystem::path& folder);
+
 bool Exists(const std::filesystem::path& path);
 bool Remove(const std::filesystem::path& path);
 bool EnsureDirectory(const std::filesystem::path& path);

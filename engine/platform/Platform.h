@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/PostToMain.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/UrlOpener.h"
+
+namespace engine {
+
+class FakeHttp;
+class RecordingAudio;
+class MemoryClipboard;
+
+// What the command line chose; the app parses it and fills this in.
+struct PlatformOptions {
+    std::optional<std::filesystem::path> dataDir;  // --data-dir: every file under one folder
+    std::optional<SafeAreaInsets> safeArea;        // --safe-area TOP,RIGHT,BOTTOM,LEFT
+    std::optional<std::string> language;           // --language: in place of the system language
+    PostToMain postToMain;                         // the frame loop's queue: HTTP completions go there
+};
+
+// The services the game calls, in one place. Created once by the app (CreateDesktop) or by
+// a test (CreateForTests); everything in it is used on the main thread.
+struct Platform {
+    DataFolders folders;
+    std::unique_ptr<IHttp> http;
+    std::unique_ptr<IAudio> audio;
+    std::unique_ptr<IClipboard> clipboard;
+    UrlOpener urls;
+    Screen screen;
+    AppLifecycle lifecycle;
+    std::string language;  // two-letter code
+    std::string deviceId;
+    std::string appVersion;
+    std::string packageId;
+
+    // Set by CreateForTests only: the same stand-ins, typed, so a test can drive them.
+    struct TestDoubles {
+        FakeHttp* http = nullptr;
+        RecordingAudio* audio = nullptr;
+        MemoryClipboard* clipboard = nullptr;
+        std::shared_ptr<std::vector<std::string>> openedUrls;  // what `urls` would have opened
+    } fakes;
+
+    // Real services: libcurl, SDL_mixer (silent without a device), the system clipboard, xdg-open.
+    static std::unique_ptr<Platform> CreateDesktop(const PlatformOptions& options);
+    // Stand-ins that touch nothing outside `options.dataDir` (a fresh folder under the
+    // temporary folder when none is given); the language is "en" unless given.
+    static std::unique_ptr<Platform> CreateForTests(const PlatformOptions& options = {});
+};
+
+}  // namespace engine
