@@ -1,0 +1,52 @@
+#include "engine/platform/DeviceId.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/platform/Files.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace {
+
+using engine::IsValidDeviceId;
+using engine::LoadOrCreateDeviceId;
+
+TEST(DeviceId, IsMadeOnceAndKeptPerFolder) {
+    TempFolder temp;
+    const std::string first = LoadOrCreateDeviceId(temp.path / "a");
+    EXPECT_TRUE(IsValidDeviceId(first)) << first;
+    EXPECT_EQ(LoadOrCreateDeviceId(temp.path / "a"), first);
+
+    const std::string other = LoadOrCreateDeviceId(temp.path / "b");
+    EXPECT_TRUE(IsValidDeviceId(other));
+    EXPECT_NE(other, first);
+    // Only the id file is left behind, no temporary copies.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path / "a"), {}), 1);
+}
+
+TEST(DeviceId, DamagedFileIsReplacedByAValidId) {
+    TempFolder temp;
+    for (const std::string& damaged : std::vector<std::string>{"", "xyz", "0123456789ABCDEF0123456789ABCDEF", std::string(40, 'a')}) {
+        ASSERT_TRUE(engine::files::WriteDurably(temp.path / "device_id", damaged));
+        const std::string id = LoadOrCreateDeviceId(temp.path);
+        EXPECT_TRUE(IsValidDeviceId(id)) << damaged;
+        EXPECT_EQ(LoadOrCreateDeviceId(temp.path), id) << damaged;
+    }
+}
+
+TEST(DeviceId, UnwritableFolderStillGivesAnId) {
+    TempFolder temp;
+    std::ofstream(temp.path / "file") << "x";
+    const std::string id = LoadOrCreateDeviceId(temp.path / "file" / "sub");
+    EXPECT_TRUE(IsValidDeviceId(id));
+}
+
+TEST(DeviceId, Validation) {
+    EXPECT_TRUE(IsValidDeviceId("0123456789abcdef0123456789abcdef"));
+    EXPECT_FALSE(IsValidDeviceId("0123456789abcdef0123456789abcde"));
+    EXPECT_FALSE(IsValidDeviceId("0123456789abcdef0123456789abcdeg"));
+}
+
+}  // namespace
