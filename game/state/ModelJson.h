@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/state/HeartNotificationObject.h"
+#include "game/state/LevelsDataBase.h"
+#include "game/state/OurGamesObject.h"
+#include "game/state/RetentionNotificationObject.h"
+
+namespace game {
+
+// The JSON form of the profile's lists: each record an object keyed by its field
+// names in declaration order, absent values as null, boards as arrays of
+// one-character strings (an empty tile is "\u0000"), enumerations as integers.
+// Written by hand because the key order is part of the format and it is the
+// hot path of every save.
+std::string ToJsonText(const std::vector<LevelsDataBase>& list);
+std::string ToJsonText(const std::vector<HeartNotificationObject>& list);
+std::string ToJsonText(const std::vector<RetentionNotificationObject>& list);
+std::string ToJsonText(const std::vector<OurGamesObject>& list);
+
+// Reads a list back. A key that is missing or null keeps the default of a fresh
+// record. False when a value cannot be converted to its field's type, with the
+// place and reason in `error`; `list` is then left as it was.
+bool FromJson(const nlohmann::json& node, std::vector<LevelsDataBase>& list, std::string& error);
+bool FromJson(const nlohmann::json& node, std::vector<HeartNotificationObject>& list, std::string& error);
+bool FromJson(const nlohmann::json& node, std::vector<RetentionNotificationObject>& list, std::string& error);
+bool FromJson(const nlohmann::json& node, std::vector<OurGamesObject>& list, std::string& error);
+
+}  // namespace game

@@ -1,0 +1,172 @@
+#include "game/state/SaveManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "game/state/SaveUtilities.h"
+
+namespace game {
+namespace {
+
+SaveManager* liveStore = nullptr;
+
+}  // namespace
+
+SaveManager::SaveManager(std::filesystem::path saveFolderPathIn, std::filesystem::path saveFolderPathExtraAndroidIn,
+                         ISaveStoreEvents* eventsIn, bool enableEncryptionIn)
+    : saveFolderPath(std::move(saveFolderPathIn)),
+      saveFolderPathExtraAndroid(std::move(saveFolderPathExtraAndroidIn)),
+      events(eventsIn ? eventsIn : &noEvents),
+      enableEncryption(enableEncryptionIn) {}
+
+SaveManager::~SaveManager() {
+    if (liveStore == this) liveStore = nullptr;
+}
+
+SaveManager* SaveManager::Instance() { return liveStore; }
+
+bool SaveManager::Start(const std::vector<std::function<void()>>& initAssets) {
+    if (liveStore != nullptr && liveStore != this) {
+        engine::Log::Warning("a save store is already live; the second one stays idle");
+        return false;
+    }
+    liveStore = this;
+    for (const auto& init : initAssets) init();
+    return true;
+}
+
+bool SaveManager::EnsureFolders() const {
+    const bool primary = engine::files::EnsureDirectory(saveFolderPath);
+    const bool backup = engine::files::EnsureDirectory(saveFolderPathExtraAndroid);
+    return primary && backup;
+}
+
+void SaveManager::SetEvents(ISaveStoreEvents* newEvents) { events = newEvents ? newEvents : &noEvents; }
+
+std::filesystem::path SaveManager::GetSaveFilePath(const std::string& saveId) const {
+    return saveFolderPath / (saveId + ".json");
+}
+
+std::filesystem::path SaveManager::GetSaveFilePathNew(const std::string& saveId) const {
+    return saveFolderPath / (saveId + newPathFolder + ".json");
+}
+
+std::filesystem::path SaveManager::GetSaveFilePathExtraAndroid(const std::string& saveId) const {
+    return saveFolderPathExtraAndroid / (saveId + ".json");
+}
+
+std::optional<nlohmann::json> SaveManager::LoadSave(ISaveable& saveable) {
+    if (std::find(saveables.begin(), saveables.end(), &saveable) == saveables.end()) saveables.push_back(&saveable);
+    return LoadSave(saveable.SaveId());
+}
+
+void SaveManager::Forget(const ISaveable& saveable) {
+    saveables.erase(std::remove(saveables.begin(), saveables.end(), &saveable), saveables.end());
+}
+
+std::optional<nlohmann::json> SaveManager::ReadCopy(const std::filesystem::path& path) const {
+    auto bytes = engine::files::ReadAll(path);
+    if (!bytes) return std::nullopt;
+    std::string text = std::move(*bytes);
+    if (enableEncryption) {
+        auto decoded = Utilities::DecryptData(text);
+        if (!decoded) {
+            engine::Log::Warning("save file is not in the encrypted form: " + path.string());
+            return std::nullopt;
+        }
+        text = std::move(*decoded);
+    }
+    std::string_view view = text;
+    if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);  // a byte-order mark left by an editor
+    auto parsed = nlohmann::json::parse(view, nullptr, false, true);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        engine::Log::Warning("save file does not hold a JSON object: " + path.string());
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<nlohmann::json> SaveManager::LoadSave(const std::string& saveId) {
+    const auto mainPath = GetSaveFilePath(saveId);
+    const auto newPath = GetSaveFilePathNew(saveId);
+    const auto extraPath = GetSaveFilePathExtraAndroid(saveId);
+    const bool anyExists =
+        engine::files::Exists(mainPath) || engine::files::Exists(newPath) || engine::files::Exists(extraPath);
+
+    // A copy that exists but does not parse must not end the search: the next
+    // save would otherwise replace every good copy with defaults.
+    if (engine::files::Exists(mainPath)) {
+        if (auto parsed = ReadCopy(mainPath)) return parsed;
+    }
+    if (engine::files::Exists(newPath)) {
+        if (auto parsed = ReadCopy(newPath)) {
+            engine::Log::Warning("loaded " + saveId + " from the temporary file " + newPath.string());
+            events->ErrorLoadFromNewFile();
+            return parsed;
+        }
+    }
+    if (engine::files::Exists(extraPath)) {
+        if (auto parsed = ReadCopy(extraPath)) {
+            engine::Log::Warning("loaded " + saveId + " from the backup copy " + extraPath.string());
+            events->ErrorLoadFromExtraFile();
+            return parsed;
+        }
+    }
+    if (anyExists) {
+        engine::Log::Error("no copy of " + saveId + " could be read; starting from defaults");
+    } else if (engine::files::Exists(saveFolderPath)) {
+        engine::Log::Warning("no save file of " + saveId + " in " + saveFolderPath.string());
+        events->ErrorFilesNotFound();
+    }
+    return std::nullopt;
+}
+
+bool SaveManager::WriteAtomically(const std::filesystem::path& tempPath, const std::filesystem::path& path,
+                                  const std::string& text, std::string& error) const {
+    // The temporary file is synced before the rename and the folder after it, so
+    // a crash or power cut at any moment leaves the old or the new complete copy.
+    if (!engine::files::WriteDurably(tempPath, text)) {
+        error = "cannot write " + tempPath.string();
+        return false;
+    }
+    if (!engine::files::ReplaceDurably(tempPath, path)) {
+        error = "cannot rename " + tempPath.string() + " to " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool SaveManager::Save(const ISaveable& saveable) {
+    const std::string saveId = saveable.SaveId();
+    std::string error;
+    bool ok = false;
+    try {
+        const auto text = Utilities::ConvertToJsonString(saveable.Save(), false, &error);
+        if (text) {
+            const std::string content = enableEncryption ? Utilities::EncryptData(*text) : *text;
+            ok = WriteAtomically(GetSaveFilePathNew(saveId), GetSaveFilePath(saveId), content, error) &&
+                 WriteAtomically(saveFolderPathExtraAndroid / (saveId + newPathFolder + ".json"),
+                                 GetSaveFilePathExtraAndroid(saveId), content, error);
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!ok) {
+        engine::Log::Error("An exception occured while saving " + saveId + ": " + error);
+        events->ErrorWhileSaving(error);
+    }
+    return ok;
+}
+
+bool SaveManager::SaveData() {
+    bool ok = true;
+    // Copy: a record's Save() must not be able to invalidate the loop.
+    const auto records = saveables;
+    for (const ISaveable* saveable : records) ok = Save(*saveable) && ok;
+    return ok;
+}
+
+}  // namespace game
