@@ -1,0 +1,56 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+World& Component::GetWorld() const { return node->GetWorld(); }
+
+void Component::SetEnabled(bool enable) {
+    if (enabled == enable) return;
+    enabled = enable;
+    if (enable) {
+        if (!node->IsDestroyed()) BecomeLive();
+    } else {
+        StopBeingLive();
+    }
+    MarkLayoutDirty();
+}
+
+void Component::BecomeLive() {
+    if (live || !enabled || !node->ActiveInHierarchy()) return;
+    if (!awoken) {
+        awoken = true;
+        Awake();
+        // Awake may have hidden the node or disabled the component, or woken it already.
+        if (live || !enabled || !node->ActiveInHierarchy()) return;
+    }
+    live = true;
+    OnEnable();
+}
+
+void Component::StopBeingLive() {
+    if (!live) return;
+    live = false;
+    OnDisable();
+    StopAllRoutines();
+    GetWorld().ForgetComponent(*this);
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!live) {
+        Log::Warning("routine not started: a component of '" + node->Path() + "' is not live");
+        return 0;
+    }
+    return GetWorld().Loop().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopAllRoutines() { GetWorld().Loop().Routines().StopOwnedBy(this); }
+
+void Component::MarkVisualDirty() const { node->GetWorld().MarkVisualDirty(); }
+
+void Component::MarkLayoutDirty() const { node->GetWorld().MarkLayoutDirty(); }
+
+}  // namespace engine
