@@ -1,0 +1,447 @@
+#include "content/art/generator/Highlight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/art/generator/Stadium.h"
+#include "content/art/generator/Svg.h"
+
+namespace content::art {
+
+namespace {
+
+using Pose = Highlight::Pose;
+using Key = std::pair<double, Pose>;
+
+constexpr double kGround = 440;
+// Keepers stand on the goal line, further back in the picture.
+constexpr double kKeeperGround = 344;
+constexpr double kTorso = 58, kUpperArm = 30, kForearm = 28, kThigh = 40, kShin = 38;
+// Where a ball that goes in ends up: in the net, right of the scene.
+constexpr double kGoalX = 452, kGoalY = 318;
+
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+Pose Blend(const Pose& a, const Pose& b, double t) {
+    Pose p;
+    p.x = Lerp(a.x, b.x, t);
+    p.air = Lerp(a.air, b.air, t);
+    p.lean = Lerp(a.lean, b.lean, t);
+    p.armBack = Lerp(a.armBack, b.armBack, t);
+    p.elbowBack = Lerp(a.elbowBack, b.elbowBack, t);
+    p.armFront = Lerp(a.armFront, b.armFront, t);
+    p.elbowFront = Lerp(a.elbowFront, b.elbowFront, t);
+    p.legBack = Lerp(a.legBack, b.legBack, t);
+    p.kneeBack = Lerp(a.kneeBack, b.kneeBack, t);
+    p.legFront = Lerp(a.legFront, b.legFront, t);
+    p.kneeFront = Lerp(a.kneeFront, b.kneeFront, t);
+    return p;
+}
+
+Pose At(const std::vector<Key>& keys, double t) {
+    if (t <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].first) {
+            double span = keys[i].first - keys[i - 1].first;
+            return Blend(keys[i - 1].second, keys[i].second, Smooth((t - keys[i - 1].first) / span));
+        }
+    }
+    return keys.back().second;
+}
+
+// The running cycle: limbs swing with the phase.
+Pose Run(double x, double phase, double lean = 14) {
+    double s = std::sin(phase);
+    Pose p;
+    p.x = x;
+    p.air = 6 + 6 * std::abs(std::cos(phase));
+    p.lean = lean;
+    p.armBack = 45 * s;
+    p.elbowBack = 80;
+    p.armFront = -45 * s;
+    p.elbowFront = 80;
+    p.legBack = -38 * s;
+    p.kneeBack = 30 + 40 * std::max(0.0, s);
+    p.legFront = 38 * s;
+    p.kneeFront = 30 + 40 * std::max(0.0, -s);
+    return p;
+}
+
+Pose Stand(double x) {
+    Pose p;
+    p.x = x;
+    p.lean = 4;
+    p.armBack = -14;
+    p.elbowBack = 20;
+    p.armFront = 14;
+    p.elbowFront = 20;
+    p.legBack = -7;
+    p.kneeBack = 4;
+    p.legFront = 7;
+    p.kneeFront = 4;
+    return p;
+}
+
+Pose With(Pose p, double lean, double aB, double eB, double aF, double eF, double lB, double kB, double lF,
+          double kF, double air) {
+    p.lean = lean;
+    p.armBack = aB;
+    p.elbowBack = eB;
+    p.armFront = aF;
+    p.elbowFront = eF;
+    p.legBack = lB;
+    p.kneeBack = kB;
+    p.legFront = lF;
+    p.kneeFront = kF;
+    p.air = air;
+    return p;
+}
+
+struct Point {
+    double x, y;
+};
+
+Point Quad(Point a, Point c, Point b, double t) {
+    return {(1 - t) * (1 - t) * a.x + 2 * t * (1 - t) * c.x + t * t * b.x,
+            (1 - t) * (1 - t) * a.y + 2 * t * (1 - t) * c.y + t * t * b.y};
+}
+
+// Ball flight in two legs: in to the contact point, then out to the target.
+Point Flight(double t, Point from, Point contact, Point to, double tContact, double tEnd, double arcIn, double arcOut) {
+    if (t <= tContact) {
+        double u = t / tContact;
+        Point mid{(from.x + contact.x) / 2, std::min(from.y, contact.y) - arcIn};
+        return Quad(from, mid, contact, u);
+    }
+    double u = std::min(1.0, (t - tContact) / (tEnd - tContact));
+    Point mid{(contact.x + to.x) / 2, std::min(contact.y, to.y) - arcOut};
+    return Quad(contact, mid, to, u);
+}
+
+Point FootOf(const Pose& pose, int facing, int leg) {
+    auto j = Highlight::Solve(pose, kGround, facing);
+    return {j.foot[leg][0], j.foot[leg][1]};
+}
+
+Point HeadOf(const Pose& pose, int facing) {
+    auto j = Highlight::Solve(pose, kGround, facing);
+    return {j.headX, j.headY};
+}
+
+struct Scene {
+    std::vector<std::pair<Pose, int>> players;  // pose and facing, in the main kit
+    std::vector<std::pair<Pose, int>> keepers;  // in the keeper's kit
+    std::vector<std::pair<Pose, int>> rivals;   // defenders in a neutral kit
+    Point ball{0, 0};
+    bool ballInNet = false;
+    bool confetti = false;
+};
+
+Scene Compose(const std::string& action, double t) {
+    Scene s;
+    Pose keeper = With(Stand(446), 6, -40, 40, 40, 40, -14, 20, 14, 20, 0);
+    if (action == "bicycle_kick") {
+        std::vector<Key> keys = {
+            {0.0, With(Stand(210), -6, -30, 30, 30, 30, -8, 6, 8, 6, 0)},
+            {0.25, With(Stand(214), -28, 120, 20, 100, 20, 10, 60, 30, 60, 8)},
+            {0.45, With(Stand(222), -112, -70, 10, 70, 10, 100, 70, 172, 0, 76)},
+            {0.55, With(Stand(226), -128, -80, 10, 80, 10, 168, 40, 140, 0, 78)},
+            {0.8, With(Stand(230), -92, -110, 20, -70, 30, 100, 20, 80, 10, 16)},
+            {1.0, With(Stand(232), -88, -130, 20, -100, 20, 96, 20, 84, 14, 0)}};
+        Pose p = At(keys, t);
+        s.players.push_back({p, 1});
+        s.keepers.push_back({With(keeper, 30 * Smooth(std::clamp((t - 0.55) / 0.3, 0.0, 1.0)), -100, 20, 100, 20, -20, 20, 20, 20,
+                                  20 * Smooth(std::clamp((t - 0.55) / 0.3, 0.0, 1.0))),
+                             -1});
+        Point contact = FootOf(At(keys, 0.5), 1, 1);
+        s.ball = Flight(t, {30, 140}, contact, {kGoalX, kGoalY - 30}, 0.5, 0.8, 60, 20);
+        s.ballInNet = t > 0.8;
+    } else if (action == "header") {
+        std::vector<Key> keys = {
+            {0.0, Stand(250)},
+            {0.3, With(Stand(254), 10, 40, 60, -20, 60, -30, 70, 30, 70, 0)},
+            {0.5, With(Stand(262), 30, -120, 30, 120, 30, -30, 60, 10, 90, 80)},
+            {0.75, With(Stand(268), 10, -60, 40, 60, 40, -20, 40, 20, 40, 10)},
+            {1.0, Stand(270)}};
+        s.players.push_back({At(keys, t), 1});
+        s.rivals.push_back({At({{0.0, Stand(300)}, {0.5, With(Stand(302), -10, -150, 10, 150, 10, -10, 30, 10, 30, 40)},
+                                {1.0, Stand(304)}},
+                               t),
+                            -1});
+        s.keepers.push_back({keeper, -1});
+        Point contact = HeadOf(At(keys, 0.5), 1);
+        contact.x += 12;
+        s.ball = Flight(t, {20, 180}, contact, {kGoalX, kGoalY - 10}, 0.5, 0.75, 70, 10);
+        s.ballInNet = t > 0.75;
+    } else if (action == "free_kick" || action == "penalty" || action == "volley") {
+        bool volley = action == "volley";
+        double startX = action == "penalty" ? 180 : 120;
+        std::vector<Key> keys;
+        if (volley) {
+            keys = {{0.0, Stand(226)},
+                    {0.35, With(Stand(228), -10, 60, 30, -60, 30, -10, 20, -50, 70, 0)},
+                    {0.5, With(Stand(232), -26, 80, 20, -80, 20, -10, 10, 82, 0, 0)},
+                    {0.7, With(Stand(236), -10, 50, 30, -40, 30, -5, 10, 40, 20, 0)},
+                    {1.0, Stand(238)}};
+        } else {
+            keys = {{0.0, Stand(startX)},
+                    {0.25, Run(startX + 50, 1.2)},
+                    {0.38, With(Stand(startX + 70), 10, 60, 40, -60, 40, -10, 10, -60, 80, 0)},
+                    {0.46, With(Stand(startX + 74), -12, 60, 30, -70, 30, -10, 10, 80, 0, 0)},
+                    {0.7, With(Stand(startX + 78), 0, 20, 30, -20, 30, -6, 6, 30, 10, 0)},
+                    {1.0, Stand(startX + 80)}};
+        }
+        s.players.push_back({At(keys, t), 1});
+        double tKick = volley ? 0.5 : 0.44;
+        Point contact = FootOf(At(keys, tKick), 1, 1);
+        contact.x += 10;
+        if (action == "free_kick") {
+            double jump = t > 0.42 && t < 0.66 ? std::sin((t - 0.42) / 0.24 * M_PI) * 28 : 0;
+            for (int i = 0; i < 3; ++i)
+                s.rivals.push_back({With(Stand(300 + i * 24), 0, -10, 150, 10, 150, -4, 4, 4, 4, jump), -1});
+        }
+        double dive = Smooth(std::clamp((t - 0.5) / 0.3, 0.0, 1.0));
+        s.keepers.push_back({With(keeper, -62 * dive, -170 * dive - 30, 10, -150 * dive + 30, 10, -20 - 20 * dive, 20, 10 - 30 * dive,
+                                  20, 32 * dive),
+                             -1});
+        s.keepers.back().first.x -= 10 * dive;
+        Point from = volley ? Point{250, 0} : contact;
+        if (volley)
+            s.ball = Flight(t, from, contact, {kGoalX, kGoalY - 46}, 0.5, 0.78, 0, 20);
+        else if (t <= tKick)
+            s.ball = {contact.x, kGround - 9};
+        else
+            s.ball = Flight(t, contact, contact, {kGoalX, kGoalY - (action == "penalty" ? 4 : 50)}, tKick - 0.001, 0.82,
+                            0, action == "free_kick" ? 110 : 20);
+        s.ballInNet = t > 0.82;
+    } else if (action == "dribble") {
+        double x = 70 + 300 * t;
+        Pose p = Run(x, t * 6 * M_PI, 18);
+        s.players.push_back({p, 1});
+        double slide = Smooth(std::clamp((t - 0.3) / 0.35, 0.0, 1.0));
+        s.rivals.push_back({With(Stand(360 - 120 * slide), -70 * slide, -60, 20, -30, 20, 20 + 60 * slide, 10, 60 + 30 * slide,
+                                 0, 0),
+                            -1});
+        Point foot = FootOf(p, 1, 1);
+        double hop = t > 0.42 && t < 0.6 ? std::sin((t - 0.42) / 0.18 * M_PI) * 40 : std::abs(std::sin(t * 6 * M_PI)) * 10;
+        s.ball = {std::max(foot.x, x) + 22, kGround - 9 - hop};
+        s.keepers.push_back({keeper, -1});
+    } else if (action == "save") {
+        std::vector<Key> shooter = {{0.0, Stand(90)}, {0.2, With(Stand(104), 10, 60, 40, -60, 40, -10, 10, -60, 80, 0)},
+                                    {0.28, With(Stand(108), -12, 60, 30, -70, 30, -10, 10, 80, 0, 0)}, {1.0, Stand(112)}};
+        s.rivals.push_back({At(shooter, t), 1});
+        double dive = Smooth(std::clamp((t - 0.3) / 0.32, 0.0, 1.0));
+        double fall = Smooth(std::clamp((t - 0.62) / 0.3, 0.0, 1.0));
+        Pose k = With(Stand(400), -70 * dive - 18 * fall, -160 * dive - 20, 10, -140 * dive - 30, 10, -30 * dive, 30, 20 * dive,
+                      30, 60 * dive * (1 - fall));
+        k.x = 400 - 30 * dive;
+        s.players.push_back({k, -1});
+        auto j = Highlight::Solve(k, kKeeperGround, -1);
+        Point hands{(j.hand[0][0] + j.hand[1][0]) / 2, (j.hand[0][1] + j.hand[1][1]) / 2};
+        Point contact = FootOf(At(shooter, 0.28), 1, 1);
+        auto jc = Highlight::Solve(With(Stand(370), -70, -180, 10, -170, 10, -30, 30, 20, 30, 60), kKeeperGround, -1);
+        Point catchAt{(jc.hand[0][0] + jc.hand[1][0]) / 2, (jc.hand[0][1] + jc.hand[1][1]) / 2};
+        if (t < 0.28)
+            s.ball = {contact.x + 10, kGround - 9};
+        else if (t < 0.62)
+            s.ball = Flight(t, contact, contact, catchAt, 0.279, 0.62, 0, 40);
+        else
+            s.ball = hands;
+    } else {  // celebration
+        std::vector<Key> keys = {{0.0, Run(120, 0, 10)},
+                                 {0.15, Run(160, 2.5, 10)},
+                                 {0.3, Run(200, 5.0, 10)},
+                                 {0.45, With(Run(240, 7.5), 0, -100, 0, 100, 0, -30, 40, 30, 40, 10)},
+                                 {0.65, With(Stand(290), -16, -150, 10, 150, 10, -80, 100, 70, 100, -40)},
+                                 {0.85, With(Stand(300), -20, -170, 0, 170, 0, -80, 100, 70, 100, -40)},
+                                 {1.0, With(Stand(300), -10, -160, 10, 160, 10, -60, 80, 60, 80, -30)}};
+        Pose p = At(keys, t);
+        if (t < 0.45) {
+            // Arms out like wings while running.
+            p.armBack = -95;
+            p.armFront = 95;
+            p.elbowBack = p.elbowFront = 0;
+        }
+        s.players.push_back({p, 1});
+        s.ball = {kGoalX + 6, kGoalY + 8};
+        s.ballInNet = true;
+        s.confetti = true;
+    }
+    return s;
+}
+
+}  // namespace
+
+Highlight::Joints Highlight::Solve(const Pose& pose, double ground, int facing) {
+    auto dir = [](double degrees) {
+        double a = degrees * M_PI / 180.0;
+        return std::pair<double, double>{std::sin(a), std::cos(a)};
+    };
+    Joints j{};
+    double f = facing;
+    // Place the hip at the origin first, then lift so the lowest point touches the ground.
+    j.hipX = 0;
+    j.hipY = 0;
+    auto up = dir(pose.lean);
+    j.shoulderX = f * up.first * kTorso;
+    j.shoulderY = -up.second * kTorso;
+    j.headX = f * up.first * (kTorso + 20);
+    j.headY = -up.second * (kTorso + 20);
+    const double arms[2][2] = {{pose.armBack, pose.elbowBack}, {pose.armFront, pose.elbowFront}};
+    const double legs[2][2] = {{pose.legBack, pose.kneeBack}, {pose.legFront, pose.kneeFront}};
+    double lowest = j.headY + 16;
+    for (int i = 0; i < 2; ++i) {
+        auto a = dir(arms[i][0] + pose.lean);
+        j.elbow[i][0] = j.shoulderX + f * a.first * kUpperArm;
+        j.elbow[i][1] = j.shoulderY + a.second * kUpperArm;
+        auto b = dir(arms[i][0] + pose.lean + arms[i][1]);
+        j.hand[i][0] = j.elbow[i][0] + f * b.first * kForearm;
+        j.hand[i][1] = j.elbow[i][1] + b.second * kForearm;
+        auto c = dir(legs[i][0]);
+        j.knee[i][0] = f * c.first * kThigh;
+        j.knee[i][1] = c.second * kThigh;
+        auto d = dir(legs[i][0] - legs[i][1]);
+        j.foot[i][0] = j.knee[i][0] + f * d.first * kShin;
+        j.foot[i][1] = j.knee[i][1] + d.second * kShin;
+        lowest = std::max({lowest, j.foot[i][1] + 6, j.knee[i][1] + 8, j.hand[i][1] + 6});
+    }
+    lowest = std::max(lowest, 14.0);  // the hip itself
+    double dy = ground - lowest - pose.air;
+    double dx = pose.x;
+    j.hipX += dx;
+    j.hipY += dy;
+    j.shoulderX += dx;
+    j.shoulderY += dy;
+    j.headX += dx;
+    j.headY += dy;
+    for (int i = 0; i < 2; ++i) {
+        for (auto* p : {j.elbow[i], j.hand[i], j.knee[i], j.foot[i]}) {
+            p[0] += dx;
+            p[1] += dy;
+        }
+    }
+    return j;
+}
+
+std::string Highlight::Figure(const Pose& pose, double ground, int facing, const Kit& kit) {
+    Joints j = Solve(pose, ground, facing);
+    auto limb = [](double x0, double y0, double x1, double y1, const std::string& color, double width) {
+        return Svg::F("<path d=\"M{} {} L{} {}\" stroke=\"{}\" stroke-width=\"{}\" stroke-linecap=\"round\"/>", x0, y0, x1, y1,
+                      color, width);
+    };
+    std::string out;
+    double shadowScale = std::max(0.3, 1 - pose.air / 160);
+    out += Svg::F("<ellipse cx=\"{}\" cy=\"{}\" rx=\"{}\" ry=\"{}\" fill=\"#000\" opacity=\"0.25\"/>", j.hipX, ground + 2,
+                  34 * shadowScale, 7 * shadowScale);
+    std::string shirt = Palette::Hex(kit.shirt), shirtDark = Palette::Darker(kit.shirt, 0.25);
+    std::string shorts = Palette::Hex(kit.shorts), socks = Palette::Hex(kit.socks);
+    std::string skin = Palette::Hex(kit.skin), skinDark = Palette::Darker(kit.skin, 0.2);
+    auto leg = [&](int i, bool back) {
+        std::string s = limb(j.hipX, j.hipY, j.knee[i][0], j.knee[i][1], back ? Palette::Darker(kit.shorts, 0.2) : shorts, 17);
+        s += limb(j.knee[i][0], j.knee[i][1], j.foot[i][0], j.foot[i][1], back ? Palette::Darker(kit.socks, 0.2) : socks, 13);
+        s += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"8\" fill=\"#1b1b22\"/>", j.foot[i][0], j.foot[i][1]);
+        return s;
+    };
+    auto arm = [&](int i, bool back) {
+        std::string s = limb(j.shoulderX, j.shoulderY, j.elbow[i][0], j.elbow[i][1], back ? shirtDark : shirt, 12);
+        s += limb(j.elbow[i][0], j.elbow[i][1], j.hand[i][0], j.hand[i][1], back ? skinDark : skin, 10);
+        return s;
+    };
+    out += arm(0, true) + leg(0, true);
+    // Torso as a thick rounded stroke from hip to shoulder, with shorts at the hip.
+    out += limb(j.hipX, j.hipY, j.shoulderX, j.shoulderY, shirt, 30);
+    out += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"15\" fill=\"{}\"/>", j.hipX, j.hipY, shorts);
+    out += leg(1, false);
+    out += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"15\" fill=\"{}\"/>"
+                  "<path d=\"M{} {} a15 15 0 0 1 30 0 Z\" fill=\"{}\" transform=\"rotate({} {} {})\"/>",
+                  j.headX, j.headY, skin, j.headX - 15, j.headY - 1, Palette::Hex(kit.hair), facing * pose.lean, j.headX,
+                  j.headY);
+    out += arm(1, false);
+    return out;
+}
+
+Layer Highlight::Draw(const PaintContext& context) {
+    const ArtSpec& art = context.art;
+    const double t = context.time;
+    Layer layer = Stadium::Sky(context, 150);
+    // Crowd band and advertising boards.
+    layer.body += "<rect y=\"140\" width=\"512\" height=\"70\" fill=\"#2a2f45\"/>";
+    std::string crowd;
+    for (int i = 0; i < 120; ++i) {
+        double x = (i * 37 % 512) + (i % 3) * 3;
+        double y = 148 + (i * 13 % 54);
+        const Rgb& c = art.colors[static_cast<size_t>(i) % 2];
+        // The crowd bobs a little so the stands feel alive.
+        double bob = std::sin(t * 2 * M_PI * 2 + i) * 1.5;
+        crowd += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"3.2\" fill=\"{}\"/>", x, y + bob, Palette::Hex(c));
+    }
+    layer.body += "<g opacity=\"0.75\">" + crowd + "</g>";
+    layer.body += Svg::F("<rect y=\"206\" width=\"512\" height=\"16\" fill=\"{}\"/>", Palette::Darker(art.colors[0], 0.2));
+    // Pitch in perspective: stripes widen towards the viewer.
+    layer.body += "<rect y=\"222\" width=\"512\" height=\"290\" fill=\"#3f8f3c\"/>";
+    std::string bands;
+    double y = 222;
+    for (int i = 0; y < 512; ++i) {
+        double h = 14 + i * 9;
+        if (i % 2 == 0) bands += Svg::F("<rect y=\"{}\" width=\"512\" height=\"{}\"/>", y, h);
+        y += h;
+    }
+    layer.body += "<g fill=\"#4fa449\">" + bands + "</g>";
+    layer.body += "<path d=\"M-10 470 Q256 430 522 470\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.7\" stroke-width=\"4\"/>"
+                  "<path d=\"M330 238 L512 238 M318 330 L512 330\" stroke=\"#ffffff\" stroke-opacity=\"0.6\" stroke-width=\"3\"/>";
+    // Goal on the right.
+    Scene scene = Compose(art.action, t);
+    double ripple = scene.ballInNet ? std::sin(t * 40) * 4 : 0;
+    std::string net;
+    for (int i = 0; i <= 8; ++i) net += Svg::F("<path d=\"M{} 250 L{} 340\"/>", 420 + i * 11 + ripple * (i % 2), 426 + i * 11);
+    for (int i = 0; i <= 8; ++i) net += Svg::F("<path d=\"M420 {} L512 {}\"/>", 250 + i * 11, 252 + i * 11 + ripple);
+    layer.body += "<g stroke=\"#ffffff\" stroke-opacity=\"0.45\" stroke-width=\"1.5\">" + net + "</g>";
+    layer.body += "<path d=\"M412 346 V244 H512\" fill=\"none\" stroke=\"#f4f6fa\" stroke-width=\"8\" stroke-linejoin=\"round\"/>"
+                  "<path d=\"M412 346 V244\" stroke=\"#9aa3b2\" stroke-width=\"2\" transform=\"translate(3 0)\"/>";
+
+    Kit home{art.colors[0], art.colors[1], art.colors[0], art.skin, art.hairColor};
+    if (std::abs(Palette::Luma(home.shirt) - Palette::Luma(home.shorts)) < 0.1) home.shorts = {240, 240, 240};
+    Kit keeperKit{Rgb{40, 190, 90}, Rgb{20, 30, 40}, Rgb{40, 190, 90}, Rgb{236, 188, 150}, Rgb{40, 30, 26}};
+    if (art.action == "save") {
+        keeperKit = {art.colors[0], art.colors[1], art.colors[0], art.skin, art.hairColor};
+        home = {Rgb{220, 40, 50}, Rgb{255, 255, 255}, Rgb{220, 40, 50}, Rgb{176, 122, 84}, Rgb{28, 22, 20}};
+    }
+    Kit rival{Rgb{235, 235, 240}, Rgb{30, 34, 60}, Rgb{235, 235, 240}, Rgb{214, 160, 118}, Rgb{60, 40, 28}};
+    if (Palette::Luma(home.shirt) > 0.8) rival.shirt = {30, 60, 160};
+    if (art.action == "save") rival = home;
+
+    for (const auto& [pose, facing] : scene.keepers) layer.body += Figure(pose, kKeeperGround, facing, keeperKit);
+    for (const auto& [pose, facing] : scene.rivals) layer.body += Figure(pose, kGround, facing, rival);
+    for (const auto& [pose, facing] : scene.players)
+        layer.body += Figure(pose, art.action == "save" ? kKeeperGround : kGround, facing, art.action == "save" ? keeperKit : home);
+
+    // The ball with a short trail of where it just was.
+    Scene before = Compose(art.action, std::max(0.0, t - 0.035));
+    double dx = scene.ball.x - before.ball.x, dy = scene.ball.y - before.ball.y;
+    if (dx * dx + dy * dy > 36) {
+        layer.body += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"8\" fill=\"#ffffff\" opacity=\"0.3\"/>"
+                             "<circle cx=\"{}\" cy=\"{}\" r=\"7\" fill=\"#ffffff\" opacity=\"0.15\"/>",
+                             scene.ball.x - dx * 0.5, scene.ball.y - dy * 0.5, scene.ball.x - dx, scene.ball.y - dy);
+    }
+    double spin = t * 720;
+    layer.body += Svg::F(
+        "<g transform=\"translate({} {}) rotate({})\"><circle r=\"9\" fill=\"#ffffff\" stroke=\"#222\" stroke-width=\"1.5\"/>"
+        "<path d=\"M0 -3.5 L3.3 -1 L2 3 L-2 3 L-3.3 -1 Z\" fill=\"#222\"/></g>",
+        scene.ball.x, scene.ball.y, spin);
+    if (scene.confetti) {
+        std::string bits;
+        for (int i = 0; i < 30; ++i) {
+            double x = std::fmod(i * 53.0 + std::sin(t * 6.283 + i) * 12, 512.0);
+            double yy = std::fmod(i * 37.0 + t * 512.0, 512.0);
+            bits += Svg::F("<rect x=\"{}\" y=\"{}\" width=\"10\" height=\"5\" fill=\"{}\" transform=\"rotate({} {} {})\"/>", x, yy,
+                           i % 3 == 0 ? "#f3c64a" : Palette::Hex(art.colors[static_cast<size_t>(i) % 2]), i * 37 + t * 360,
+                           x, yy);
+        }
+        layer.body += bits;
+    }
+    return layer;
+}
+
+}  // namespace content::art
