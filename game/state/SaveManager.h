@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/state/ISaveable.h"
+#include "game/state/NoSaveStoreEvents.h"
 #include "game/state/SaveStoreEvents.h"
 
 namespace game {

@@ -23,13 +23,4 @@ public:
     virtual void ErrorFilesNotFound() = 0;
 };
 
-// The store's default until the app installs the analytics forwarder.
-class NoSaveStoreEvents final : public ISaveStoreEvents {
-public:
-    void ErrorWhileSaving(std::string_view) override {}
-    void ErrorLoadFromNewFile() override {}
-    void ErrorLoadFromExtraFile() override {}
-    void ErrorFilesNotFound() override {}
-};
-
 }  // namespace game
