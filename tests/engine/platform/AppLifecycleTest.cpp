@@ -1,6 +1,10 @@
 #include "engine/platform/AppLifecycle.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
+
+#include "engine/platform/SdlLifecycleEvents.h"
 
 namespace {
 
@@ -41,6 +45,36 @@ TEST(AppLifecycle, ListenersMayUnsubscribeWhileBeingTold) {
     EXPECT_EQ(calls, (std::vector<std::string>{"self"}));
     lifecycle.EnterForeground();
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "added"}));
+}
+
+TEST(AppLifecycle, SdlWindowEventsDriveIt) {
+    AppLifecycle lifecycle;
+    std::vector<LifecycleEvent> heard;
+    lifecycle.Subscribe([&](LifecycleEvent event) { heard.push_back(event); });
+    const auto window = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    };
+    const auto plain = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        return event;
+    };
+
+    EXPECT_FALSE(engine::ApplySdlEvent(lifecycle, window(SDL_WINDOWEVENT_MOVED)));
+    EXPECT_FALSE(engine::ApplySdlEvent(lifecycle, plain(SDL_KEYDOWN)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, window(SDL_WINDOWEVENT_MINIMIZED)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, window(SDL_WINDOWEVENT_HIDDEN)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, window(SDL_WINDOWEVENT_RESTORED)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, plain(SDL_APP_DIDENTERBACKGROUND)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, plain(SDL_APP_DIDENTERFOREGROUND)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, window(SDL_WINDOWEVENT_CLOSE)));
+    EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, plain(SDL_QUIT)));
+    EXPECT_EQ(heard, (std::vector<LifecycleEvent>{LifecycleEvent::Background, LifecycleEvent::Foreground,
+                                                  LifecycleEvent::Background, LifecycleEvent::Foreground,
+                                                  LifecycleEvent::QuitRequested}));
 }
 
 }  // namespace
