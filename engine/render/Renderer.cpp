@@ -132,7 +132,7 @@ TextureHandle Renderer::CreateTexture(int width, int height, const std::uint8_t*
     return Adopt(texture);
 }
 
-TextureHandle Renderer::CreateTexture(const Image& image) {
+TextureHandle Renderer::CreateTexture(const Bitmap& image) {
     return CreateTexture(image.Width(), image.Height(), image.Data());
 }
 
@@ -156,12 +156,12 @@ bool Renderer::UpdateTexture(TextureHandle handle, int x, int y, int width, int 
 }
 
 TextureHandle Renderer::LoadImage(const std::filesystem::path& file) {
-    const auto image = Image::Load(file);
+    const auto image = Bitmap::Load(file);
     return image ? CreateTexture(*image) : 0;
 }
 
 TextureHandle Renderer::LoadImageFromMemory(const void* bytes, std::size_t size) {
-    const auto image = Image::LoadFromMemory(bytes, size);
+    const auto image = Bitmap::LoadFromMemory(bytes, size);
     return image ? CreateTexture(*image) : 0;
 }
 
@@ -278,10 +278,10 @@ void Renderer::Present() {
     if (window) SDL_RenderPresent(renderer);
 }
 
-std::optional<Image> Renderer::CaptureFrame() {
+std::optional<Bitmap> Renderer::CaptureFrame() {
     if (window) DrawCommands(lastList, lastBackground);
     const Vec2 size = OutputSize();
-    Image image(static_cast<int>(size.x), static_cast<int>(size.y));
+    Bitmap image(static_cast<int>(size.x), static_cast<int>(size.y));
     if (image.Width() == 0 || image.Height() == 0 ||
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4) != 0) {
         Log::Warning("Renderer: cannot read the frame: " + SdlError());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,14 +42,14 @@ public:
                        int pitch);
     TextureHandle LoadImage(const std::filesystem::path& file);  // PNG/JPEG; 0 + log on failure
     TextureHandle LoadImageFromMemory(const void* bytes, std::size_t size);
-    TextureHandle CreateTexture(const Image& image);
+    TextureHandle CreateTexture(const Bitmap& image);
     Vec2 TextureSize(TextureHandle texture) const;  // {0, 0} when unknown
     void DestroyTexture(TextureHandle texture);
 
     void Draw(const DrawList& list, Color background);  // clear, then every command
     void Present();                                     // window: show; headless: nothing
     // The last drawn frame, in both modes.
-    std::optional<Image> CaptureFrame();
+    std::optional<Bitmap> CaptureFrame();
     bool SaveScreenshot(const std::filesystem::path& png);
     void* NativeWindow() const;  // SDL_Window*, or nullptr when headless
 

@@ -19,7 +19,7 @@ constexpr std::size_t kAllowedMismatches = 40;  // of 160×240 pixels: rounding 
 // A small screen: a gradient background picture, a panel with a clipped list,
 // a half-transparent overlay and rotated pieces.
 DrawList Scene(Renderer& renderer) {
-    Image gradient(32, 32);
+    Bitmap gradient(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             std::uint8_t* p = gradient.Data() + (y * 32 + x) * 4;
@@ -28,7 +28,7 @@ DrawList Scene(Renderer& renderer) {
             p[2] = 160;
             p[3] = 255;
         }
-    Image ring(16, 16);
+    Bitmap ring(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const int dx = 2 * x - 15;
@@ -67,7 +67,7 @@ TEST(ExpectedPicture, HeadlessFrameMatchesTheCommittedPicture) {
         ASSERT_TRUE(frame->SavePng(kExpected));
         GTEST_SKIP() << "wrote " << kExpected;
     }
-    const auto expected = Image::Load(kExpected);
+    const auto expected = Bitmap::Load(kExpected);
     ASSERT_TRUE(expected.has_value()) << "missing " << kExpected;
     const std::size_t mismatches = frame->MismatchCount(*expected, kTolerance);
     if (mismatches > kAllowedMismatches) {

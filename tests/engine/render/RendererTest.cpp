@@ -26,11 +26,11 @@ protected:
     }
 
     // Draws the list on black and returns the frame.
-    Image Render(const DrawList& list, Color background = Color::Black()) {
+    Bitmap Render(const DrawList& list, Color background = Color::Black()) {
         renderer->Draw(list, background);
         auto frame = renderer->CaptureFrame();
         EXPECT_TRUE(frame.has_value());
-        return frame ? *frame : Image();
+        return frame ? *frame : Bitmap();
     }
 
     TextureHandle SolidTexture(int w, int h, Rgba color) {
@@ -49,7 +49,7 @@ struct Probe {
     Rgba expected;
 };
 
-void ExpectProbes(const Image& frame, std::initializer_list<Probe> probes, int tolerance = 1) {
+void ExpectProbes(const Bitmap& frame, std::initializer_list<Probe> probes, int tolerance = 1) {
     for (const auto& p : probes) {
         const auto* px = frame.At(p.x, p.y);
         const Rgba actual{px[0], px[1], px[2], px[3]};
@@ -69,7 +69,7 @@ TEST_F(HeadlessRenderer, FillsRectanglesWithEdgesWhereTheyBelong) {
     DrawList list;
     list.FillRect({10, 10, 20, 20}, kRed);
     list.FillRect({30, 10, 10, 10}, kGreen);  // touches the red one at x = 30
-    const Image frame = Render(list, kBlue);
+    const Bitmap frame = Render(list, kBlue);
     EXPECT_EQ(frame.Width(), 64);
     ExpectProbes(frame, {{10, 10, kRedPx},
                          {29, 29, kRedPx},
@@ -91,7 +91,7 @@ TEST_F(HeadlessRenderer, BlendsByAlphaAndTintsTextures) {
     list.DrawTexture(white, {0, 0, 4, 4}, {32, 0, 16, 16}, {1, 1, 0, 0.5f});  // tint and alpha
     list.FillRect({0, 32, 64, 32}, Color::White());
     list.DrawTexture(halfRed, {0, 0, 4, 4}, {0, 32, 16, 16}, Color::White());  // texture alpha on white
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{8, 8, {128, 128, 128, 255}},
                          {24, 8, kGreenPx},
                          {40, 8, {128, 128, 0, 255}},
@@ -107,7 +107,7 @@ TEST_F(HeadlessRenderer, DrawsTheSourceRegionOfATexture) {
     DrawList list;
     list.DrawTexture(texture, {0, 0, 2, 2}, {0, 0, 2, 2}, Color::White());
     list.DrawTexture(texture, {1, 0, 1, 1}, {10, 10, 8, 8}, Color::White());  // the green texel, stretched
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{0, 0, kRedPx}, {1, 0, kGreenPx}, {0, 1, kBluePx}, {1, 1, kWhitePx},
                          {10, 10, kGreenPx}, {17, 17, kGreenPx}, {18, 18, kBlackPx}});
 }
@@ -124,7 +124,7 @@ TEST_F(HeadlessRenderer, NestedClipsIntersect) {
     list.PopClip();
     list.PopClip();
     list.FillRect({60, 60, 4, 4}, kBlue);  // no clip left
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{16, 0, kRedPx},
                          {31, 31, kRedPx},
                          {15, 10, kBlackPx},
@@ -143,7 +143,7 @@ TEST_F(HeadlessRenderer, UnbalancedPopIsLoggedAndHarmless) {
     DrawList list;
     list.PopClip();
     list.FillRect({0, 0, 8, 8}, kRed);
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{4, 4, kRedPx}});
     EXPECT_TRUE(log.Contains("never pushed"));
 }
@@ -155,7 +155,7 @@ TEST_F(HeadlessRenderer, RotatesFillsAndTexturesAboutTheirCentres) {
     list.FillRect({0, 16, 40, 8}, kRed, 90);
     // A 24×6 textured bar through (48,48), turned upright.
     list.DrawTexture(white, {0, 0, 4, 4}, {36, 45, 24, 6}, kGreen, 90);
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{20, 20, kRedPx},
                          {20, 3, kRedPx},
                          {20, 37, kRedPx},
@@ -174,7 +174,7 @@ TEST_F(HeadlessRenderer, ScreenshotIsWrittenAsPngAndReadsBack) {
     renderer->Draw(list, kBlue);
     const auto file = std::filesystem::temp_directory_path() / ("brevanta_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer->SaveScreenshot(file));
-    const auto read = Image::Load(file);
+    const auto read = Bitmap::Load(file);
     std::filesystem::remove(file);
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->Width(), 64);
@@ -198,7 +198,7 @@ TEST_F(HeadlessRenderer, TexturesAreCreatedUpdatedAndDestroyed) {
     DrawList list;
     list.FillRect({0, 0, 64, 64}, kBlue);
     list.DrawTexture(texture, {0, 0, 8, 4}, {0, 0, 8, 4}, Color::White());
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{0, 0, kBluePx}, {6, 3, kRedPx}, {7, 3, kRedPx}, {5, 3, kBluePx}}, 0);
 
     renderer->DestroyTexture(texture);
@@ -217,13 +217,13 @@ TEST_F(HeadlessRenderer, MissingOrCorruptPicturesAreLoggedAndDrawNothing) {
     DrawList list;
     list.DrawTexture(0, {0, 0, 4, 4}, {0, 0, 32, 32}, Color::White());
     list.DrawTexture(999, {0, 0, 4, 4}, {0, 0, 32, 32}, Color::White());  // never created
-    const Image frame = Render(list);
+    const Bitmap frame = Render(list);
     ExpectProbes(frame, {{10, 10, kBlackPx}}, 0);
     EXPECT_TRUE(log.Contains("unknown texture 999"));
 }
 
 TEST_F(HeadlessRenderer, LoadsAPictureFromMemory) {
-    Image source(3, 2);
+    Bitmap source(3, 2);
     source.Data()[4 * 4 + 1] = 200;  // pixel (1,1) green 200
     source.Data()[4 * 4 + 3] = 255;
     const auto file = std::filesystem::temp_directory_path() / ("brevanta_mem_" + std::to_string(::getpid()) + ".png");

@@ -9,14 +9,14 @@
 namespace engine {
 
 // A picture in memory: straight RGBA, 4 bytes a pixel, rows top to bottom, no padding.
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height);  // transparent black
+    Bitmap() = default;
+    Bitmap(int width, int height);  // transparent black
 
     // PNG or JPEG; nullopt and a log line when missing or corrupt.
-    static std::optional<Image> Load(const std::filesystem::path& file);
-    static std::optional<Image> LoadFromMemory(const void* bytes, std::size_t size);
+    static std::optional<Bitmap> Load(const std::filesystem::path& file);
+    static std::optional<Bitmap> LoadFromMemory(const void* bytes, std::size_t size);
     bool SavePng(const std::filesystem::path& file) const;
 
     int Width() const { return width; }
@@ -27,7 +27,7 @@ public:
     const std::uint8_t* At(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
 
     // Pixels where any channel differs by more than `tolerance`; every pixel when the sizes differ.
-    std::size_t MismatchCount(const Image& other, int tolerance) const;
+    std::size_t MismatchCount(const Bitmap& other, int tolerance) const;
 
 private:
     int width = 0;

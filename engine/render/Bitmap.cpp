@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,18 +16,18 @@ namespace engine {
 namespace {
 
 // Takes ownership of `surface` (may be null) and converts it to straight RGBA.
-std::optional<Image> FromSurface(SDL_Surface* surface, const std::string& what) {
+std::optional<Bitmap> FromSurface(SDL_Surface* surface, const std::string& what) {
     if (!surface) {
-        Log::Warning("Image: cannot read " + what + ": " + IMG_GetError());
+        Log::Warning("Bitmap: cannot read " + what + ": " + IMG_GetError());
         return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (!rgba) {
-        Log::Warning("Image: cannot convert " + what + ": " + SDL_GetError());
+        Log::Warning("Bitmap: cannot convert " + what + ": " + SDL_GetError());
         return std::nullopt;
     }
-    Image image(rgba->w, rgba->h);
+    Bitmap image(rgba->w, rgba->h);
     const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
@@ -40,41 +40,41 @@ std::optional<Image> FromSurface(SDL_Surface* surface, const std::string& what) 
 
 }  // namespace
 
-Image::Image(int w, int h)
+Bitmap::Bitmap(int w, int h)
     : width(std::max(0, w)), height(std::max(0, h)), pixels(static_cast<std::size_t>(width) * height * 4, 0) {}
 
-std::optional<Image> Image::Load(const std::filesystem::path& file) {
+std::optional<Bitmap> Bitmap::Load(const std::filesystem::path& file) {
     return FromSurface(IMG_Load(file.string().c_str()), file.string());
 }
 
-std::optional<Image> Image::LoadFromMemory(const void* bytes, std::size_t size) {
+std::optional<Bitmap> Bitmap::LoadFromMemory(const void* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        Log::Warning("Image: no picture in a buffer of " + std::to_string(size) + " bytes");
+        Log::Warning("Bitmap: no picture in a buffer of " + std::to_string(size) + " bytes");
         return std::nullopt;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     return FromSurface(stream ? IMG_Load_RW(stream, 1) : nullptr, "a picture in memory");
 }
 
-bool Image::SavePng(const std::filesystem::path& file) const {
+bool Bitmap::SavePng(const std::filesystem::path& file) const {
     if (width == 0 || height == 0) {
-        Log::Warning("Image: an empty picture is not written to " + file.string());
+        Log::Warning("Bitmap: an empty picture is not written to " + file.string());
         return false;
     }
     // SDL only reads the pixels here; the surface does not own them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width,
                                                               height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::Warning("Image: cannot wrap pixels for " + file.string() + ": " + SDL_GetError());
+        Log::Warning("Bitmap: cannot wrap pixels for " + file.string() + ": " + SDL_GetError());
         return false;
     }
     const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
     SDL_FreeSurface(surface);
-    if (!ok) Log::Warning("Image: cannot write " + file.string() + ": " + IMG_GetError());
+    if (!ok) Log::Warning("Bitmap: cannot write " + file.string() + ": " + IMG_GetError());
     return ok;
 }
 
-std::size_t Image::MismatchCount(const Image& other, int tolerance) const {
+std::size_t Bitmap::MismatchCount(const Bitmap& other, int tolerance) const {
     if (width != other.width || height != other.height)
         return static_cast<std::size_t>(std::max(width, other.width)) * std::max(height, other.height);
     std::size_t count = 0;
