@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+
+namespace engine::testing {
+
+inline constexpr double kStep = 1.0 / 60.0;
+
+// Keeps warnings and errors written while it lives, and puts the previous sink back.
+class LogCapture {
+public:
+    LogCapture()
+        : previous(Log::SetSink([this](LogLevel level, std::string_view message) {
+              if (level >= LogLevel::Warning) lines.emplace_back(message);
+          })) {}
+    ~LogCapture() { Log::SetSink(previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool Contains(std::string_view part) const {
+        for (const auto& line : lines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    Log::Sink previous;
+};
+
+// A tween spec without designated initializers, which warn about every field left out.
+inline TweenSpec MakeTween(double duration, std::function<void(float)> apply = {}, std::function<void()> onComplete = {},
+                           const void* owner = nullptr) {
+    TweenSpec spec;
+    spec.duration = duration;
+    spec.apply = std::move(apply);
+    spec.onComplete = std::move(onComplete);
+    spec.owner = owner;
+    return spec;
+}
+
+// A loop on a manual clock stepped 1/60 s per frame, as tests and headless runs drive it.
+class LoopFixture : public ::testing::Test {
+protected:
+    LoopFixture() : loop(clock) { loop.MakeCurrent(); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(kStep);
+            loop.RunFrame();
+        }
+    }
+    std::uint64_t Frame() const { return loop.Time().frameCount; }
+    RoutineScheduler& Routines() { return loop.Routines(); }
+
+    ManualClock clock;
+    FrameLoop loop;
+};
+
+}  // namespace engine::testing
