@@ -1,0 +1,85 @@
+#include "game/services/LanguageUtilities.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "game/services/ServicesProfile.h"
+
+namespace game {
+
+namespace {
+
+struct DeviceLanguage {
+    std::string_view name;
+    std::string_view code;
+    // Older platforms still report Hebrew as "iw" and Indonesian as "in".
+    std::string_view legacyCode;
+    int slot;
+};
+
+constexpr std::array<DeviceLanguage, 11> deviceLanguages{{
+    {"french", "fr", "", 1},
+    {"german", "de", "", 2},
+    {"spanish", "es", "", 3},
+    {"portuguese", "pt", "", 4},
+    {"russian", "ru", "", 5},
+    {"polish", "pl", "", 6},
+    {"italian", "it", "", 7},
+    {"hebrew", "he", "iw", 8},
+    {"arabic", "ar", "", 9},
+    {"japanese", "ja", "", 10},
+    {"indonesian", "id", "in", 11},
+}};
+
+// The language part of a locale, lower case: "pt_BR.UTF-8" and "pt-BR" give "pt".
+std::string LanguagePart(std::string_view systemLanguage) {
+    std::string part;
+    for (const char c : systemLanguage) {
+        if (c == '_' || c == '-' || c == '.' || c == '@') break;
+        part += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return part;
+}
+
+}  // namespace
+
+int LanguageUtilities::GetPlayerPhoneSystemLanguage(std::string_view systemLanguage) {
+    const std::string language = LanguagePart(systemLanguage);
+    if (language.empty()) return 0;
+    for (const auto& known : deviceLanguages) {
+        if (language == known.name || language == known.code ||
+            (!known.legacyCode.empty() && language == known.legacyCode))
+            return known.slot;
+    }
+    return 0;
+}
+
+std::string_view LanguageUtilities::GetCurrentLangString() {
+    return Languagecontroller::language_code[static_cast<std::size_t>(
+        ServicesProfile::CurrentLanguage())];
+}
+
+const Languagecontroller::Translations& LanguageUtilities::GetLocalizeNameByEnum(
+    int categoryFootball) {
+    // CategoryFootball: player 1, legend 2, coach 3, club 4, international 5, league 6,
+    // association 7, cup 8; the rest have no name of their own.
+    switch (categoryFootball) {
+        case 2: return Languagecontroller::brevanta_legend;
+        case 3: return Languagecontroller::brevanta_coach;
+        case 4: return Languagecontroller::brevanta_club;
+        case 5: return Languagecontroller::brevanta_international;
+        case 6: return Languagecontroller::brevanta_league;
+        case 7: return Languagecontroller::brevanta_association;
+        case 8: return Languagecontroller::brevanta_cup;
+        default: return Languagecontroller::brevanta_player;
+    }
+}
+
+void LanguageUtilities::ApplyLanguageAtStart(IServicesProfile& profile,
+                                             std::string_view systemLanguage) {
+    if (profile.IsChangeLanguage()) return;
+    profile.SetCurrentLanguage(GetPlayerPhoneSystemLanguage(systemLanguage));
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/services/IServicesProfile.h"
+#include "game/services/Languagecontroller.h"
+
+namespace game {
+
+// The language helpers of the game's utilities: which slot the device asks for, the
+// code of the current slot, the name of a question category, and the language at start.
+class LanguageUtilities {
+public:
+    // The slot for the device's interface language. Takes what the platform reports:
+    // a locale ("pt_BR.UTF-8", "he-IL"), a bare code ("ja") or an English name
+    // ("Portuguese"). Anything outside the table, English included, is slot 0.
+    static int GetPlayerPhoneSystemLanguage(std::string_view systemLanguage);
+
+    // The code of the current slot; "en" for a slot outside the table.
+    static std::string_view GetCurrentLangString();
+
+    // The key of a question category's name (a CategoryFootball value); the categories
+    // without a name of their own (jersey, retro, stadiums, highlight, none) read "PLAYER".
+    static const Languagecontroller::Translations& GetLocalizeNameByEnum(int categoryFootball);
+
+    // Until the player has picked a language by hand, the device decides at every start.
+    static void ApplyLanguageAtStart(IServicesProfile& profile, std::string_view systemLanguage);
+};
+
+}  // namespace game
