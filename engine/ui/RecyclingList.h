@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Signal.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Node;
+class ScrollView;
+
+// What a recycling list shows: how many rows, how a row's nodes are built once, and how a row
+// is filled for an index each time it comes into view.
+class ListDataSource {
+public:
+    virtual ~ListDataSource() = default;
+    virtual int ItemCount() const = 0;
+    virtual void CreateCell(Node& cell) = 0;
+    virtual void BindCell(Node& cell, int index) = 0;
+};
+
+// A vertical list of fixed-height rows over a scroll view that builds only the rows in view
+// (plus one on each side) and reuses them as they scroll out, so a list of thousands costs what a
+// screenful does. Sits on the scroll view's node.
+class RecyclingList : public Component {
+public:
+    RecyclingList(ScrollView& scrollView, float rowHeight, float spacing = 0);
+
+    void SetDataSource(ListDataSource* source);
+    // Rebinds every row in view; call after the data changed.
+    void Reload();
+    void ScrollToIndex(int index);
+
+    float RowHeight() const { return rowHeight; }
+    int CellsCreated() const { return static_cast<int>(cells.size()); }
+    // The index a shown row stands for, or -1.
+    int IndexOf(const Node& cell) const;
+    // Shown rows: index → node.
+    const std::map<int, Node*>& ShownRows() const { return shown; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Refresh(bool rebindAll);
+    Node& TakeCell();
+
+    ScrollView& scroll;
+    float rowHeight;
+    float spacing;
+    ListDataSource* source = nullptr;
+    std::vector<Node*> cells;  // every cell ever built (owned by the content node)
+    std::vector<Node*> spare;
+    std::map<int, Node*> shown;
+    ScopedConnection scrolled;
+};
+
+}  // namespace engine
