@@ -52,8 +52,9 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& folder) {
     if (auto id = ReadId(file)) return *id;
 
     const std::string id = NewId();
+    // Named after the new id, so racing threads or processes never share a temporary file.
     auto temporary = file;
-    temporary += "." + std::to_string(::getpid()) + ".new";
+    temporary += "." + id + ".new";
     if (!files::WriteDurably(temporary, id + "\n")) {
         Log::Warning("cannot store the device id in " + folder.string() + "; it lasts for this run only");
         return id;

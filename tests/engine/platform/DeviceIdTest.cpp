@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Files.h"
@@ -24,6 +25,19 @@ TEST(DeviceId, IsMadeOnceAndKeptPerFolder) {
     EXPECT_NE(other, first);
     // Only the id file is left behind, no temporary copies.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path / "a"), {}), 1);
+}
+
+TEST(DeviceId, RacingStartsAgreeOnOneId) {
+    TempFolder temp;
+    for (int round = 0; round < 20; ++round) {
+        const auto folder = temp.path / std::to_string(round);
+        std::vector<std::string> ids(6);
+        std::vector<std::thread> starts;
+        for (auto& id : ids) starts.emplace_back([&folder, &id] { id = LoadOrCreateDeviceId(folder); });
+        for (auto& start : starts) start.join();
+        for (const auto& id : ids) EXPECT_EQ(id, ids[0]) << "round " << round;
+        EXPECT_EQ(LoadOrCreateDeviceId(folder), ids[0]);
+    }
 }
 
 TEST(DeviceId, DamagedFileIsReplacedByAValidId) {
