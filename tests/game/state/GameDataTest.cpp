@@ -1,0 +1,178 @@
+#include "game/state/GameData.h"
+
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Files.h"
+#include "game/state/RecordingSaveStoreEvents.h"
+#include "game/state/SaveManager.h"
+#include "game/state/SaveUtilities.h"
+#include "tests/game/state/ModelSamples.h"
+#include "tests/game/state/TempFolder.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const GameData& data) { return Utilities::ConvertToJsonString(data.Save(), false).value_or(""); }
+
+// A live store over a temporary folder, and a profile created through it.
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { store.Start(); }
+    void TearDown() override { GameData::ResetInstance(); }
+
+    GameData& Reload() {
+        GameData::ResetInstance();
+        return GameData::Instance();
+    }
+    void WriteMain(const std::string& text) {
+        fs::create_directories(primary);
+        std::ofstream(primary / "game_data.json", std::ios::binary) << text;
+    }
+
+    testing::TempFolder temp;
+    fs::path primary = temp.path / "SaveFiles";
+    RecordingSaveStoreEvents events;
+    SaveManager store{primary, temp.path / "private" / "SaveFiles", &events};
+};
+
+TEST_F(GameDataTest, FreshProfileHoldsTheDefaults) {
+    const GameData& data = GameData::Instance();
+    EXPECT_TRUE(events.events.empty()) << "a first run reports nothing";
+    EXPECT_EQ(data.coins, 100);
+    EXPECT_EQ(data.freeHintsAmount, 3);
+    EXPECT_TRUE(data.isSoundOn && data.isMusicOn && data.isVibrationOn && data.isSpinAvailable && data.isFirstEnter);
+    EXPECT_EQ(data.currentLanguage, 0);
+    EXPECT_EQ(data.currentDataBase, 1);
+    EXPECT_EQ(data.userName, "default");
+    EXPECT_EQ(data.countryCode, "WW");
+    EXPECT_EQ(data.levelCompleted, -1);
+    const std::vector<std::tuple<std::string, int, bool>> expected = {
+        {"Day0", 50, false}, {"Day1", 100, false}, {"Day2", 100, false},
+        {"Day3", 150, false}, {"Day7", 100, true}, {"Day30", 200, true}};
+    ASSERT_EQ(data.retentionNotificationObjects.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& r = data.retentionNotificationObjects[i];
+        EXPECT_EQ(std::tie(r.notificationName, r.bonusCoins, r.isRepeat), expected[i]);
+        EXPECT_FALSE(r.isNeedToTake || r.isTookBonus);
+        EXPECT_EQ(r.timeToTake, std::numeric_limits<std::int64_t>::max());
+    }
+}
+
+TEST_F(GameDataTest, FileListsTheKeysInOrderWithListsAsJsonStrings) {
+    const std::string text = FileText(GameData());
+    EXPECT_EQ(text.rfind(R"({"is_first_enter":true,"is_enter_leaderboard":false,"is_sound_on":true,)", 0), 0u);
+    EXPECT_NE(text.find(R"("is_whatsapp_prize_collect":false,"level_data_base":"[]","heart_notification_objects":"[]",)"
+                        R"("retention_notification_objects":"[{\"notificationName\":\"Day0\",\"bonusCoins\":50,)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"(\"timeToTake\":9223372036854775807})"), std::string::npos);
+    EXPECT_NE(text.find(R"("total_coins_spend":0,"total_ad_revenue":0,"user_name":"default","country_code":"WW",)"
+                        R"("all_time_id":"0","week_id":"0","month_id":"0","game_version":"1.0.0",)"
+                        R"("game_first_version":"none"})"),
+              std::string::npos)
+        << text;
+    const auto keys = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(keys.size(), 50u);
+}
+
+TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
+    GameData& data = GameData::Instance();
+    data.isFirstEnter = false;
+    data.isEnterLeaderBoard = true;
+    data.isSoundOn = false;
+    data.isWhatsAppPrizeCollect = true;
+    data.levelCompleted = 12;
+    data.levelsDataBase = {testing::FullDataBase()};
+    data.heartNotificationObjects = {{4, 5, 1700000000, true}};
+    data.retentionNotificationObjects[3].isTookBonus = true;
+    data.retentionNotificationObjects[3].timeToTake = 1700000999;
+    data.ourGamesObject = {{"com.example.other", true}};
+    data.currentLanguage = 8;
+    data.coins = -7;
+    data.spinAvailableUnixTime = std::numeric_limits<std::int64_t>::max();
+    data.spinAvailableLocalTime = std::numeric_limits<std::int64_t>::min();
+    data.year = 2026;
+    data.totalAdRevenue = 0.0123456f;
+    data.userName = "Ra\"úl \\ 日本 \n";
+    data.countryCode = "IL";
+    data.weekId = "2026-51";
+    data.gameFirstVersion = "1.0.3";
+    const std::string before = FileText(data);
+    ASSERT_TRUE(store.SaveData());
+
+    const GameData& back = Reload();
+    EXPECT_EQ(FileText(back), before);
+    EXPECT_EQ(back.levelsDataBase, std::vector<LevelsDataBase>{testing::FullDataBase()});
+    EXPECT_EQ(back.userName, "Ra\"úl \\ 日本 \n");
+    EXPECT_EQ(back.totalAdRevenue, 0.0123456f);
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(GameDataTest, OlderFileWithMissingOrNullKeysLoadsWhatIsThere) {
+    WriteMain(R"({"coins":250,"user_name":null,"level_data_base":null,"is_music_on":"false","year":"2025"})");
+    const GameData& data = GameData::Instance();
+    EXPECT_EQ(data.coins, 250);
+    EXPECT_FALSE(data.isMusicOn);
+    EXPECT_EQ(data.year, 2025);
+    EXPECT_EQ(data.userName, "default");
+    EXPECT_TRUE(data.levelsDataBase.empty());
+    EXPECT_EQ(data.retentionNotificationObjects.size(), 6u);
+    EXPECT_EQ(data.freeHintsAmount, 3);
+}
+
+TEST_F(GameDataTest, ValueThatCannotBeConvertedStopsTheLoadAtItsKey) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"bad integer", R"({"is_first_enter":false,"level_completed":4,"coins":"lots","user_name":"kept out"})"},
+        {"bad list", R"({"is_first_enter":false,"level_completed":4,"level_data_base":"[{\"stars\":\"x\"}]",)"
+                     R"("coins":5,"user_name":"kept out"})"},
+        {"list text not json", R"({"is_first_enter":false,"level_completed":4,"level_data_base":"[{",)"
+                               R"("coins":5,"user_name":"kept out"})"},
+    };
+    for (const auto& c : cases) {
+        WriteMain(c.file);
+        const GameData& data = Reload();
+        EXPECT_FALSE(data.isFirstEnter) << c.name;
+        EXPECT_EQ(data.levelCompleted, 4) << c.name;
+        EXPECT_EQ(data.coins, 100) << c.name;
+        EXPECT_EQ(data.userName, "default") << c.name;
+        EXPECT_TRUE(fs::exists(primary / "game_data.json")) << c.name;
+    }
+}
+
+TEST_F(GameDataTest, InstanceIsCreatedOnceAndRegistersForSaving) {
+    GameData& first = GameData::Instance();
+    EXPECT_EQ(&GameData::Instance(), &first);
+    first.coins = 321;
+    ASSERT_TRUE(store.SaveData());
+    EXPECT_TRUE(fs::exists(primary / "game_data.json"));
+    EXPECT_EQ(Reload().coins, 321);
+    // After a reset only the new instance is saved.
+    GameData::Instance().coins = 5;
+    ASSERT_TRUE(store.SaveData());
+    EXPECT_EQ(Reload().coins, 5);
+}
+
+TEST_F(GameDataTest, CorruptMainFileDoesNotCostTheProfile) {
+    GameData::Instance().coins = 777;
+    ASSERT_TRUE(store.SaveData());
+    WriteMain(R"({"is_first_enter":tr)");
+    EXPECT_EQ(Reload().coins, 777);
+    EXPECT_EQ(events.events, std::vector<std::string>{"error_load_from_extra_file"});
+    // The next save restores a good main file.
+    ASSERT_TRUE(store.SaveData());
+    events.events.clear();
+    EXPECT_EQ(Reload().coins, 777);
+    EXPECT_TRUE(events.events.empty());
+}
+
+}  // namespace
+}  // namespace game

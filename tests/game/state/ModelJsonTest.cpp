@@ -1,0 +1,112 @@
+#include "game/state/ModelJson.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "tests/game/state/ModelSamples.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+std::vector<LevelsDataBase> ReadBack(const std::string& text) {
+    std::vector<LevelsDataBase> list;
+    std::string error;
+    EXPECT_TRUE(FromJson(json::parse(text), list, error)) << error;
+    return list;
+}
+
+TEST(ModelJson, RoundTripKeepsEveryFieldKindAndOrder) {
+    const std::vector<LevelsDataBase> original = {testing::FullDataBase(), LevelsDataBase{}};
+    const std::string text = ToJsonText(original);
+    EXPECT_EQ(ReadBack(text), original);
+    // A second pass writes the same text: nothing drifts between saves.
+    EXPECT_EQ(ToJsonText(ReadBack(text)), text);
+}
+
+TEST(ModelJson, WritesFieldsInDeclarationOrderWithNullsAndEmptyTiles) {
+    QuestionProgress question;
+    question.answer = "AB";
+    question.word = std::vector<char16_t>{u'A', 0};
+    question.wordColorState = std::vector<ColorLetterState>{ColorLetterState::green, ColorLetterState::white};
+    LevelProgress level;
+    level.levels = {question};
+    LevelsDataBase dataBase;
+    dataBase.levelProgresses = {level};
+    EXPECT_EQ(ToJsonText({dataBase}),
+              R"([{"levelProgresses":[{"imageName":"","titleLang":null,"categoryId":0,"isSpecialLevel":false,)"
+              R"("isVip":false,"levelNum":0,"order":0,"topicId":0,"doneCount":0,"starAmount":0,"coinAmount":0,)"
+              R"("levelState":0,"levels":[{"imageName":"","nation":"","position":"","categoryId":0,"isDone":false,)"
+              R"("timeNextLifeURL":0,"timeNextLifeLocal":0,"answer":"AB","keyboardLang":"","lifeNum":5,"id":0,)"
+              R"("topicId":0,"word":["A","\u0000"],"wordColorState":[2,0],"letters":null,"lettersColorState":null,)"
+              R"("hasFullLogo":false,"rows":0,"extraFrames":0,"frameShow":0}],"id":0,"minVersion":""}],)"
+              R"("dataBase":0,"version":0,"stars":0,"questionSolved":0,"allTimeStars":0,"weekStars":0,)"
+              R"("monthStars":0,"championObject":null,"championQuestionSolvedDay":0,)"
+              R"("championObjectQuestionList":null}])");
+    const auto back = ReadBack(ToJsonText({dataBase}));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].levelProgresses[0].levels[0].word, (std::vector<char16_t>{u'A', 0}));
+    EXPECT_FALSE(back[0].championObject.has_value());
+    EXPECT_FALSE(back[0].levelProgresses[0].levels[0].letters.has_value());
+}
+
+TEST(ModelJson, MissingOrNullKeysKeepConstructorDefaults) {
+    const auto list = ReadBack(
+        R"([{"stars":4,"levelProgresses":[{"levelNum":2,"titleLang":null,"levels":[{"answer":"X","isDone":null}]}],)"
+        R"("some_future_key":{"a":1}}])");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].stars, 4);
+    const auto& question = list[0].levelProgresses[0].levels[0];
+    EXPECT_EQ(question.answer, "X");
+    EXPECT_EQ(question.lifeNum, 5);
+    EXPECT_FALSE(question.isDone);
+    EXPECT_FALSE(question.word.has_value());
+    EXPECT_EQ(list[0].levelProgresses[0].levelNum, 2);
+    EXPECT_FALSE(list[0].levelProgresses[0].titleLang.has_value());
+}
+
+TEST(ModelJson, ValueThatCannotBeConvertedFailsTheListAndLeavesItAlone) {
+    const char* inputs[] = {
+        R"([{"levelProgresses":[{"levels":[{"lifeNum":"many"}]}]}])",
+        R"([{"stars":3000000000}])",
+        R"([{"levelProgresses":[{"levels":[{"word":["AB"]}]}]}])",
+        R"([{"levelProgresses":[{"isVip":7}]}])",
+        R"([{"levelProgresses":{"not":"a list"}}])",
+        R"({"not":"a list"})",
+        R"([{"levelProgresses":[{"titleLang":{"en":5}}]}])",
+    };
+    for (const char* input : inputs) {
+        std::vector<LevelsDataBase> list = {testing::FullDataBase()};
+        std::string error;
+        EXPECT_FALSE(FromJson(json::parse(input), list, error)) << input;
+        EXPECT_FALSE(error.empty()) << input;
+        EXPECT_EQ(list, std::vector<LevelsDataBase>{testing::FullDataBase()}) << input;
+    }
+}
+
+TEST(ModelJson, NotificationListsRoundTrip) {
+    RetentionNotificationObject retention;
+    retention.notificationName = "Day7";
+    retention.isRepeat = true;
+    const std::vector<RetentionNotificationObject> retentions = {retention};
+    std::vector<RetentionNotificationObject> retentionsBack;
+    std::string error;
+    ASSERT_TRUE(FromJson(json::parse(ToJsonText(retentions)), retentionsBack, error)) << error;
+    EXPECT_EQ(retentionsBack, retentions);
+    EXPECT_EQ(retentionsBack[0].timeToTake, std::numeric_limits<std::int64_t>::max());
+
+    const std::vector<HeartNotificationObject> hearts = {{7, 3, 1700000000, true}, {}};
+    std::vector<HeartNotificationObject> heartsBack;
+    ASSERT_TRUE(FromJson(json::parse(ToJsonText(hearts)), heartsBack, error)) << error;
+    EXPECT_EQ(heartsBack, hearts);
+
+    const std::vector<OurGamesObject> games = {{"com.example.game", true}};
+    std::vector<OurGamesObject> gamesBack;
+    ASSERT_TRUE(FromJson(json::parse(ToJsonText(games)), gamesBack, error)) << error;
+    EXPECT_EQ(gamesBack, games);
+}
+
+}  // namespace
+}  // namespace game
