@@ -22,11 +22,12 @@ struct RoutineTask {
     double due = 0;
     std::uint64_t waitFrame = 0;
     std::function<bool()> until;
+    // The scheduler's list of EndOfFrame waiters, in the order they began waiting.
+    std::vector<RoutineId>* endOfFrameWaiters = nullptr;
     bool running = false;
     bool stopping = false;
     bool retired = false;
     bool dead = false;
-    bool armed = false;
 };
 
 bool SuspendRoutine(RoutineTask* task, std::coroutine_handle<> awaiting, RoutineWait wait, double seconds,
@@ -39,7 +40,7 @@ bool SuspendRoutine(RoutineTask* task, std::coroutine_handle<> awaiting, Routine
     task->leaf = awaiting;
     task->wait = wait;
     task->waitFrame = now.frameCount;
-    task->armed = false;
+    if (wait == RoutineWait::EndOfFrame) task->endOfFrameWaiters->push_back(task->id);
     const double span = seconds > 0 ? seconds : 0;  // NaN too
     task->due = (wait == RoutineWait::SecondsRealtime ? now.realtime : now.time) + span;
     task->until = std::move(until);
@@ -75,7 +76,10 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineScheduler::BusyScope::~BusyScope() {
-    if (--scheduler.busy == 0) std::erase_if(scheduler.tasks, [](const auto& task) { return task->dead; });
+    if (--scheduler.busy == 0 && scheduler.deadCount > 0) {
+        std::erase_if(scheduler.tasks, [](const auto& task) { return task->dead; });
+        scheduler.deadCount = 0;
+    }
 }
 
 RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner owner) {
@@ -92,6 +96,7 @@ RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner owner) {
     task.id = ++lastId;
     task.owner = owner;
     task.time = &time;
+    task.endOfFrameWaiters = &endOfFrameWaiters;
     task.root = routine.Release();
     task.root.promise().task = &task;
     task.leaf = task.root;
@@ -138,19 +143,16 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    if (endOfFrameWaiters.empty()) return;
     const BusyScope scope(*this);
-    const std::size_t count = tasks.size();
-    // Armed first, so that routines which wait again during this phase wait for the next frame's.
-    for (std::size_t i = 0; i < count; ++i) {
-        Task& task = *tasks[i];
-        task.armed = !task.retired && task.wait == detail::RoutineWait::EndOfFrame;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Task& task = *tasks[i];
-        if (task.armed && !task.retired && !task.running) {
-            task.armed = false;
-            Resume(task);
-        }
+    // Taken whole, so that routines which wait again during this phase wait for the next frame's.
+    std::vector<RoutineId> waiters;
+    waiters.swap(endOfFrameWaiters);
+    for (const RoutineId id : waiters) {
+        const auto it = live.find(id);
+        if (it == live.end()) continue;  // stopped meanwhile
+        Task& task = *it->second;
+        if (task.wait == detail::RoutineWait::EndOfFrame && !task.running) Resume(task);
     }
 }
 
@@ -242,6 +244,7 @@ void RoutineScheduler::Destroy(Task& task) {
     Retire(task);
     // Marked first: the frame's destructors may stop or start routines, this one included.
     task.dead = true;
+    ++deadCount;
     task.until = nullptr;
     if (auto root = std::exchange(task.root, {})) root.destroy();
 }

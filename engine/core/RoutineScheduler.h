@@ -37,7 +37,8 @@ public:
     // is due, the NextFrame waiters and WaitUntil conditions from earlier frames, and those whose
     // awaited callback arrived. A routine started or resumed here does not run again in this phase.
     void ResumeDue();
-    // The loop's end-of-frame phase: resumes the routines that waited for it before it began.
+    // The loop's end-of-frame phase: resumes the routines that waited for it before it began, in
+    // the order they began waiting.
     void ResumeEndOfFrame();
 
     // For the loop's sleep: whether some routine needs the very next frame...
@@ -71,8 +72,10 @@ private:
     std::unordered_map<RoutineId, Task*> live;
     // Owners with live routines: most nodes that hide own none, and then stopping costs nothing.
     std::unordered_map<RoutineOwner, std::size_t> ownedCount;
+    std::vector<RoutineId> endOfFrameWaiters;
     RoutineId lastId = 0;
     int busy = 0;
+    std::size_t deadCount = 0;
     bool destroying = false;
 };
 

@@ -21,7 +21,10 @@ TweenRunner::TweenRunner(const FrameTime& frameTime) : time(frameTime) {}
 TweenRunner::~TweenRunner() = default;
 
 TweenRunner::BusyScope::~BusyScope() {
-    if (--runner.busy == 0) std::erase_if(runner.tweens, [](const auto& tween) { return tween->dead; });
+    if (--runner.busy == 0 && runner.deadCount > 0) {
+        std::erase_if(runner.tweens, [](const auto& tween) { return tween->dead; });
+        runner.deadCount = 0;
+    }
 }
 
 TweenId TweenRunner::Start(TweenSpec spec) {
@@ -86,6 +89,7 @@ void TweenRunner::Advance() {
 void TweenRunner::Retire(Tween& tween) {
     if (tween.dead) return;
     tween.dead = true;
+    ++deadCount;
     live.erase(tween.id);
     if (const auto it = ownedCount.find(tween.spec.owner); it != ownedCount.end() && --it->second == 0) {
         ownedCount.erase(it);

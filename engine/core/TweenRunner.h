@@ -72,6 +72,7 @@ private:
     std::unordered_map<const void*, std::size_t> ownedCount;
     TweenId lastId = 0;
     int busy = 0;
+    std::size_t deadCount = 0;
 };
 
 }  // namespace engine
