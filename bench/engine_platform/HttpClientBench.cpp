@@ -46,9 +46,8 @@ private:
 
 struct Server {
     Server() {
-        server.Get("/picture", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(body, "image/png");
-        });
+        server.Get("/picture",
+                   [this](const httplib::Request&, httplib::Response& res) { res.set_content(body, "image/png"); });
         // Enough handler threads for every connection the client keeps open, connections
         // kept for the whole run, and no Nagle delay between the header and body writes.
         server.new_task_queue = [] { return new httplib::ThreadPool(64); };

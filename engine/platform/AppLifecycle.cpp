@@ -39,8 +39,8 @@ void AppLifecycle::Notify(LifecycleEvent event) {
     ids.reserve(listeners.size());
     for (const auto& entry : listeners) ids.push_back(entry.id);
     for (const ListenerId id : ids) {
-        const auto found = std::find_if(listeners.begin(), listeners.end(),
-                                        [id](const Entry& entry) { return entry.id == id; });
+        const auto found =
+            std::find_if(listeners.begin(), listeners.end(), [id](const Entry& entry) { return entry.id == id; });
         if (found == listeners.end()) continue;
         const Listener listener = found->listener;  // the vector may change inside the call
         listener(event);

@@ -30,8 +30,8 @@ HttpRequestId FakeHttp::Add(Request request, HttpDone done) {
 }
 
 void FakeHttp::Cancel(HttpRequestId id) {
-    const auto found = std::find_if(waiting.begin(), waiting.end(),
-                                    [id](const Pending& pending) { return pending.request.id == id; });
+    const auto found =
+        std::find_if(waiting.begin(), waiting.end(), [id](const Pending& pending) { return pending.request.id == id; });
     if (found == waiting.end()) return;
     HttpDone done = std::move(found->done);
     waiting.erase(found);
@@ -46,8 +46,8 @@ bool FakeHttp::AnswerNext(HttpResult result) {
 }
 
 bool FakeHttp::Answer(HttpRequestId id, HttpResult result) {
-    const auto found = std::find_if(waiting.begin(), waiting.end(),
-                                    [id](const Pending& pending) { return pending.request.id == id; });
+    const auto found =
+        std::find_if(waiting.begin(), waiting.end(), [id](const Pending& pending) { return pending.request.id == id; });
     if (found == waiting.end()) return false;
     // Taken out first: the callback may well send the next request.
     HttpDone done = std::move(found->done);

@@ -4,14 +4,22 @@ namespace engine {
 
 std::string_view HttpErrorName(HttpError error) {
     switch (error) {
-        case HttpError::None: return "none";
-        case HttpError::BadUrl: return "bad_url";
-        case HttpError::BadHeader: return "bad_header";
-        case HttpError::CannotConnect: return "cannot_connect";
-        case HttpError::Timeout: return "timeout";
-        case HttpError::HttpStatus: return "http_status";
-        case HttpError::Transfer: return "transfer";
-        case HttpError::Cancelled: return "cancelled";
+        case HttpError::None:
+            return "none";
+        case HttpError::BadUrl:
+            return "bad_url";
+        case HttpError::BadHeader:
+            return "bad_header";
+        case HttpError::CannotConnect:
+            return "cannot_connect";
+        case HttpError::Timeout:
+            return "timeout";
+        case HttpError::HttpStatus:
+            return "http_status";
+        case HttpError::Transfer:
+            return "transfer";
+        case HttpError::Cancelled:
+            return "cancelled";
     }
     return "unknown";
 }

@@ -108,13 +108,17 @@ long TimeoutMilliseconds(double seconds) {
 
 HttpError ErrorOf(CURLcode code) {
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::Timeout;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT: return HttpError::CannotConnect;
+        case CURLE_COULDNT_CONNECT:
+            return HttpError::CannotConnect;
         case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::BadUrl;
-        default: return HttpError::Transfer;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return HttpError::BadUrl;
+        default:
+            return HttpError::Transfer;
     }
 }
 
@@ -241,7 +245,8 @@ struct HttpClient::Worker {
             return;
         }
         if (const CURLcode code = Configure(*transfer); code != CURLE_OK) {
-            Fail(*transfer, HttpError::Transfer, "cannot set up " + ForLog(transfer->url) + ": " + curl_easy_strerror(code));
+            Fail(*transfer, HttpError::Transfer,
+                 "cannot set up " + ForLog(transfer->url) + ": " + curl_easy_strerror(code));
             return;
         }
         if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
@@ -289,8 +294,8 @@ struct HttpClient::Worker {
     }
 
     void CancelActive(HttpRequestId id) {
-        const auto found = std::find_if(active.begin(), active.end(),
-                                        [id](const auto& entry) { return entry.second->id == id; });
+        const auto found =
+            std::find_if(active.begin(), active.end(), [id](const auto& entry) { return entry.second->id == id; });
         if (found == active.end()) return;  // already ended
         curl_multi_remove_handle(multi, found->first);
         const auto transfer = std::move(found->second);

@@ -29,9 +29,7 @@ void RecordingAudio::PauseMusic() {
 
 void RecordingAudio::ResumeMusic() { musicPaused = false; }
 
-void RecordingAudio::SetMusicVolume(float volume) {
-    musicVolume = ClampVolume(volume);
-}
+void RecordingAudio::SetMusicVolume(float volume) { musicVolume = ClampVolume(volume); }
 
 void RecordingAudio::Clear() {
     playedEffects.clear();

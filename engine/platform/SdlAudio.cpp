@@ -19,9 +19,7 @@ constexpr int kMixChannels = 16;  // effects that may overlap
 // Mix_Init does not count its callers, so the last open instance undoes it.
 int openInstances = 0;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME));
-}
+int MixerVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)); }
 
 int Milliseconds(double seconds) {
     if (!(seconds > 0)) return 0;

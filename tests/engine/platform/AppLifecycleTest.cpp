@@ -1,9 +1,7 @@
-#include "engine/platform/AppLifecycle.h"
-
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/SdlLifecycleEvents.h"
 
 namespace {

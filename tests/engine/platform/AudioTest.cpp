@@ -62,7 +62,7 @@ TEST_F(SdlAudioTest, PlaysEffectsAndMusicOnTheDummyDevice) {
     ASSERT_FALSE(audio.IsSilent());
 
     ASSERT_TRUE(audio.LoadEffect("click", clip));
-    ASSERT_TRUE(audio.LoadEffect("click", clip));  // a reload replaces the clip
+    ASSERT_TRUE(audio.LoadEffect("click", clip));                  // a reload replaces the clip
     for (int i = 0; i < 40; ++i) audio.PlayEffect("click", 0.5f);  // more than there are channels
     audio.PlayEffect("never_loaded");
 

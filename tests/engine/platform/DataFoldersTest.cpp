@@ -1,10 +1,9 @@
-#include "engine/platform/DataFolders.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
+#include "engine/platform/DataFolders.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -13,8 +12,8 @@ using engine::DataFolders;
 using engine::EnvironmentFromTable;
 
 TEST(DataFolders, FollowXdgVariables) {
-    const auto folders = DataFolders::FromEnvironment(EnvironmentFromTable(
-        {{"XDG_DATA_HOME", "/x/data"}, {"XDG_STATE_HOME", "/x/state"}, {"HOME", "/home/player"}}));
+    const auto folders = DataFolders::FromEnvironment(
+        EnvironmentFromTable({{"XDG_DATA_HOME", "/x/data"}, {"XDG_STATE_HOME", "/x/state"}, {"HOME", "/home/player"}}));
     EXPECT_EQ(folders.root, "/x/data/brevanta");
     EXPECT_EQ(folders.saveFolder, "/x/data/brevanta/SaveFiles");
     EXPECT_EQ(folders.backupFolder, "/x/state/brevanta/SaveFiles");

@@ -1,11 +1,10 @@
-#include "engine/platform/DeviceId.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/DeviceId.h"
 #include "engine/platform/Files.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -42,7 +41,8 @@ TEST(DeviceId, RacingStartsAgreeOnOneId) {
 
 TEST(DeviceId, DamagedFileIsReplacedByAValidId) {
     TempFolder temp;
-    for (const std::string& damaged : std::vector<std::string>{"", "xyz", "0123456789ABCDEF0123456789ABCDEF", std::string(40, 'a')}) {
+    for (const std::string& damaged :
+         std::vector<std::string>{"", "xyz", "0123456789ABCDEF0123456789ABCDEF", std::string(40, 'a')}) {
         ASSERT_TRUE(engine::files::WriteDurably(temp.path / "device_id", damaged));
         const std::string id = LoadOrCreateDeviceId(temp.path);
         EXPECT_TRUE(IsValidDeviceId(id)) << damaged;

@@ -1,9 +1,9 @@
-#include "engine/platform/FakeHttp.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
+
+#include "engine/platform/FakeHttp.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(FakeHttp, HandlerAnswersArriveLaterNeverInsideTheCall) {
         });
         std::vector<std::string> answers;
         http.Get("http://a/now", 1, [&](HttpResult r) { answers.push_back(r.body); });
-        const auto waiting = http.Get("http://a/wait", 1, [&](HttpResult r) { answers.emplace_back(HttpErrorName(r.error)); });
+        const auto waiting =
+            http.Get("http://a/wait", 1, [&](HttpResult r) { answers.emplace_back(HttpErrorName(r.error)); });
         EXPECT_TRUE(answers.empty());
         EXPECT_EQ(http.WaitingCount(), 1u);
 

@@ -1,5 +1,3 @@
-#include "engine/platform/HttpClient.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/platform/HttpClient.h"
 
 namespace {
 
@@ -88,9 +88,8 @@ public:
         });
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        server.Get("/file-redirect", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
+        server.Get("/file-redirect",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(5000, 'x'), "text/plain");
         });
@@ -267,8 +266,7 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorResults) {
     };
     const std::vector<FailureCase> cases = {
         {"not found", [&] { return RunGet(server.Url("/missing")); }, HttpError::HttpStatus, 404},
-        {"no answer", [&] { return RunGet(local(silent.port, "/get_time"), 0.3); },
-         HttpError::Timeout, 0},
+        {"no answer", [&] { return RunGet(local(silent.port, "/get_time"), 0.3); }, HttpError::Timeout, 0},
         {"refused", [&] { return RunGet(local(closedPort, "/")); }, HttpError::CannotConnect, 0},
         {"no scheme", [&] { return RunGet("127.0.0.1/text"); }, HttpError::BadUrl, 0},
         {"empty", [&] { return RunGet(""); }, HttpError::BadUrl, 0},

@@ -1,5 +1,3 @@
-#include "engine/platform/Platform.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FakeHttp.h"
 #include "engine/platform/MemoryClipboard.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/RecordingAudio.h"
 #include "tests/engine/platform/TempFolder.h"
 

@@ -1,6 +1,6 @@
-#include "engine/platform/Screen.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/platform/Screen.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "engine/platform/SystemLanguage.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "engine/platform/SystemLanguage.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "engine/platform/UrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/UrlOpener.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
