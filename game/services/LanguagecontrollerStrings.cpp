@@ -305,15 +305,15 @@ constinit const Languagecontroller::Translations Languagecontroller::next_button
 constinit const Languagecontroller::Translations Languagecontroller::next_level_prompt = Row(
     /* en */ "TO UNLOCK LEVEL",
     /* fr */ "POUR DÉBLOQUER LE NIVEAU",
-    /* de */ "UM DAS LEVEL FREIZUSCHALTEN",
+    /* de */ "ZUM FREISCHALTEN VON LEVEL",
     /* es */ "PARA DESBLOQUEAR EL NIVEL",
     /* pt */ "PARA DESBLOQUEAR O NÍVEL",
     /* ru */ "ЧТОБЫ ОТКРЫТЬ УРОВЕНЬ",
     /* pl */ "DO ODBLOKOWANIA POZIOMU",
     /* it */ "PER SBLOCCARE IL LIVELLO",
-    /* he */ "כדי לפתוח את השלב",
+    /* he */ "כדי לפתוח את שלב",
     /* ar */ "لفتح المستوى",
-    /* ja */ "でレベル解放",
+    /* ja */ "で解放：レベル",
     /* id */ "UNTUK MEMBUKA LEVEL");
 
 constinit const Languagecontroller::Translations Languagecontroller::level_completed_claim_button = Row(
@@ -425,7 +425,7 @@ constinit const Languagecontroller::Translations Languagecontroller::unlock_leve
     /* it */ "PER SBLOCCARE QUESTO LIVELLO",
     /* he */ "כדי לפתוח את השלב הזה",
     /* ar */ "لفتح هذا المستوى",
-    /* ja */ "でこのレベルを解放",
+    /* ja */ "このレベルを解放するには",
     /* id */ "UNTUK MEMBUKA LEVEL INI");
 
 constinit const Languagecontroller::Translations Languagecontroller::unlock_level_unlock_now = Row(
@@ -1312,15 +1312,15 @@ constinit const Languagecontroller::Translations Languagecontroller::luckyspin_f
 
 constinit const Languagecontroller::Translations Languagecontroller::luckyspin_refill_hearts = Row(
     /* en */ "REFILL ",
-    /* fr */ "RECHARGER ",
+    /* fr */ "RECHARGE ",
     /* de */ "AUFFÜLLEN ",
-    /* es */ "RECARGAR ",
-    /* pt */ "RECARREGAR ",
+    /* es */ "RECARGA ",
+    /* pt */ "RECARGA ",
     /* ru */ "ПОПОЛНИТЬ ",
     /* pl */ "UZUPEŁNIJ ",
     /* it */ "RICARICA ",
     /* he */ "מילוי ",
-    /* ar */ "إعادة ملء ",
+    /* ar */ "تعبئة ",
     /* ja */ "回復 ",
     /* id */ "ISI ULANG ");
 
@@ -1445,7 +1445,7 @@ constinit const Languagecontroller::Translations Languagecontroller::watch_video
     /* ru */ "25 БЕСПЛАТНЫХ МОНЕТ! СМОТРИТЕ ДАЛЬШЕ И ПОЛУЧАЙТЕ ОТЛИЧНЫЕ БОНУСЫ!",
     /* pl */ "25 DARMOWYCH MONET! OGLĄDAJ DALEJ, ABY ZDOBYĆ NIESAMOWITE BONUSY!",
     /* it */ "25 MONETE GRATIS, CONTINUA A GUARDARE PER OTTENERE BONUS INCREDIBILI!",
-    /* he */ "25 מטבעות חינם, המשיכו לצפות כדי לקבל בונוסים מדהימים!",
+    /* he */ "עשרים וחמישה מטבעות חינם, המשיכו לצפות כדי לקבל בונוסים מדהימים!",
     /* ar */ "25 عملة مجانية، واصل المشاهدة للحصول على مكافآت رائعة!",
     /* ja */ "25コイン無料！見続けてすごいボーナスをゲットしよう！",
     /* id */ "GRATIS 25 KOIN, TERUS TONTON UNTUK DAPAT BONUS LUAR BIASA!");
