@@ -1,6 +1,7 @@
 #include "game/gameplay/WordleGame.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 
