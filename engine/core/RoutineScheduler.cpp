@@ -138,7 +138,8 @@ void RoutineScheduler::ResumeDue() {
     const std::size_t count = tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         Task& task = *tasks[i];
-        if (!task.retired && !task.running && IsDue(task)) Resume(task);
+        // Rechecked after IsDue: a wait condition may stop routines, its own included.
+        if (!task.retired && !task.running && IsDue(task) && !task.retired) Resume(task);
     }
 }
 

@@ -111,6 +111,65 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrameAndStartNeverRunsTwiceInAFrame) 
     EXPECT_EQ(inner, 4);
 }
 
+TEST(RoutineWaitRuleTest, WaitsBegunDuringUpdateCountFromThatFrame) {
+    struct Case {
+        const char* what;
+        std::function<RoutineWaitAwaiter()> wait;
+        std::uint64_t frame;  // begun in frame 1
+        const char* phase;
+    };
+    const Case cases[] = {
+        {"NextFrame", [] { return NextFrame(); }, 2, "routines"},
+        {"Seconds(0)", [] { return Seconds(0); }, 2, "routines"},
+        {"Seconds(one step)", [] { return Seconds(kStep); }, 2, "routines"},
+        {"EndOfFrame", [] { return EndOfFrame(); }, 1, "end"},
+    };
+    for (const auto& c : cases) {
+        ManualClock clock;
+        FrameLoop loop(clock);
+        std::string phase;
+        std::uint64_t resumedAt = 0;
+        std::string resumedIn;
+        FrameLoop::Phases phases;
+        phases.input = [&] { phase = "routines"; };
+        phases.update = [&](double) {
+            if (loop.Time().frameCount != 1) return;
+            loop.Routines().Start(MakeRoutine([&]() -> Routine {
+                co_await c.wait();
+                resumedAt = loop.Time().frameCount;
+                resumedIn = phase;
+            }));
+        };
+        phases.draw = [&] { phase = "end"; };
+        loop.SetPhases(phases);
+        for (int i = 0; i < 3; ++i) {
+            clock.Advance(kStep);
+            loop.RunFrame();
+        }
+        EXPECT_EQ(resumedAt, c.frame) << c.what;
+        EXPECT_EQ(resumedIn, c.phase) << c.what;
+    }
+}
+
+TEST_F(RoutineTest, WaitConditionMayStopItsOwnRoutine) {
+    RoutineId id = 0;
+    int checks = 0;
+    bool after = false;
+    auto routine = [&]() -> Routine {
+        co_await WaitUntil([&] {
+            if (++checks == 1) return false;
+            Routines().Stop(id);
+            return true;
+        });
+        after = true;
+    };
+    id = Routines().Start(routine());
+    Step(3);
+    EXPECT_EQ(checks, 2);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, WaitUntilIsCheckedEachFrame) {
     bool open = false;
     std::uint64_t passed = 0;
