@@ -331,7 +331,7 @@ TEST_F(HttpClientTest, CompletionsRunOnlyThroughThePostedWork) {
 }
 
 TEST_F(HttpClientTest, ManyTransfersAreInFlightAtOnce) {
-    constexpr int kCount = 6;
+    constexpr int kCount = 5;  // within the test server's listen backlog
     server.parallelCount = kCount;
     std::vector<std::string> bodies;
     for (int i = 0; i < kCount; ++i) {
