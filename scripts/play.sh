@@ -18,10 +18,10 @@ if [ -x "$bin/brevanta-server" ]; then
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 fi
 if [ -x "$bin/brevanta" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  "$bin/brevanta" --server http://127.0.0.1:8640/ "$@"
+  "$bin/brevanta" "$@"
 else
   echo "play: no display; running the gallery headless and saving a screenshot" >&2
   printf 'advance 1\nscreenshot %s\nquit\n' "$play_dir/screenshot.png" \
-    | "$bin/brevanta" --headless --control --server http://127.0.0.1:8640/ "$@"
+    | "$bin/brevanta" --headless --control "$@"
   echo "play: screenshot in $play_dir/screenshot.png" >&2
 fi

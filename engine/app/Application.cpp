@@ -1,0 +1,323 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "engine/app/ControlInterface.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// Taken while static objects are initialised, before main: the closest we get to process start.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+Application* current = nullptr;
+
+// The window's control reader runs on its own thread, blocked on standard input; it reaches the
+// application only through this, which the application clears when it goes.
+struct ControlMailbox {
+    std::mutex mutex;
+    Application* app = nullptr;
+};
+
+void PrintAnswer(const nlohmann::json& answer) {
+    std::cout << answer.dump() << '\n' << std::flush;
+}
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_TAB: return Key::Tab;
+        default: return std::nullopt;
+    }
+}
+
+std::shared_ptr<ControlMailbox>& Mailbox() {
+    static auto mailbox = std::make_shared<ControlMailbox>();
+    return mailbox;
+}
+
+}  // namespace
+
+Application::Application(ApplicationOptions applicationOptions) : options(std::move(applicationOptions)) {
+    if (options.headless) {
+        auto manual = std::make_unique<ManualClock>();
+        manualClock = manual.get();
+        clock = std::move(manual);
+    } else {
+        clock = std::make_unique<RealClock>();
+    }
+    clockAtStart = clock->Now();
+    deviceClockStart = options.clockStart
+                           ? static_cast<double>(*options.clockStart)
+                           : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    loop = std::make_unique<FrameLoop>(*clock);
+    loop->MakeCurrent();
+    world = std::make_unique<World>(*loop);
+    scenes = std::make_unique<SceneManager>(*world);
+    control = std::make_unique<ControlInterface>(*this);
+    if (options.seed) Random::SeedShared(*options.seed);
+    current = this;
+}
+
+Application::~Application() {
+    {
+        std::lock_guard lock(Mailbox()->mutex);
+        Mailbox()->app = nullptr;
+    }
+    // The world goes before the renderer and text whose textures its widgets hold, and before the
+    // platform whose services its components use.
+    scenes.reset();
+    world.reset();
+    Text::SetEngine(nullptr);
+    text.reset();
+    renderer.reset();
+    platform.reset();
+    if (current == this) current = nullptr;
+    SDL_Quit();
+}
+
+Application* Application::Current() { return current; }
+
+bool Application::Initialize() {
+    const Uint32 subsystems = options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_Init(subsystems) != 0) {
+        Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
+        return false;
+    }
+    if (options.headless) {
+        renderer = Renderer::CreateHeadless(static_cast<int>(options.referenceSize.x),
+                                            static_cast<int>(options.referenceSize.y));
+    } else {
+        renderer = Renderer::CreateWindowed(options.title, static_cast<int>(options.windowSize.x),
+                                            static_cast<int>(options.windowSize.y));
+    }
+    if (!renderer) {
+        Log::Error("no renderer: cannot run");
+        return false;
+    }
+    text = std::make_unique<TextEngine>(*renderer);
+    Text::SetEngine(text.get());
+    UpdateCanvas();
+    // Headless runs make no sound and must not wait on a sound card.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    PlatformOptions platformOptions = options.platform;
+    platformOptions.postToMain = [queue = &loop->Queue()](std::function<void()> work) { queue->Post(std::move(work)); };
+    platform = Platform::CreateDesktop(platformOptions);
+
+    wakeEventType = SDL_RegisterEvents(1);
+    loop->Queue().SetWakeHandler([type = wakeEventType] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
+    loop->SetPhases({.input = [this] { PumpEvents(); },
+                     .update = [this](double dt) { world->Update(dt); },
+                     .layout = [this] { world->Layout(); },
+                     .draw = [this] { DrawIfNeeded(false); },
+                     .destroyDeferred = [this] { world->DestroyPending(); }});
+    return true;
+}
+
+double Application::DeviceTimeNow() const { return deviceClockStart + (clock->Now() - clockAtStart); }
+
+void Application::UpdateCanvas() {
+    const Vec2 output = renderer->OutputSize();
+    if (output == lastOutputSize || output.x <= 0 || output.y <= 0) return;
+    lastOutputSize = output;
+    // Fit the reference canvas inside the output and extend it along the longer side, so the
+    // screens always fill the window.
+    const float scale = std::min(output.x / options.referenceSize.x, output.y / options.referenceSize.y);
+    world->SetCanvas({output.x / scale, output.y / scale}, scale);
+}
+
+void Application::RunFrame() {
+    loop->RunFrame();
+}
+
+void Application::DrawIfNeeded(bool force) {
+    // Headless runs draw only for screenshots.
+    if (options.headless && !force) return;
+    if (!force && !world->VisualDirty() && !exposed) return;
+    exposed = false;
+    drawList.Clear();
+    world->Draw(drawList);
+    renderer->Draw(drawList, options.background);
+    renderer->Present();
+    if (firstFrameSeconds == 0)
+        firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
+bool Application::Screenshot(const std::filesystem::path& file) {
+    DrawIfNeeded(true);
+    return renderer->SaveScreenshot(file);
+}
+
+void Application::Advance(double seconds) {
+    if (manualClock == nullptr) return;  // a window lets real time pass by itself
+    const auto frames = static_cast<long>(std::llround(seconds / kFixedStep));
+    for (long i = 0; i < frames && !QuitRequested(); ++i) {
+        manualClock->Advance(kFixedStep);
+        RunFrame();
+    }
+}
+
+void Application::Quit() {
+    if (platform) {
+        platform->lifecycle.RequestQuit();
+    } else {
+        running = false;
+    }
+}
+
+bool Application::QuitRequested() const { return platform && platform->lifecycle.QuitRequested(); }
+
+bool Application::Running() const { return running && !QuitRequested(); }
+
+void Application::GoToBackground() { platform->lifecycle.EnterBackground(); }
+
+void Application::ComeToForeground() { platform->lifecycle.EnterForeground(); }
+
+int Application::Run() {
+    running = true;
+    const int code = options.headless ? RunHeadless() : RunWindowed();
+    running = false;
+    return code;
+}
+
+int Application::RunHeadless() {
+    RunFrame();
+    if (options.control) {
+        std::string line;
+        while (Running() && std::getline(std::cin, line)) {
+            if (line.empty()) continue;
+            control->Execute(line, PrintAnswer);
+        }
+    } else {
+        Advance(options.runSeconds.value_or(0));
+    }
+    if (options.screenshotAtExit && !Screenshot(*options.screenshotAtExit)) return 1;
+    return 0;
+}
+
+int Application::RunWindowed() {
+    if (options.control) {
+        {
+            std::lock_guard lock(Mailbox()->mutex);
+            Mailbox()->app = this;
+        }
+        std::thread([mailbox = Mailbox()] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                std::lock_guard lock(mailbox->mutex);
+                if (mailbox->app == nullptr) return;
+                Application* app = mailbox->app;
+                app->Loop().Queue().Post([app, line] { app->control->Execute(line, PrintAnswer); });
+            }
+        }).detach();
+    }
+    const double frameTime = 1.0 / 60.0;
+    // With nothing scheduled the loop still looks in now and then, for components that count
+    // down in Update.
+    const double idleHeartbeat = 0.5;
+    const double stopAt = options.runSeconds ? clock->Now() + *options.runSeconds : 0;
+    while (Running()) {
+        const double frameStart = clock->Now();
+        RunFrame();
+        if (!Running()) break;
+        if (options.runSeconds && clock->Now() >= stopAt) break;
+        const double now = clock->Now();
+        const std::optional<double> wake = loop->NextWakeUp();
+        const bool animating = world->VisualDirty() || (wake && *wake <= now);
+        const double until = animating ? frameStart + frameTime : std::min(wake.value_or(now + idleHeartbeat), now + idleHeartbeat);
+        const int milliseconds = static_cast<int>(std::ceil(std::max(0.0, until - now) * 1000));
+        if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+    if (options.screenshotAtExit && !Screenshot(*options.screenshotAtExit)) return 1;
+    return 0;
+}
+
+void Application::PumpEvents() {
+    if (options.headless) return;
+    Vec2 windowSize = lastOutputSize;
+    if (auto* window = static_cast<SDL_Window*>(renderer->NativeWindow())) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) windowSize = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    const Vec2 toOutput{lastOutputSize.x / windowSize.x, lastOutputSize.y / windowSize.y};
+    const auto output = [&toOutput](int x, int y) {
+        return Vec2{static_cast<float>(x) * toOutput.x, static_cast<float>(y) * toOutput.y};
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: Quit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: GoToBackground(); break;
+            case SDL_APP_DIDENTERFOREGROUND: ComeToForeground(); break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateCanvas(); exposed = true; break;
+                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: GoToBackground(); break;
+                    case SDL_WINDOWEVENT_RESTORED: ComeToForeground(); exposed = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                    world->PointerDown(0, output(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK) != 0)
+                    world->PointerMove(0, output(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                    world->PointerUp(0, output(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                world->Scroll(output(x, y), {event.wheel.preciseX, event.wheel.preciseY});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int id = 1 + static_cast<int>(event.tfinger.fingerId % 1000);
+                const Vec2 at{event.tfinger.x * lastOutputSize.x, event.tfinger.y * lastOutputSize.y};
+                if (event.type == SDL_FINGERDOWN) world->PointerDown(id, at);
+                if (event.type == SDL_FINGERMOTION) world->PointerMove(id, at);
+                if (event.type == SDL_FINGERUP) world->PointerUp(id, at);
+                break;
+            }
+            case SDL_TEXTINPUT: world->TextInput(event.text.text); break;
+            case SDL_KEYDOWN:
+                if (const auto key = KeyOf(event.key.keysym.sym)) world->KeyDown(*key);
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace engine

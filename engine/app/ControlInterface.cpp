@@ -1,0 +1,219 @@
+#include "engine/app/ControlInterface.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+json Error(std::string message) { return json{{"ok", false}, {"error", std::move(message)}}; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    text = Trim(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+const std::string* TextOf(const Node& node) {
+    for (const auto& component : node.Components())
+        if (const std::string* text = component->DebugText()) return text;
+    return nullptr;
+}
+
+bool Interactable(const Node& node) {
+    for (const auto& component : node.Components())
+        if (component->IsLive() && component->DebugInteractable()) return true;
+    return false;
+}
+
+float EffectiveAlpha(const Node& node) {
+    float alpha = 1;
+    for (const Node* n = &node; n != nullptr; n = n->Parent())
+        for (const auto& component : n->Components())
+            if (component->IsLive()) alpha *= component->SubtreeAlpha();
+    return alpha;
+}
+
+json Describe(const Node& node) {
+    const Rect r = node.WorldBounds();
+    json entry{{"name", node.Name()},
+               {"path", node.Path()},
+               {"active", node.ActiveInHierarchy()},
+               {"rect", {r.x, r.y, r.width, r.height}},
+               {"interactable", Interactable(node)},
+               {"alpha", EffectiveAlpha(node)}};
+    if (const std::string* text = TextOf(node)) entry["text"] = *text;
+    return entry;
+}
+
+void DescribeTree(const Node& node, json& out) {
+    out.push_back(Describe(node));
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) DescribeTree(node.Child(i), out);
+}
+
+// The first shown node whose own text is `text`, searched in drawing order from the top.
+Node* FindShownText(Node& node, std::string_view text) {
+    if (!node.ActiveInHierarchy() || node.IsDestroyed()) return nullptr;
+    for (std::size_t i = node.ChildCount(); i-- > 0;)
+        if (Node* found = FindShownText(node.Child(i), text)) return found;
+    const std::string* own = TextOf(node);
+    return own != nullptr && *own == text ? &node : nullptr;
+}
+
+}  // namespace
+
+void ControlInterface::Execute(std::string_view line, Reply reply) {
+    line = Trim(line);
+    const auto space = line.find(' ');
+    const std::string_view command = line.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1));
+    if (command.empty()) return reply(Error("empty command"));
+
+    if (command == "advance") {
+        const auto seconds = ParseNumber(rest);
+        if (!seconds || *seconds < 0 || *seconds > 86400) return reply(Error("advance needs seconds (0 to 86400)"));
+        if (app.Options().headless) {
+            app.Advance(*seconds);
+            return reply(json{{"ok", true}, {"time", app.Loop().Time().time}});
+        }
+        WaitFunction(*seconds, [this, reply] { reply(json{{"ok", true}, {"time", app.Loop().Time().time}}); });
+        return;
+    }
+    if (command == "tap") return reply(Tap(rest));
+    if (command == "tap-text") return reply(TapText(rest));
+    if (command == "drag") return reply(Drag(rest));
+    if (command == "key") return reply(Key(rest));
+    if (command == "type") return reply(Type(rest));
+    if (command == "screenshot") return reply(Screenshot(rest));
+    if (command == "tree") return reply(Tree(rest));
+    if (command == "background") {
+        app.GoToBackground();
+        return reply(json{{"ok", true}});
+    }
+    if (command == "foreground") {
+        app.ComeToForeground();
+        return reply(json{{"ok", true}});
+    }
+    if (command == "quit") {
+        app.Quit();
+        return reply(json{{"ok", true}});
+    }
+    reply(Error("unknown command '" + std::string(command) + "'"));
+}
+
+json ControlInterface::TapNode(Node& node) {
+    if (!node.ActiveInHierarchy() || node.IsDestroyed()) return Error("'" + node.Path() + "' is not shown");
+    World& world = app.GetWorld();
+    const Vec2 center = node.WorldBounds().Center();
+    Node* hit = world.HitTest(center);
+    world.PointerDown(0, center);
+    world.PointerUp(0, center);
+    app.Advance(Application::kFixedStep);
+    json answer{{"ok", true}, {"path", node.Path()}};
+    answer["hit"] = hit != nullptr ? json(hit->Path()) : json(nullptr);
+    return answer;
+}
+
+json ControlInterface::Tap(std::string_view path) {
+    Node* node = app.GetWorld().Find(path);
+    if (node == nullptr) return Error("no node at '" + std::string(path) + "'");
+    return TapNode(*node);
+}
+
+json ControlInterface::TapText(std::string_view text) {
+    World& world = app.GetWorld();
+    Node* label = FindShownText(world.PersistentRoot(), text);
+    if (label == nullptr) label = FindShownText(world.SceneRoot(), text);
+    if (label == nullptr) return Error("no shown text '" + std::string(text) + "'");
+    // Tap the button that carries the label, or the label itself.
+    for (Node* n = label; n != nullptr && n->Parent() != nullptr; n = n->Parent())
+        if (Interactable(*n)) return TapNode(*n);
+    return TapNode(*label);
+}
+
+json ControlInterface::Drag(std::string_view arguments) {
+    // PATH may contain spaces: the last two words are the distances.
+    const auto lastSpace = arguments.rfind(' ');
+    const auto middleSpace = lastSpace == std::string_view::npos ? lastSpace : arguments.rfind(' ', lastSpace - 1);
+    if (middleSpace == std::string_view::npos) return Error("drag needs PATH DX DY");
+    const auto dx = ParseNumber(arguments.substr(middleSpace + 1, lastSpace - middleSpace - 1));
+    const auto dy = ParseNumber(arguments.substr(lastSpace + 1));
+    const std::string_view path = Trim(arguments.substr(0, middleSpace));
+    if (!dx || !dy) return Error("drag needs numeric DX DY");
+    World& world = app.GetWorld();
+    Node* node = world.Find(path);
+    if (node == nullptr) return Error("no node at '" + std::string(path) + "'");
+    if (!node->ActiveInHierarchy()) return Error("'" + std::string(path) + "' is not shown");
+    const Vec2 start = node->WorldBounds().Center();
+    const float scale = world.CanvasScale();
+    const Vec2 distance{static_cast<float>(*dx) * scale, static_cast<float>(*dy) * scale};
+    // A finger takes about a sixth of a second: ten frames of movement, so velocities are real.
+    constexpr int kSteps = 10;
+    world.PointerDown(0, start);
+    for (int i = 1; i <= kSteps; ++i) {
+        app.Advance(Application::kFixedStep);
+        world.PointerMove(0, start + distance * (static_cast<float>(i) / kSteps));
+    }
+    world.PointerUp(0, start + distance);
+    app.Advance(Application::kFixedStep);
+    return json{{"ok", true}, {"path", node->Path()}};
+}
+
+json ControlInterface::Key(std::string_view name) {
+    World& world = app.GetWorld();
+    if (name == "back" || name == "escape") {
+        world.KeyDown(engine::Key::Escape);
+    } else if (name == "enter") {
+        world.KeyDown(engine::Key::Enter);
+    } else if (name == "backspace") {
+        world.KeyDown(engine::Key::Backspace);
+    } else {
+        return Error("unknown key '" + std::string(name) + "'");
+    }
+    app.Advance(Application::kFixedStep);
+    return json{{"ok", true}};
+}
+
+json ControlInterface::Type(std::string_view text) {
+    World& world = app.GetWorld();
+    if (world.Focus() == nullptr) return Error("no field has the focus");
+    world.TextInput(text);
+    app.Advance(Application::kFixedStep);
+    return json{{"ok", true}};
+}
+
+json ControlInterface::Screenshot(std::string_view file) {
+    if (file.empty()) return Error("screenshot needs a file");
+    if (!app.Screenshot(std::filesystem::path(file))) return Error("cannot write '" + std::string(file) + "'");
+    return json{{"ok", true}, {"file", std::string(file)}};
+}
+
+json ControlInterface::Tree(std::string_view path) {
+    World& world = app.GetWorld();
+    json nodes = json::array();
+    if (path.empty()) {
+        for (Node* root : {&world.SceneRoot(), &world.PersistentRoot()})
+            for (std::size_t i = 0; i < root->ChildCount(); ++i) DescribeTree(root->Child(i), nodes);
+    } else {
+        Node* node = world.Find(path);
+        if (node == nullptr) return Error("no node at '" + std::string(path) + "'");
+        DescribeTree(*node, nodes);
+    }
+    return json{{"ok", true}, {"nodes", std::move(nodes)}};
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Application;
+class Node;
+
+// The control interface: one command per line in, one JSON line per command out. Tests, bots and
+// reviewers drive the game with it, headless or in a window.
+//   tap PATH | tap-text TEXT | drag PATH DX DY | key back|enter|backspace | type TEXT
+//   advance SECONDS | screenshot FILE | tree [PATH] | background | foreground | quit
+// Positions and distances are in canvas units. An unknown or failed command answers
+// {"ok": false, "error": "..."} and the program goes on.
+class ControlInterface {
+public:
+    explicit ControlInterface(Application& app) : app(app) {}
+
+    using Reply = std::function<void(const nlohmann::json& answer)>;
+    // Runs one command line. The reply comes at once, except for `advance` in a window, which
+    // answers when that much real time has passed.
+    void Execute(std::string_view line, Reply reply);
+
+private:
+    nlohmann::json Tap(std::string_view path);
+    nlohmann::json TapText(std::string_view text);
+    nlohmann::json Drag(std::string_view arguments);
+    nlohmann::json Key(std::string_view name);
+    nlohmann::json Type(std::string_view text);
+    nlohmann::json Screenshot(std::string_view file);
+    nlohmann::json Tree(std::string_view path);
+    nlohmann::json TapNode(Node& node);
+
+    Application& app;
+};
+
+}  // namespace engine
