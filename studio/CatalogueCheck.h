@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "studio/Catalogue.h"
+#include "studio/Problem.h"
+
+namespace studio {
+
+// Finds what would break the game or the content build: duplicate or dangling
+// ids, unknown categories and keyboards, answers the keyboard cannot serve,
+// sprite sheets whose frames do not fit, settings fields the game reads
+// without checking, and (given the art build's output) missing pictures.
+class CatalogueCheck {
+public:
+    struct Options {
+        // The folder the art build writes pictures to ("Images/"); unset skips
+        // the picture files.
+        std::optional<std::filesystem::path> images;
+    };
+
+    static std::vector<Problem> Run(const Catalogue& catalogue, const Options& options);
+};
+
+}  // namespace studio

@@ -1,0 +1,197 @@
+// brevanta-studio: the studio's command line for the catalogue and the server.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "studio/Catalogue.h"
+#include "studio/CatalogueCheck.h"
+#include "studio/ContentBuild.h"
+#include "studio/DocumentBuilder.h"
+#include "studio/HttpClient.h"
+#include "studio/Publisher.h"
+#include "studio/SecretFile.h"
+#include "studio/ServerReports.h"
+#include "studio/StudioApi.h"
+
+namespace {
+
+using studio::Catalogue;
+
+// Loads and checks; prints every problem. None when there was any.
+std::optional<Catalogue> LoadChecked(const std::string& folder, const studio::CatalogueCheck::Options& options) {
+    std::vector<studio::Problem> problems;
+    auto catalogue = Catalogue::Load(folder, problems);
+    const auto found = studio::CatalogueCheck::Run(catalogue, options);
+    problems.insert(problems.end(), found.begin(), found.end());
+    for (const auto& problem : problems) std::cerr << folder << "/" << problem.Text() << "\n";
+    if (!problems.empty()) {
+        std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << folder << "\n";
+        return std::nullopt;
+    }
+    return catalogue;
+}
+
+std::optional<std::string> ReadSecret(const std::string& path) {
+    std::string error;
+    auto secret = studio::SecretFile::Read(path, error);
+    if (!secret) std::cerr << "brevanta-studio: " << error << "\n";
+    return secret;
+}
+
+bool Settings(const std::string& base, const std::string& keyFile, studio::DocumentBuilder::Settings& settings) {
+    settings.serverBase = base;
+    if (keyFile.empty()) {
+        std::cerr << "brevanta-studio: no --country-key-file: ipLink carries an empty key and the country lookup "
+                     "will refuse it\n";
+        return true;
+    }
+    const auto key = ReadSecret(keyFile);
+    if (!key) return false;
+    settings.countryKey = *key;
+    return true;
+}
+
+int Fetch(const std::string& server, const std::string& tokenFile, const std::string& path,
+          std::optional<std::string> (*format)(std::string_view)) {
+    const auto token = ReadSecret(tokenFile);
+    if (!token) return 1;
+    studio::StudioApi api(server, *token);
+    const auto result = api.Get(path);
+    if (!result.ok) {
+        std::cerr << "brevanta-studio: " << result.error << "\n";
+        return 1;
+    }
+    const auto text = format(result.body);
+    if (!text) {
+        std::cerr << "brevanta-studio: the server's answer to " << path << " is not in the expected form\n";
+        return 1;
+    }
+    std::cout << *text;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"brevanta-studio: checks, builds and publishes the catalogue; reads messages and leaderboards"};
+    app.require_subcommand(1);
+
+    std::string catalogue;
+    std::string out;
+    std::string images;
+    std::string base = "http://127.0.0.1:8640/";
+    std::string keyFile;
+    std::string server;
+    std::string tokenFile;
+    std::string type;
+    std::string period;
+    std::string country;
+    int limit = 100;
+    bool dryRun = false;
+    bool noWriteBack = false;
+
+    auto* check = app.add_subcommand("check", "Check a catalogue; exits 1 when it has problems");
+    check->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
+    check->add_option("--images", images, "The art build's Images/ folder, to check the picture files");
+
+    auto* build = app.add_subcommand("build", "Write the packaged db, names and the cloud documents");
+    build->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
+    build->add_option("--out", out, "The content folder")->required();
+    build->add_option("--server-base", base, "The studio server's base address the settings point at");
+    build->add_option("--country-key-file", keyFile, "File with the country lookup's access key");
+
+    auto* publish = app.add_subcommand("publish", "Upload what changed to the studio server");
+    publish->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
+    publish->add_option("--server", server, "The studio server's address")->required();
+    publish->add_option("--token-file", tokenFile, "File with the studio token")->required();
+    publish->add_option("--images", images, "The art build's Images/ folder");
+    auto* publicBase = publish->add_option("--server-base", base,
+                                           "The base address players reach the server at (default: --server)");
+    publish->add_option("--country-key-file", keyFile, "File with the country lookup's access key");
+    publish->add_flag("--dry-run", dryRun, "Report what would change and send nothing");
+    publish->add_flag("--no-write-back", noWriteBack, "Leave the catalogue's version numbers as they are");
+
+    auto* messages = app.add_subcommand("messages", "List the players' write-to-us messages");
+    messages->add_option("--server", server, "The studio server's address")->required();
+    messages->add_option("--token-file", tokenFile, "File with the studio token")->required();
+
+    auto* leaderboard = app.add_subcommand("leaderboard", "Show a leaderboard period's rows");
+    leaderboard->add_option("--server", server, "The studio server's address")->required();
+    leaderboard->add_option("--token-file", tokenFile, "File with the studio token")->required();
+    leaderboard->add_option("--type", type, "allTime, week or month (or 16, 17, 18)")->required();
+    leaderboard->add_option("--period", period, "Period id (default: the current one)");
+    leaderboard->add_option("--country", country, "Two-letter country code");
+    leaderboard->add_option("--limit", limit, "Rows to show")->check(CLI::Range(1, 10000));
+
+    auto* periods = app.add_subcommand("periods", "Show the current period id of each leaderboard type");
+    periods->add_option("--server", server, "The studio server's address")->required();
+    periods->add_option("--token-file", tokenFile, "File with the studio token")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    studio::CatalogueCheck::Options checkOptions;
+    if (!images.empty()) checkOptions.images = images;
+
+    if (check->parsed()) {
+        if (!LoadChecked(catalogue, checkOptions)) return 1;
+        std::cout << catalogue << ": no problems\n";
+        return 0;
+    }
+    if (build->parsed()) {
+        const auto loaded = LoadChecked(catalogue, checkOptions);
+        if (!loaded) return 1;
+        studio::DocumentBuilder::Settings settings;
+        if (!Settings(base, keyFile, settings)) return 1;
+        const auto docs = studio::DocumentBuilder::Build(*loaded, settings);
+        std::string error;
+        if (!studio::ContentBuild::Write(docs, out, error)) {
+            std::cerr << "brevanta-studio: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (publish->parsed()) {
+        const auto loaded = LoadChecked(catalogue, checkOptions);
+        if (!loaded) return 1;
+        const auto token = ReadSecret(tokenFile);
+        if (!token) return 1;
+        studio::Publisher::Options options;
+        options.serverUrl = server;
+        options.token = *token;
+        if (!images.empty()) options.images = images;
+        if (!Settings(publicBase->count() > 0 ? base : server, keyFile, options.settings)) return 1;
+        options.dryRun = dryRun;
+        options.writeBack = !noWriteBack;
+        const auto report = studio::Publisher::Publish(*loaded, options);
+        for (const auto& note : report.notes) std::cerr << "brevanta-studio: " << note << "\n";
+        if (!report.ok) {
+            std::cerr << "brevanta-studio: " << report.error << "\n";
+            return 1;
+        }
+        std::cout << (dryRun ? "would publish" : "published") << ": database version " << report.databaseVersion
+                  << (report.databaseChanged ? " (changed)" : " (unchanged)") << ", settings version "
+                  << report.generalVersion << (report.generalChanged ? " (changed)" : " (unchanged)") << ", pictures "
+                  << report.imagesUploaded << " uploaded, " << report.imagesUnchanged << " unchanged\n";
+        return 0;
+    }
+    if (messages->parsed()) {
+        return Fetch(server, tokenFile, studio::StudioApi::Path({"documents", "WriteToUs"}), studio::ServerReports::Messages);
+    }
+    if (leaderboard->parsed()) {
+        const auto number = studio::ServerReports::LeaderboardType(type);
+        if (!number) {
+            std::cerr << "brevanta-studio: --type must be allTime, week or month (or 16, 17, 18)\n";
+            return 2;
+        }
+        std::string path = "studio/leaderboard?type=" + *number + "&limit=" + std::to_string(limit);
+        if (!period.empty()) path += "&period=" + studio::HttpClient::Escape(period);
+        if (!country.empty()) path += "&country=" + studio::HttpClient::Escape(country);
+        return Fetch(server, tokenFile, path, studio::ServerReports::Leaderboard);
+    }
+    if (periods->parsed()) {
+        return Fetch(server, tokenFile, "studio/periods", studio::ServerReports::Periods);
+    }
+    return 2;
+}
