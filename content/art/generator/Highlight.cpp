@@ -17,6 +17,7 @@ using Key = std::pair<double, Pose>;
 constexpr double kGround = 440;
 // Keepers stand on the goal line, further back in the picture.
 constexpr double kKeeperGround = 344;
+constexpr double kNear = 1.2, kFar = 0.78;
 constexpr double kTorso = 58, kUpperArm = 30, kForearm = 28, kThigh = 40, kShin = 38;
 // Where a ball that goes in ends up: in the net, right of the scene.
 constexpr double kGoalX = 452, kGoalY = 318;
@@ -121,12 +122,12 @@ Point Flight(double t, Point from, Point contact, Point to, double tContact, dou
 }
 
 Point FootOf(const Pose& pose, int facing, int leg) {
-    auto j = Highlight::Solve(pose, kGround, facing);
+    auto j = Highlight::Solve(pose, kGround, facing, kNear);
     return {j.foot[leg][0], j.foot[leg][1]};
 }
 
 Point HeadOf(const Pose& pose, int facing) {
-    auto j = Highlight::Solve(pose, kGround, facing);
+    auto j = Highlight::Solve(pose, kGround, facing, kNear);
     return {j.headX, j.headY};
 }
 
@@ -238,10 +239,10 @@ Scene Compose(const std::string& action, double t) {
                       30, 60 * dive * (1 - fall));
         k.x = 400 - 30 * dive;
         s.players.push_back({k, -1});
-        auto j = Highlight::Solve(k, kKeeperGround, -1);
+        auto j = Highlight::Solve(k, kKeeperGround, -1, kFar);
         Point hands{(j.hand[0][0] + j.hand[1][0]) / 2, (j.hand[0][1] + j.hand[1][1]) / 2};
         Point contact = FootOf(At(shooter, 0.28), 1, 1);
-        auto jc = Highlight::Solve(With(Stand(370), -70, -180, 10, -170, 10, -30, 30, 20, 30, 60), kKeeperGround, -1);
+        auto jc = Highlight::Solve(With(Stand(370), -70, -180, 10, -170, 10, -30, 30, 20, 30, 60), kKeeperGround, -1, kFar);
         Point catchAt{(jc.hand[0][0] + jc.hand[1][0]) / 2, (jc.hand[0][1] + jc.hand[1][1]) / 2};
         if (t < 0.28)
             s.ball = {contact.x + 10, kGround - 9};
@@ -274,41 +275,42 @@ Scene Compose(const std::string& action, double t) {
 
 }  // namespace
 
-Highlight::Joints Highlight::Solve(const Pose& pose, double ground, int facing) {
+Highlight::Joints Highlight::Solve(const Pose& pose, double ground, int facing, double scale) {
     auto dir = [](double degrees) {
         double a = degrees * M_PI / 180.0;
         return std::pair<double, double>{std::sin(a), std::cos(a)};
     };
     Joints j{};
-    double f = facing;
+    double f = facing * scale;
+    const double v = scale;
     // Place the hip at the origin first, then lift so the lowest point touches the ground.
     j.hipX = 0;
     j.hipY = 0;
     auto up = dir(pose.lean);
     j.shoulderX = f * up.first * kTorso;
-    j.shoulderY = -up.second * kTorso;
+    j.shoulderY = -up.second * kTorso * v;
     j.headX = f * up.first * (kTorso + 20);
-    j.headY = -up.second * (kTorso + 20);
+    j.headY = -up.second * (kTorso + 20) * v;
     const double arms[2][2] = {{pose.armBack, pose.elbowBack}, {pose.armFront, pose.elbowFront}};
     const double legs[2][2] = {{pose.legBack, pose.kneeBack}, {pose.legFront, pose.kneeFront}};
-    double lowest = j.headY + 16;
+    double lowest = j.headY + 16 * v;
     for (int i = 0; i < 2; ++i) {
         auto a = dir(arms[i][0] + pose.lean);
         j.elbow[i][0] = j.shoulderX + f * a.first * kUpperArm;
-        j.elbow[i][1] = j.shoulderY + a.second * kUpperArm;
+        j.elbow[i][1] = j.shoulderY + a.second * kUpperArm * v;
         auto b = dir(arms[i][0] + pose.lean + arms[i][1]);
         j.hand[i][0] = j.elbow[i][0] + f * b.first * kForearm;
-        j.hand[i][1] = j.elbow[i][1] + b.second * kForearm;
+        j.hand[i][1] = j.elbow[i][1] + b.second * kForearm * v;
         auto c = dir(legs[i][0]);
         j.knee[i][0] = f * c.first * kThigh;
-        j.knee[i][1] = c.second * kThigh;
+        j.knee[i][1] = c.second * kThigh * v;
         auto d = dir(legs[i][0] - legs[i][1]);
         j.foot[i][0] = j.knee[i][0] + f * d.first * kShin;
-        j.foot[i][1] = j.knee[i][1] + d.second * kShin;
-        lowest = std::max({lowest, j.foot[i][1] + 6, j.knee[i][1] + 8, j.hand[i][1] + 6});
+        j.foot[i][1] = j.knee[i][1] + d.second * kShin * v;
+        lowest = std::max({lowest, j.foot[i][1] + 6 * v, j.knee[i][1] + 8 * v, j.hand[i][1] + 6 * v});
     }
-    lowest = std::max(lowest, 14.0);  // the hip itself
-    double dy = ground - lowest - pose.air;
+    lowest = std::max(lowest, 14.0 * v);  // the hip itself
+    double dy = ground - lowest - pose.air * v;
     double dx = pose.x;
     j.hipX += dx;
     j.hipY += dy;
@@ -325,23 +327,23 @@ Highlight::Joints Highlight::Solve(const Pose& pose, double ground, int facing) 
     return j;
 }
 
-std::string Highlight::Figure(const Pose& pose, double ground, int facing, const Kit& kit) {
-    Joints j = Solve(pose, ground, facing);
-    auto limb = [](double x0, double y0, double x1, double y1, const std::string& color, double width) {
+std::string Highlight::Figure(const Pose& pose, double ground, int facing, const Kit& kit, double scale) {
+    Joints j = Solve(pose, ground, facing, scale);
+    auto limb = [scale](double x0, double y0, double x1, double y1, const std::string& color, double width) {
         return Svg::F("<path d=\"M{} {} L{} {}\" stroke=\"{}\" stroke-width=\"{}\" stroke-linecap=\"round\"/>", x0, y0, x1, y1,
-                      color, width);
+                      color, width * scale);
     };
     std::string out;
     double shadowScale = std::max(0.3, 1 - pose.air / 160);
     out += Svg::F("<ellipse cx=\"{}\" cy=\"{}\" rx=\"{}\" ry=\"{}\" fill=\"#000\" opacity=\"0.25\"/>", j.hipX, ground + 2,
-                  34 * shadowScale, 7 * shadowScale);
+                  34 * shadowScale * scale, 7 * shadowScale * scale);
     std::string shirt = Palette::Hex(kit.shirt), shirtDark = Palette::Darker(kit.shirt, 0.25);
     std::string shorts = Palette::Hex(kit.shorts), socks = Palette::Hex(kit.socks);
     std::string skin = Palette::Hex(kit.skin), skinDark = Palette::Darker(kit.skin, 0.2);
     auto leg = [&](int i, bool back) {
         std::string s = limb(j.hipX, j.hipY, j.knee[i][0], j.knee[i][1], back ? Palette::Darker(kit.shorts, 0.2) : shorts, 17);
         s += limb(j.knee[i][0], j.knee[i][1], j.foot[i][0], j.foot[i][1], back ? Palette::Darker(kit.socks, 0.2) : socks, 13);
-        s += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"8\" fill=\"#1b1b22\"/>", j.foot[i][0], j.foot[i][1]);
+        s += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"#1b1b22\"/>", j.foot[i][0], j.foot[i][1], 8 * scale);
         return s;
     };
     auto arm = [&](int i, bool back) {
@@ -352,12 +354,13 @@ std::string Highlight::Figure(const Pose& pose, double ground, int facing, const
     out += arm(0, true) + leg(0, true);
     // Torso as a thick rounded stroke from hip to shoulder, with shorts at the hip.
     out += limb(j.hipX, j.hipY, j.shoulderX, j.shoulderY, shirt, 30);
-    out += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"15\" fill=\"{}\"/>", j.hipX, j.hipY, shorts);
+    out += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"{}\"/>", j.hipX, j.hipY, 15 * scale, shorts);
     out += leg(1, false);
-    out += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"15\" fill=\"{}\"/>"
-                  "<path d=\"M{} {} a15 15 0 0 1 30 0 Z\" fill=\"{}\" transform=\"rotate({} {} {})\"/>",
-                  j.headX, j.headY, skin, j.headX - 15, j.headY - 1, Palette::Hex(kit.hair), facing * pose.lean, j.headX,
-                  j.headY);
+    double r = 15 * scale;
+    out += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"{}\"/>"
+                  "<path d=\"M{} {} a{} {} 0 0 1 {} 0 Z\" fill=\"{}\" transform=\"rotate({} {} {})\"/>",
+                  j.headX, j.headY, r, skin, j.headX - r, j.headY - 1, r, r, 2 * r, Palette::Hex(kit.hair), facing * pose.lean,
+                  j.headX, j.headY);
     out += arm(1, false);
     return out;
 }
@@ -412,10 +415,11 @@ Layer Highlight::Draw(const PaintContext& context) {
     if (Palette::Luma(home.shirt) > 0.8) rival.shirt = {30, 60, 160};
     if (art.action == "save") rival = home;
 
-    for (const auto& [pose, facing] : scene.keepers) layer.body += Figure(pose, kKeeperGround, facing, keeperKit);
-    for (const auto& [pose, facing] : scene.rivals) layer.body += Figure(pose, kGround, facing, rival);
+    for (const auto& [pose, facing] : scene.keepers) layer.body += Figure(pose, kKeeperGround, facing, keeperKit, kFar);
+    for (const auto& [pose, facing] : scene.rivals) layer.body += Figure(pose, kGround, facing, rival, kNear);
     for (const auto& [pose, facing] : scene.players)
-        layer.body += Figure(pose, art.action == "save" ? kKeeperGround : kGround, facing, art.action == "save" ? keeperKit : home);
+        layer.body += art.action == "save" ? Figure(pose, kKeeperGround, facing, keeperKit, kFar)
+                                           : Figure(pose, kGround, facing, home, kNear);
 
     // The ball with a short trail of where it just was.
     Scene before = Compose(art.action, std::max(0.0, t - 0.035));

@@ -30,8 +30,9 @@ public:
         double elbow[2][2], hand[2][2], knee[2][2], foot[2][2];  // [back, front][x, y]
     };
 
-    static Joints Solve(const Pose& pose, double ground, int facing);
-    static std::string Figure(const Pose& pose, double ground, int facing, const Kit& kit);
+    // `scale` shrinks figures further back (keepers on their goal line).
+    static Joints Solve(const Pose& pose, double ground, int facing, double scale);
+    static std::string Figure(const Pose& pose, double ground, int facing, const Kit& kit, double scale);
 };
 
 }  // namespace content::art
