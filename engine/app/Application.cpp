@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <iostream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -225,13 +226,30 @@ int Application::RunWindowed() {
             std::lock_guard lock(Mailbox()->mutex);
             Mailbox()->app = this;
         }
+        // Commands run one after another: the next line is read only once the previous one has
+        // answered, so "advance 1" really lets a second pass before the next command.
         std::thread([mailbox = Mailbox()] {
             std::string line;
             while (std::getline(std::cin, line)) {
-                std::lock_guard lock(mailbox->mutex);
-                if (mailbox->app == nullptr) return;
-                Application* app = mailbox->app;
-                app->Loop().Queue().Post([app, line] { app->control->Execute(line, PrintAnswer); });
+                if (line.empty()) continue;
+                auto answered = std::make_shared<std::promise<void>>();
+                std::future<void> done = answered->get_future();
+                {
+                    std::lock_guard lock(mailbox->mutex);
+                    if (mailbox->app == nullptr) return;
+                    Application* app = mailbox->app;
+                    app->Loop().Queue().Post([app, line, answered] {
+                        app->control->Execute(line, [answered](const nlohmann::json& answer) {
+                            PrintAnswer(answer);
+                            answered->set_value();
+                        });
+                    });
+                }
+                // A quitting application never answers what is still queued.
+                while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+                    std::lock_guard lock(mailbox->mutex);
+                    if (mailbox->app == nullptr) return;
+                }
             }
         }).detach();
     }

@@ -107,10 +107,11 @@ void BuildLanguages(Node& content, const Kit& kit) {
     struct Line {
         const char* code;
         std::string text;
-        bool rightToLeft;
+        bool rightToLeft;      // laid out from the right edge
+        bool alignRight = false;
     };
     // Hebrew is held with its digit run reversed and drawn right to left; Arabic is shaped into
-    // display order before it reaches the label.
+    // display order before it reaches the label, so it is drawn as held, against the right edge.
     const std::vector<Line> lines = {
         {"en", "Guess the player! Level 12", false},
         {"fr", "Devine le joueur ! Niveau 12", false},
@@ -120,8 +121,8 @@ void BuildLanguages(Node& content, const Kit& kit) {
         {"ru", "Угадай игрока! Уровень 12", false},
         {"pl", "Zgadnij piłkarza! Poziom 12", false},
         {"it", "Indovina il giocatore! Livello 12", false},
-        {"he", "נחש את השחקן! שלב 21", true},
-        {"ar", ShapeArabic("خمن اللاعب! المستوى 12"), true},
+        {"he", "נחש את השחקן! שלב 21", true, true},
+        {"ar", ShapeArabic("خمن اللاعب! المستوى 12"), false, true},
         {"ja", "選手を当てよう！レベル12", false},
         {"id", "Tebak pemainnya! Level 12", false},
         {"emoji", "Goal! ⚽🏆🔥", false},
@@ -146,7 +147,7 @@ void BuildLanguages(Node& content, const Kit& kit) {
         text.SetColor(kInk);
         text.SetAutoSize(24, 44);
         text.SetWrap(false);
-        text.SetAlignment(line.rightToLeft ? TextAlign::Right : TextAlign::Left);
+        text.SetAlignment(line.alignRight ? TextAlign::Right : TextAlign::Left);
         text.SetRightToLeft(line.rightToLeft);
     }
 }
