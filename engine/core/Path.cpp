@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -15,7 +16,9 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 }  // namespace
 
 Path::Path(std::vector<Vec2> pathPoints, PathKind pathKind)
-    : points(std::move(pathPoints)), kind(pathKind), samplesPerSegment(pathKind == PathKind::Linear ? 1 : kCurveSamples) {
+    : points(std::move(pathPoints)),
+      kind(pathKind),
+      samplesPerSegment(pathKind == PathKind::Linear ? 1 : kCurveSamples) {
     if (points.size() < 2) return;
     const std::size_t segments = points.size() - 1;
     lengths.reserve(segments * static_cast<std::size_t>(samplesPerSegment) + 1);

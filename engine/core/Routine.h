@@ -74,7 +74,8 @@ public:
             return child;
         }
         void await_resume() const {
-            if (child && child.promise().exception) std::rethrow_exception(std::exchange(child.promise().exception, {}));
+            if (!child || !child.promise().exception) return;
+            std::rethrow_exception(std::exchange(child.promise().exception, {}));
         }
 
     private:

@@ -40,8 +40,8 @@ private:
 };
 
 // A tween spec without designated initializers, which warn about every field left out.
-inline TweenSpec MakeTween(double duration, std::function<void(float)> apply = {}, std::function<void()> onComplete = {},
-                           const void* owner = nullptr) {
+inline TweenSpec MakeTween(double duration, std::function<void(float)> apply = {},
+                           std::function<void()> onComplete = {}, const void* owner = nullptr) {
     TweenSpec spec;
     spec.duration = duration;
     spec.apply = std::move(apply);

@@ -37,8 +37,8 @@ TEST(EaseTest, CurvesMatchTheirFormulas) {
     for (float t = 0; t <= 1.0001f; t += 0.05f) {
         const float u = std::min(t, 1.0f);
         EXPECT_FLOAT_EQ(Evaluate(Ease::SmoothStep, u), 3 * u * u - 2 * u * u * u) << u;
-        EXPECT_NEAR(Evaluate(Ease::SmootherStep, u), 6 * std::pow(u, 5) - 15 * std::pow(u, 4) + 10 * std::pow(u, 3), 1e-6)
-            << u;
+        const double smoother = 6 * std::pow(u, 5) - 15 * std::pow(u, 4) + 10 * std::pow(u, 3);
+        EXPECT_NEAR(Evaluate(Ease::SmootherStep, u), smoother, 1e-6) << u;
         const float inOut = u < 0.5f ? 2 * u * u : 1 - std::pow(-2 * u + 2, 2.0f) / 2;
         EXPECT_NEAR(Evaluate(Ease::InOutQuad, u), inOut, 1e-6) << u;
     }
