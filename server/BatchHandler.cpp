@@ -1,0 +1,253 @@
+#include "server/BatchHandler.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/LeaderboardProtocol.h"
+#include "server/Log.h"
+#include "server/Periods.h"
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+
+enum class Kind { Invalid, Update, World, Local, IdCheck };
+
+struct Parsed {
+    std::string id;
+    Kind kind = Kind::Invalid;
+    std::string requestType;
+    std::string errorId;
+    std::string errorMessage;
+    protocol::LeaderboardType type = protocol::LeaderboardType::AllTime;
+    std::string userId;
+    std::string country;
+    std::string leaderboardId;
+    std::string currentId;
+    std::size_t report = 0;  // index into the batch's reports, for a stored update
+};
+
+std::optional<std::string> Text(const json& object, std::string_view key) {
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+// The client sends numbers as decimal text; a plain JSON integer is taken too.
+std::optional<std::int64_t> Integer(const json& object, std::string_view key) {
+    auto found = object.find(key);
+    if (found == object.end()) return std::nullopt;
+    if (found->is_number_integer()) return found->get<std::int64_t>();
+    if (!found->is_string()) return std::nullopt;
+    const std::string& text = found->get_ref<const std::string&>();
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// The id travels as text; a number is answered as its text.
+std::optional<std::string> RequestId(const json& request) {
+    auto found = request.find(protocol::kId);
+    if (found == request.end()) return std::nullopt;
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
+    return std::nullopt;
+}
+
+std::optional<std::string> CountryCode(const json& object, std::string_view key) {
+    auto text = Text(object, key);
+    if (!text || text->size() != 2) return std::nullopt;
+    for (char& c : *text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return std::nullopt;
+    }
+    return text;
+}
+
+void Fail(Parsed& parsed, std::string errorId, std::string message) {
+    parsed.kind = Kind::Invalid;
+    parsed.errorId = std::move(errorId);
+    parsed.errorMessage = std::move(message);
+}
+
+void FailField(Parsed& parsed, std::string_view field) {
+    Fail(parsed, "invalid_field", "missing or invalid field \"" + std::string(field) + "\"");
+}
+
+json RowJson(const ScoreRow& row) {
+    return json{{protocol::kUserId, row.userId},
+                {protocol::kAmount, row.amount},
+                {protocol::kCountry, row.country},
+                {protocol::kMetadata, row.metadata}};
+}
+
+}  // namespace
+
+BatchHandler::BatchHandler(Leaderboards& leaderboards_, Metrics& metrics_, Limits limits_)
+    : leaderboards(leaderboards_), metrics(metrics_), limits(limits_) {}
+
+HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
+    auto refuse = [](std::string why) {
+        Log::Warning("batch refused: " + why);
+        return HttpReply{400, json{{"error", why}}.dump()};
+    };
+    if (body.size() > kMaxBodyBytes) return refuse("body over 64 KiB");
+    json batch = json::parse(body, nullptr, false);
+    if (batch.is_discarded() || !batch.is_object()) return refuse("body is not a JSON object");
+    auto requests = batch.find(protocol::kRequests);
+    if (requests == batch.end() || !requests->is_array()) return refuse("no \"requests\" array");
+    if (requests->size() > kMaxRequests) return refuse("more than 50 requests");
+
+    std::vector<Parsed> parsed;
+    std::vector<ScoreReport> reports;
+    for (const json& request : *requests) {
+        Parsed item;
+        if (!request.is_object()) {
+            Log::Warning("batch: a request that is not an object has no id to answer; skipped");
+            continue;
+        }
+        auto id = RequestId(request);
+        if (!id) {
+            // An element whose id matches nothing would fail the client's whole batch.
+            Log::Warning("batch: a request without an id cannot be answered; skipped");
+            continue;
+        }
+        item.id = *id;
+        auto requestType = Text(request, protocol::kRequestType);
+        item.requestType = requestType.value_or("");
+        if (!requestType) {
+            FailField(item, protocol::kRequestType);
+        } else if (*requestType == protocol::kUpdateLeaderboard) {
+            item.kind = Kind::Update;
+        } else if (*requestType == protocol::kGetLeaderboard) {
+            item.kind = Kind::World;
+        } else if (*requestType == protocol::kGetLocalLeaderboard) {
+            item.kind = Kind::Local;
+        } else if (*requestType == protocol::kGetLeaderboardId) {
+            item.kind = Kind::IdCheck;
+        } else {
+            Fail(item, "unknown_request_type", "unknown requestType \"" + *requestType + "\"");
+        }
+
+        if (item.kind != Kind::Invalid) {
+            auto typeNumber = Integer(request, protocol::kType);
+            auto type = typeNumber ? protocol::LeaderboardTypeFromNumber(*typeNumber) : std::nullopt;
+            if (!type) {
+                FailField(item, protocol::kType);
+            } else {
+                item.type = *type;
+                item.currentId = Periods::CurrentId(*type, now);
+            }
+        }
+        if (item.kind == Kind::Update || item.kind == Kind::World || item.kind == Kind::Local) {
+            auto userId = Text(request, protocol::kUserId);
+            if (!userId || userId->empty() || userId->size() > kMaxUserIdBytes) {
+                FailField(item, protocol::kUserId);
+            } else {
+                item.userId = *userId;
+            }
+        }
+        if (item.kind == Kind::Update || item.kind == Kind::Local) {
+            auto country = CountryCode(request, protocol::kCountry);
+            if (!country) {
+                FailField(item, protocol::kCountry);
+            } else {
+                item.country = *country;
+            }
+        }
+        if (item.kind == Kind::Update || item.kind == Kind::IdCheck) {
+            auto leaderboardId = Text(request, protocol::kLeaderboardId);
+            if (!leaderboardId) {
+                FailField(item, protocol::kLeaderboardId);
+            } else {
+                item.leaderboardId = *leaderboardId;
+            }
+        }
+        if (item.kind == Kind::Update) {
+            ScoreReport report;
+            auto amount = Integer(request, protocol::kAmount);
+            auto metadata = Text(request, protocol::kMetadata);
+            bool hasSecondary = request.contains(protocol::kSecondaryAmount);
+            auto secondary = Integer(request, protocol::kSecondaryAmount);
+            if (!amount || *amount < 0 || *amount > limits.maxAmount) {
+                FailField(item, protocol::kAmount);
+            } else if (hasSecondary && !secondary) {
+                FailField(item, protocol::kSecondaryAmount);
+            } else if (!metadata || metadata->size() > kMaxMetadataBytes) {
+                FailField(item, protocol::kMetadata);
+            } else if (!json::parse(*metadata, nullptr, false).is_object()) {
+                // Every client parses other players' metadata; keep it a JSON object.
+                FailField(item, protocol::kMetadata);
+            } else if (item.leaderboardId == item.currentId) {
+                report.type = item.type;
+                report.period = item.currentId;
+                report.userId = item.userId;
+                report.amount = *amount;
+                report.secondaryAmount = secondary.value_or(0);
+                report.country = item.country;
+                report.metadata = *metadata;
+                item.report = reports.size();
+                reports.push_back(std::move(report));
+            }
+        }
+        parsed.push_back(std::move(item));
+    }
+
+    // Writes first, in one transaction, so that reads of the same batch see them.
+    std::optional<std::vector<ReportResult>> stored;
+    if (!reports.empty()) stored = leaderboards.Report(reports, now);
+
+    json answer = json::array();
+    for (const Parsed& item : parsed) {
+        json element{{protocol::kId, item.id}};
+        json data = json::object();
+        std::string errorId = item.errorId;
+        std::string errorMessage = item.errorMessage;
+        if (item.kind == Kind::Update || item.kind == Kind::IdCheck) {
+            if (item.leaderboardId != item.currentId) {
+                data[protocol::kMessage] = protocol::kWrongLeaderboardId;
+                data[protocol::kLeaderboardId] = item.currentId;
+            } else if (item.kind == Kind::IdCheck) {
+                data[protocol::kMessage] = "current leaderboard id";
+                data[protocol::kLeaderboardId] = item.currentId;
+            } else if (!stored) {
+                errorId = "storage_unavailable";
+                errorMessage = "the report could not be stored; try again";
+            } else if (!(*stored)[item.report].stored) {
+                errorId = "raise_over_limit";
+                errorMessage = "the amount rose faster than allowed; the report is kept for review";
+            } else {
+                data[protocol::kMessage] = "stored";
+                data[protocol::kLeaderboardId] = item.currentId;
+            }
+        } else if (item.kind == Kind::World || item.kind == Kind::Local) {
+            auto ranked = leaderboards.Read(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
+                                            limits.rowLimit, item.userId, now);
+            if (!ranked) {
+                errorId = "storage_unavailable";
+                errorMessage = "the leaderboard could not be read; try again";
+            } else {
+                json rows = json::array();
+                for (const ScoreRow& row : ranked->rows) rows.push_back(RowJson(row));
+                data[protocol::kResult] = std::move(rows);
+                data[protocol::kUserResult] = ranked->userRank;
+                data[protocol::kLeaderboardId] = item.currentId;
+            }
+        }
+        if (!errorId.empty()) {
+            element[protocol::kErrorId] = errorId;
+            data[protocol::kMessage] = errorMessage;
+        }
+        element[protocol::kData] = std::move(data);
+        metrics.CountLeaderboardRequest(item.requestType, !errorId.empty());
+        answer.push_back(std::move(element));
+    }
+    return HttpReply{200, answer.dump(-1, ' ', false, json::error_handler_t::replace)};
+}
+
+}  // namespace server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "server/HttpReply.h"
+#include "server/Leaderboards.h"
+#include "server/Metrics.h"
+
+namespace server {
+
+// The batched leaderboard endpoint: one JSON body of requests in, one JSON
+// array out with an element per request, each carrying the request's "id".
+// A request that cannot be served gets "errorId" and the others are still
+// answered; a body that is not a batch gets 400 and no element.
+class BatchHandler {
+public:
+    static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+    static constexpr std::size_t kMaxRequests = 50;
+    static constexpr std::size_t kMaxMetadataBytes = 1024;
+    static constexpr std::size_t kMaxUserIdBytes = 256;
+
+    struct Limits {
+        std::size_t rowLimit = 100;
+        std::int64_t maxAmount = 1000000;
+    };
+
+    BatchHandler(Leaderboards& leaderboards, Metrics& metrics, Limits limits);
+
+    HttpReply Handle(std::string_view body, std::int64_t now);
+
+private:
+    Leaderboards& leaderboards;
+    Metrics& metrics;
+    Limits limits;
+};
+
+}  // namespace server

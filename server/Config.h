@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace server {
+
+// Everything the command line sets.
+struct ServerConfig {
+    std::string listenHost = "127.0.0.1";
+    int listenPort = 8640;
+    std::string databaseUrl;
+    std::filesystem::path imagesDir;
+    std::optional<std::filesystem::path> tokenFile;
+    std::optional<std::filesystem::path> countryKeyFile;
+    std::optional<std::filesystem::path> countryTable;
+    std::string countryDefault;  // for loopback callers; empty: none
+    std::optional<std::filesystem::path> clockFile;
+    std::optional<std::filesystem::path> portFile;
+    std::int64_t clockOffset = 0;
+    std::size_t leaderboardLimit = 100;
+    std::int64_t maxRaisePerMinute = 60;
+    std::int64_t maxAmount = 1000000;
+    std::size_t messagesPerMinute = 10;
+    std::size_t maxMessageBytes = 8192;
+    std::size_t threads = 16;
+    std::size_t databaseConnections = 8;
+    int pollMilliseconds = 250;
+};
+
+}  // namespace server

@@ -1,0 +1,137 @@
+#include "server/Leaderboards.h"
+
+#include <chrono>
+
+#include "server/Log.h"
+#include "server/Periods.h"
+
+namespace server {
+
+Leaderboards::Leaderboards(Storage& storage_, RaiseLimit limit_, int pollMilliseconds_)
+    : storage(storage_), limit(limit_), pollMilliseconds(pollMilliseconds_) {}
+
+Leaderboards::~Leaderboards() { Stop(); }
+
+bool Leaderboards::Start(std::int64_t now) {
+    // The cursor is taken before the loads, so nothing committed in between is missed.
+    auto start = storage.ChangeCursor();
+    if (!start) return false;
+    {
+        std::lock_guard lock(feedMutex);
+        cursor = *start;
+    }
+    for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
+        if (CurrentBoard(type, Periods::CurrentId(type, now)) == nullptr) return false;
+    }
+    if (pollMilliseconds > 0) feed = std::thread([this] { FeedLoop(); });
+    return true;
+}
+
+void Leaderboards::Stop() {
+    {
+        std::lock_guard lock(feedMutex);
+        stopping = true;
+    }
+    feedWake.notify_all();
+    if (feed.joinable()) feed.join();
+}
+
+std::shared_ptr<RankIndex> Leaderboards::CurrentBoard(protocol::LeaderboardType type, const std::string& period) {
+    BoardKey key{type, period};
+    {
+        std::shared_lock lock(boardsMutex);
+        auto found = boards.find(key);
+        if (found != boards.end()) return found->second;
+    }
+    std::lock_guard loading(loadMutex);
+    {
+        std::shared_lock lock(boardsMutex);
+        auto found = boards.find(key);
+        if (found != boards.end()) return found->second;
+    }
+    auto rows = storage.LoadBoard(type, period);
+    if (!rows) {
+        Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
+        return nullptr;
+    }
+    auto board = std::make_shared<RankIndex>();
+    for (const ScoreRow& row : *rows) board->Apply(row);
+    Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " +
+              std::to_string(rows->size()) + " rows");
+    std::unique_lock lock(boardsMutex);
+    // A new period of a type retires the older ones (their ids sort by time); the rows stay in the database.
+    for (auto it = boards.begin(); it != boards.end();) {
+        it = it->first.first == type && it->first.second < period ? boards.erase(it) : std::next(it);
+    }
+    boards.emplace(key, board);
+    return board;
+}
+
+std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<ScoreReport>& reports,
+                                                              std::int64_t now) {
+    auto results = storage.ApplyReports(reports, limit, now);
+    if (!results) return std::nullopt;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (!(*results)[i].stored) continue;
+        auto board = CurrentBoard(reports[i].type, reports[i].period);
+        if (board == nullptr) continue;  // the feed or the next load brings it
+        std::unique_lock lock(boardsMutex);
+        board->Apply((*results)[i].row);
+    }
+    return results;
+}
+
+std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, const std::string& period,
+                                             const std::string& country, std::size_t count,
+                                             const std::string& userId, std::int64_t now) {
+    auto fill = [&](const RankIndex& board) {
+        RankedRows ranked;
+        for (const ScoreRow* row : board.Top(country, count)) ranked.rows.push_back(*row);
+        ranked.userRank = userId.empty() ? -1 : board.RankOf(userId, country);
+        return ranked;
+    };
+    if (period == Periods::CurrentId(type, now)) {
+        auto board = CurrentBoard(type, period);
+        if (board == nullptr) return std::nullopt;
+        std::shared_lock lock(boardsMutex);
+        return fill(*board);
+    }
+    auto rows = storage.LoadBoard(type, period);
+    if (!rows) return std::nullopt;
+    RankIndex past;
+    for (const ScoreRow& row : *rows) past.Apply(row);
+    return fill(past);
+}
+
+bool Leaderboards::PollOnce() {
+    std::int64_t from;
+    {
+        std::lock_guard lock(feedMutex);
+        from = cursor;
+    }
+    auto changes = storage.ChangesSince(from);
+    if (!changes) return false;
+    {
+        std::unique_lock lock(boardsMutex);
+        for (const BoardRow& change : changes->rows) {
+            auto board = boards.find({change.type, change.period});
+            if (board != boards.end()) board->second->Apply(change.row);
+        }
+    }
+    std::lock_guard lock(feedMutex);
+    cursor = changes->cursor;
+    return true;
+}
+
+void Leaderboards::FeedLoop() {
+    std::unique_lock lock(feedMutex);
+    while (!stopping) {
+        feedWake.wait_for(lock, std::chrono::milliseconds(pollMilliseconds), [this] { return stopping; });
+        if (stopping) break;
+        lock.unlock();
+        if (!PollOnce()) Log::Warning("leaderboards: change feed failed; retrying");
+        lock.lock();
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "server/RankIndex.h"
+#include "server/Storage.h"
+
+namespace server {
+
+// A ranked slice of one list: the first rows and where a player stands.
+struct RankedRows {
+    std::vector<ScoreRow> rows;
+    std::int64_t userRank = -1;
+};
+
+// The current period of each leaderboard type, ranked in memory and kept in
+// step with the database: this instance's own writes apply at once, other
+// instances' writes arrive through the change feed, polled a few times a second.
+class Leaderboards {
+public:
+    Leaderboards(Storage& storage, RaiseLimit limit, int pollMilliseconds);
+    ~Leaderboards();
+    Leaderboards(const Leaderboards&) = delete;
+    Leaderboards& operator=(const Leaderboards&) = delete;
+
+    // Loads the current boards and starts the feed. False (logged) when the database fails.
+    bool Start(std::int64_t now);
+    // Stops the feed; called by the destructor too.
+    void Stop();
+
+    // Stores the reports in one transaction and shows the stored ones at once.
+    std::optional<std::vector<ReportResult>> Report(const std::vector<ScoreReport>& reports, std::int64_t now);
+
+    // Best first, at most `limit` rows of the world (empty country) or one country,
+    // with `userId`'s position among all rows of that list. Past periods are read
+    // from the database; nullopt when it fails.
+    std::optional<RankedRows> Read(protocol::LeaderboardType type, const std::string& period,
+                                   const std::string& country, std::size_t limit, const std::string& userId,
+                                   std::int64_t now);
+
+    // Applies the change feed once; the feed thread calls it, tests call it to skip the wait.
+    bool PollOnce();
+
+private:
+    using BoardKey = std::pair<protocol::LeaderboardType, std::string>;
+
+    // The board of a current period, loaded on first use; nullptr when the database fails.
+    // Shared: a reader keeps a board that a roll-over retires meanwhile.
+    std::shared_ptr<RankIndex> CurrentBoard(protocol::LeaderboardType type, const std::string& period);
+    void FeedLoop();
+
+    Storage& storage;
+    RaiseLimit limit;
+    int pollMilliseconds;
+
+    std::shared_mutex boardsMutex;
+    std::map<BoardKey, std::shared_ptr<RankIndex>> boards;
+    std::mutex loadMutex;  // one board load at a time, outside the readers' lock
+
+    std::mutex feedMutex;
+    std::int64_t cursor = 0;
+    bool stopping = false;
+    std::condition_variable feedWake;
+    std::thread feed;
+};
+
+}  // namespace server

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+// The schema, one step per version, applied in order by both databases. Only
+// portable SQL here; the one difference (PostgreSQL's sequence) is its own step
+// that SQLite skips, because SQLite numbers changes under its single writer lock.
+struct Migration {
+    int version;
+    std::string_view sql;
+    bool postgresOnly = false;
+};
+
+inline const std::vector<Migration>& Migrations() {
+    static const std::vector<Migration> steps = {
+        {1, R"(CREATE TABLE scores (
+                 board_type INTEGER NOT NULL,
+                 period TEXT NOT NULL,
+                 user_id TEXT NOT NULL,
+                 amount BIGINT NOT NULL,
+                 secondary_amount BIGINT NOT NULL,
+                 country TEXT NOT NULL,
+                 metadata TEXT NOT NULL,
+                 reached_seq BIGINT NOT NULL,
+                 change_seq BIGINT NOT NULL,
+                 updated_at BIGINT NOT NULL,
+                 write_xid BIGINT NOT NULL DEFAULT 0,
+                 PRIMARY KEY (board_type, period, user_id)))"},
+        {2, "CREATE INDEX scores_by_change ON scores (change_seq)"},
+        {3, "CREATE INDEX scores_by_writer ON scores (write_xid)"},
+        {4, R"(CREATE TABLE flagged_reports (
+                 seq BIGINT PRIMARY KEY,
+                 board_type INTEGER NOT NULL,
+                 period TEXT NOT NULL,
+                 user_id TEXT NOT NULL,
+                 amount BIGINT NOT NULL,
+                 previous_amount BIGINT NOT NULL,
+                 previous_at BIGINT NOT NULL,
+                 country TEXT NOT NULL,
+                 metadata TEXT NOT NULL,
+                 received BIGINT NOT NULL))"},
+        {5, R"(CREATE TABLE documents (
+                 collection TEXT NOT NULL,
+                 doc_id TEXT NOT NULL,
+                 body TEXT NOT NULL,
+                 received BIGINT NOT NULL,
+                 PRIMARY KEY (collection, doc_id)))"},
+        {6, R"(CREATE TABLE messages (
+                 seq BIGINT PRIMARY KEY,
+                 doc_id TEXT NOT NULL,
+                 body TEXT NOT NULL,
+                 received BIGINT NOT NULL))"},
+        {7, "CREATE INDEX messages_by_id ON messages (doc_id, seq)"},
+        {8, "CREATE SEQUENCE brevanta_seq", true},
+    };
+    return steps;
+}
+
+}  // namespace server

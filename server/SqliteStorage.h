@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <sqlite3.h>
+
+#include "server/Storage.h"
+
+namespace server {
+
+// The embedded store: one SQLite file in WAL mode. One connection behind a
+// mutex, since SQLite has a single writer anyway and the leaderboard reads are
+// served from memory. WAL with synchronous=NORMAL keeps every committed
+// transaction across a crash of the process.
+class SqliteStorage final : public Storage {
+public:
+    static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
+                                                          const RaiseLimit& limit, std::int64_t now) override;
+    std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type,
+                                                   const std::string& period) override;
+    std::optional<std::int64_t> ChangeCursor() override;
+    std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override;
+    bool InsertRows(protocol::LeaderboardType type, const std::string& period,
+                    const std::vector<ScoreRow>& rows) override;
+    std::optional<std::vector<FlaggedReport>> Flagged(std::size_t limit) override;
+
+    std::optional<std::optional<std::string>> GetDocument(const std::string& collection,
+                                                          const std::string& id) override;
+    bool PutDocument(const std::string& collection, const std::string& id, const std::string& body,
+                     std::int64_t now) override;
+    std::optional<std::vector<StoredDocument>> ListDocuments(const std::string& collection) override;
+    bool AddMessage(const std::string& id, const std::string& body, std::int64_t now) override;
+    std::optional<std::vector<StoredDocument>> ListMessages() override;
+    std::optional<std::optional<std::string>> GetMessage(const std::string& id) override;
+
+private:
+    explicit SqliteStorage(sqlite3* db);
+    bool Migrate();
+    bool Execute(const char* sql);
+
+    std::mutex mutex;
+    sqlite3* db;
+};
+
+}  // namespace server

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/RaiseLimit.h"
+#include "server/ScoreRow.h"
+
+namespace server {
+
+// A player's report for one period, already checked for shape and range.
+struct ScoreReport {
+    protocol::LeaderboardType type = protocol::LeaderboardType::AllTime;
+    std::string period;
+    std::string userId;
+    std::int64_t amount = 0;
+    std::int64_t secondaryAmount = 0;
+    std::string country;
+    std::string metadata;
+};
+
+struct ReportResult {
+    bool stored = false;  // false: over the raise bound, kept aside for review
+    ScoreRow row;         // the stored row when stored
+};
+
+struct FlaggedReport {
+    protocol::LeaderboardType type = protocol::LeaderboardType::AllTime;
+    std::string period;
+    std::string userId;
+    std::int64_t amount = 0;
+    std::int64_t previousAmount = 0;
+    std::int64_t previousAt = 0;
+    std::string country;
+    std::string metadata;
+    std::int64_t received = 0;
+};
+
+struct StoredDocument {
+    std::string id;
+    std::string body;  // JSON object text
+    std::int64_t received = 0;
+};
+
+// Rows changed since a cursor, and the cursor to ask with next time.
+struct ChangeFeed {
+    std::vector<BoardRow> rows;
+    std::int64_t cursor = 0;
+};
+
+// Everything the server keeps. Every call is one transaction; a failure is
+// logged by the implementation and reported as an empty result, never thrown.
+// Thread-safe.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // "sqlite:PATH", a plain path (SQLite), or "postgresql://..." / "postgres://...".
+    // Runs the schema migrations. nullptr (logged) when the database cannot be opened.
+    // `connections` sizes PostgreSQL's pool; SQLite keeps one.
+    static std::unique_ptr<Storage> Open(const std::string& url, std::size_t connections = 8);
+
+    // One transaction for the whole list: each report within the raise bound is
+    // stored (the latest report counts), the others are kept aside.
+    virtual std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
+                                                                  const RaiseLimit& limit,
+                                                                  std::int64_t now) = 0;
+    virtual std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type,
+                                                           const std::string& period) = 0;
+    // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
+    virtual std::optional<std::int64_t> ChangeCursor() = 0;
+    virtual std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) = 0;
+    // Seeding for benchmarks: inserts rows as they are (sequence numbers included).
+    virtual bool InsertRows(protocol::LeaderboardType type, const std::string& period,
+                            const std::vector<ScoreRow>& rows) = 0;
+    virtual std::optional<std::vector<FlaggedReport>> Flagged(std::size_t limit) = 0;
+
+    // Documents: the outer optional is the failure, the inner one an absent document.
+    virtual std::optional<std::optional<std::string>> GetDocument(const std::string& collection,
+                                                                  const std::string& id) = 0;
+    virtual bool PutDocument(const std::string& collection, const std::string& id, const std::string& body,
+                             std::int64_t now) = 0;
+    virtual std::optional<std::vector<StoredDocument>> ListDocuments(const std::string& collection) = 0;
+    // Player messages: appended, never replacing one with the same id.
+    virtual bool AddMessage(const std::string& id, const std::string& body, std::int64_t now) = 0;
+    virtual std::optional<std::vector<StoredDocument>> ListMessages() = 0;
+    // The latest message with that id.
+    virtual std::optional<std::optional<std::string>> GetMessage(const std::string& id) = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "server/RankIndex.h"
+
+namespace server {
+namespace {
+
+// The reference: every player's latest row, sorted the slow way.
+std::vector<ScoreRow> BruteForce(const std::map<std::string, ScoreRow>& latest, const std::string& country) {
+    std::vector<ScoreRow> rows;
+    for (const auto& [id, row] : latest) {
+        if (country.empty() || row.country == country) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
+        if (a.amount != b.amount) return a.amount > b.amount;
+        return a.reachedSeq < b.reachedSeq;
+    });
+    return rows;
+}
+
+ScoreRow Row(std::string user, std::int64_t amount, std::string country, std::int64_t reached, std::int64_t change) {
+    ScoreRow row;
+    row.userId = std::move(user);
+    row.amount = amount;
+    row.country = std::move(country);
+    row.reachedSeq = reached;
+    row.changeSeq = change;
+    return row;
+}
+
+TEST(RankIndex, TiesGoToTheEarlierToReachTheAmount) {
+    RankIndex index;
+    index.Apply(Row("late", 10, "FR", 5, 5));
+    index.Apply(Row("early", 10, "FR", 2, 2));
+    index.Apply(Row("best", 11, "DE", 9, 9));
+    auto top = index.Top("", 10);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0]->userId, "best");
+    EXPECT_EQ(top[1]->userId, "early");
+    EXPECT_EQ(top[2]->userId, "late");
+    EXPECT_EQ(index.RankOf("late", ""), 2);
+    EXPECT_EQ(index.RankOf("late", "FR"), 1);
+    EXPECT_EQ(index.RankOf("best", "FR"), -1);
+    EXPECT_EQ(index.RankOf("nobody", ""), -1);
+}
+
+TEST(RankIndex, StaleRowsAreIgnoredAndCountryMovesAreFollowed) {
+    RankIndex index;
+    EXPECT_TRUE(index.Apply(Row("p", 5, "FR", 3, 3)));
+    EXPECT_FALSE(index.Apply(Row("p", 50, "FR", 2, 2)));  // older change, arriving late
+    EXPECT_EQ(index.Find("p")->amount, 5);
+    EXPECT_TRUE(index.Apply(Row("p", 6, "GB", 4, 4)));
+    EXPECT_EQ(index.Size("FR"), 0u);
+    EXPECT_EQ(index.Size("GB"), 1u);
+    EXPECT_EQ(index.Size(""), 1u);
+    EXPECT_EQ(index.RankOf("p", "GB"), 0);
+}
+
+// Random reports with many ties, applied in a shuffled order (as the change
+// feed may deliver them), must rank exactly as a full sort of the latest rows.
+TEST(RankIndex, MatchesABruteForceSortUnderRandomReorderedUpdates) {
+    std::mt19937 random(20261223);
+    const std::vector<std::string> countries = {"FR", "GB", "BR", "JP"};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<ScoreRow> changes;
+        std::int64_t seq = 0;
+        std::map<std::string, ScoreRow> latest;
+        for (int i = 0; i < 600; ++i) {
+            std::string user = "u" + std::to_string(random() % 80);
+            ScoreRow row = Row(user, static_cast<std::int64_t>(random() % 12), countries[random() % countries.size()],
+                               0, ++seq);
+            auto previous = latest.find(user);
+            row.reachedSeq = previous != latest.end() && previous->second.amount == row.amount
+                                 ? previous->second.reachedSeq
+                                 : row.changeSeq;
+            latest[user] = row;
+            changes.push_back(row);
+        }
+        // Deliver in batches whose order is shuffled, some rows twice.
+        std::vector<ScoreRow> delivery = changes;
+        for (std::size_t start = 0; start < delivery.size(); start += 37) {
+            auto end = delivery.begin() + static_cast<std::ptrdiff_t>(std::min(delivery.size(), start + 37));
+            std::shuffle(delivery.begin() + static_cast<std::ptrdiff_t>(start), end, random);
+        }
+        delivery.insert(delivery.end(), changes.begin(), changes.begin() + 50);
+        RankIndex index;
+        for (const ScoreRow& row : delivery) index.Apply(row);
+
+        for (const std::string& country : {std::string(), std::string("FR"), std::string("JP")}) {
+            std::vector<ScoreRow> expected = BruteForce(latest, country);
+            auto top = index.Top(country, 25);
+            ASSERT_EQ(top.size(), std::min<std::size_t>(25, expected.size()));
+            for (std::size_t i = 0; i < top.size(); ++i) {
+                EXPECT_EQ(top[i]->userId, expected[i].userId) << "round " << round << " country " << country << " #" << i;
+            }
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(index.RankOf(expected[i].userId, country), static_cast<std::int64_t>(i));
+            }
+            EXPECT_EQ(index.Size(country), expected.size());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "server/BatchHandler.h"
+#include "server/Leaderboards.h"
+#include "server/Periods.h"
+#include "tests/server/TestDatabase.h"
+
+namespace server {
+namespace {
+
+using protocol::LeaderboardType;
+using test::TestDatabase;
+
+constexpr std::int64_t kNow = 1798416000;  // 2026-12-28, Monday of 2026-W53
+
+ScoreReport Report(std::string user, std::int64_t amount, std::string country = "FR",
+                   LeaderboardType type = LeaderboardType::Week) {
+    ScoreReport report;
+    report.type = type;
+    report.period = Periods::CurrentId(type, kNow);
+    report.userId = std::move(user);
+    report.amount = amount;
+    report.country = std::move(country);
+    report.metadata = R"({"user_name":"x","is_vip":"True"})";
+    return report;
+}
+
+class StorageTest : public ::testing::TestWithParam<TestDatabase::Kind> {
+protected:
+    void SetUp() override {
+        database = std::make_unique<TestDatabase>(GetParam());
+        if (!database->Available()) GTEST_SKIP() << "BREVANTA_PG_URL is not set; PostgreSQL tests skipped";
+        storage = database->Open();
+        ASSERT_NE(storage, nullptr);
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Storage> storage;
+};
+
+TEST_P(StorageTest, TheLatestReportCountsAndAnEqualAmountKeepsItsPlace) {
+    RaiseLimit limit{60};
+    auto first = storage->ApplyReports({Report("a", 5), Report("b", 5)}, limit, kNow);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE((*first)[0].stored && (*first)[1].stored);
+    // "a" reports 5 again later: it reached 5 first and keeps that.
+    auto again = storage->ApplyReports({Report("a", 5, "GB")}, limit, kNow + 10);
+    ASSERT_TRUE(again && (*again)[0].stored);
+    EXPECT_EQ((*again)[0].row.reachedSeq, (*first)[0].row.reachedSeq);
+    EXPECT_GT((*again)[0].row.changeSeq, (*first)[1].row.changeSeq);
+    // A lower report counts too: the latest one wins.
+    auto lower = storage->ApplyReports({Report("b", 3)}, limit, kNow + 20);
+    ASSERT_TRUE(lower && (*lower)[0].stored);
+
+    auto rows = storage->LoadBoard(LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    for (const ScoreRow& row : *rows) {
+        if (row.userId == "a") {
+            EXPECT_EQ(row.amount, 5);
+            EXPECT_EQ(row.country, "GB");
+            EXPECT_EQ(row.updatedAt, kNow + 10);
+        } else {
+            EXPECT_EQ(row.amount, 3);
+        }
+    }
+    // Other periods are apart.
+    auto month = storage->LoadBoard(LeaderboardType::Month, Periods::CurrentId(LeaderboardType::Month, kNow));
+    ASSERT_TRUE(month);
+    EXPECT_TRUE(month->empty());
+}
+
+TEST_P(StorageTest, AReportOverTheRaiseBoundIsKeptAsideNotStored) {
+    RaiseLimit limit{60};
+    ASSERT_TRUE(storage->ApplyReports({Report("c", 10)}, limit, kNow));
+    auto fast = storage->ApplyReports({Report("c", 500), Report("d", 500)}, limit, kNow + 30);
+    ASSERT_TRUE(fast);
+    EXPECT_FALSE((*fast)[0].stored);
+    EXPECT_EQ((*fast)[0].row.amount, 10);  // the row as it stays
+    EXPECT_TRUE((*fast)[1].stored);        // a first report is never over the bound
+    auto flagged = storage->Flagged(10);
+    ASSERT_TRUE(flagged);
+    ASSERT_EQ(flagged->size(), 1u);
+    EXPECT_EQ((*flagged)[0].userId, "c");
+    EXPECT_EQ((*flagged)[0].amount, 500);
+    EXPECT_EQ((*flagged)[0].previousAmount, 10);
+    EXPECT_EQ((*flagged)[0].received, kNow + 30);
+    // Within the bound, later: accepted.
+    auto slow = storage->ApplyReports({Report("c", 500)}, limit, kNow + 30 + 8 * 60);
+    ASSERT_TRUE(slow);
+    EXPECT_TRUE((*slow)[0].stored);
+}
+
+TEST_P(StorageTest, DocumentsReplaceAndMessagesWithOneIdAreAllKept) {
+    auto absent = storage->GetDocument("General", "generalData");
+    ASSERT_TRUE(absent);
+    EXPECT_FALSE(*absent);
+    ASSERT_TRUE(storage->PutDocument("General", "generalData", R"({"v":1})", kNow));
+    ASSERT_TRUE(storage->PutDocument("General", "generalData", R"({"v":2})", kNow + 1));
+    auto present = storage->GetDocument("General", "generalData");
+    ASSERT_TRUE(present && *present);
+    EXPECT_EQ(**present, R"({"v":2})");
+    auto list = storage->ListDocuments("General");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 1u);
+
+    ASSERT_TRUE(storage->AddMessage("1798416000", R"({"Text":"first"})", kNow));
+    ASSERT_TRUE(storage->AddMessage("1798416000", R"({"Text":"second"})", kNow));
+    auto messages = storage->ListMessages();
+    ASSERT_TRUE(messages);
+    ASSERT_EQ(messages->size(), 2u);
+    EXPECT_EQ((*messages)[0].body, R"({"Text":"first"})");
+    EXPECT_EQ((*messages)[1].body, R"({"Text":"second"})");
+    auto latest = storage->GetMessage("1798416000");
+    ASSERT_TRUE(latest && *latest);
+    EXPECT_EQ(**latest, R"({"Text":"second"})");
+}
+
+TEST_P(StorageTest, ReopeningKeepsDataAndRunsNoMigrationTwice) {
+    ASSERT_TRUE(storage->ApplyReports({Report("e", 7)}, RaiseLimit{60}, kNow));
+    storage.reset();
+    storage = database->Open();
+    ASSERT_NE(storage, nullptr);
+    auto rows = storage->LoadBoard(LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0].amount, 7);
+}
+
+// Two instances on one database: what one accepts, the other shows after its feed runs.
+TEST_P(StorageTest, AnotherInstanceSeesAcceptedReportsThroughTheFeed) {
+    auto otherStorage = database->Open();
+    ASSERT_NE(otherStorage, nullptr);
+    Leaderboards writer(*storage, RaiseLimit{60}, 0);
+    Leaderboards reader(*otherStorage, RaiseLimit{60}, 0);
+    ASSERT_TRUE(writer.Start(kNow));
+    ASSERT_TRUE(reader.Start(kNow));
+    std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+
+    ASSERT_TRUE(writer.Report({Report("f", 9), Report("g", 4, "GB")}, kNow));
+    auto mine = writer.Read(LeaderboardType::Week, week, "", 10, "g", kNow);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->rows.size(), 2u);  // the writer shows its own at once
+    EXPECT_EQ(mine->userRank, 1);
+
+    ASSERT_TRUE(reader.PollOnce());
+    auto theirs = reader.Read(LeaderboardType::Week, week, "GB", 10, "g", kNow);
+    ASSERT_TRUE(theirs);
+    ASSERT_EQ(theirs->rows.size(), 1u);
+    EXPECT_EQ(theirs->rows[0].userId, "g");
+    EXPECT_EQ(theirs->userRank, 0);
+
+    // A later change replaces the row on the reader too, and polling twice changes nothing.
+    ASSERT_TRUE(writer.Report({Report("g", 20, "GB")}, kNow + 60));
+    ASSERT_TRUE(reader.PollOnce());
+    ASSERT_TRUE(reader.PollOnce());
+    auto world = reader.Read(LeaderboardType::Week, week, "", 10, "g", kNow + 60);
+    ASSERT_TRUE(world);
+    ASSERT_EQ(world->rows.size(), 2u);
+    EXPECT_EQ(world->rows[0].userId, "g");
+    EXPECT_EQ(world->rows[0].amount, 20);
+}
+
+TEST_P(StorageTest, SeededRowsLoadAsTheyWereWritten) {
+    std::vector<ScoreRow> rows;
+    for (int i = 0; i < 2500; ++i) {
+        ScoreRow row;
+        row.userId = "seed" + std::to_string(i);
+        row.amount = i % 100;
+        row.country = i % 2 ? "FR" : "BR";
+        row.metadata = "{}";
+        row.reachedSeq = row.changeSeq = i + 1;
+        rows.push_back(row);
+    }
+    ASSERT_TRUE(storage->InsertRows(LeaderboardType::AllTime, "all", rows));
+    auto loaded = storage->LoadBoard(LeaderboardType::AllTime, "all");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->size(), rows.size());
+    // New reports are numbered after the seeded ones.
+    auto next = storage->ApplyReports({Report("new", 1, "FR", LeaderboardType::AllTime)}, RaiseLimit{60}, kNow);
+    ASSERT_TRUE(next && (*next)[0].stored);
+    EXPECT_GT((*next)[0].row.changeSeq, 2500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,
+                         ::testing::Values(TestDatabase::Kind::Sqlite, TestDatabase::Kind::Postgres),
+                         test::DatabaseName);
+
+}  // namespace
+}  // namespace server
