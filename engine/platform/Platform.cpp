@@ -31,6 +31,7 @@ void FillCommon(Platform& platform, const PlatformOptions& options, DataFolders 
     platform.folders.Create();
     if (options.safeArea) platform.screen.SetInsets(*options.safeArea);
     platform.deviceId = LoadOrCreateDeviceId(platform.folders.root);
+    platform.fileWrites = std::make_unique<FileWriteQueue>(options.postToMain);
     platform.appVersion = AppVersion();
     platform.packageId = PackageId();
 }

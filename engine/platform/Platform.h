@@ -10,6 +10,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/DataFolders.h"
+#include "engine/platform/FileWriteQueue.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PostToMain.h"
 #include "engine/platform/Screen.h"
@@ -26,7 +27,7 @@ struct PlatformOptions {
     std::optional<std::filesystem::path> dataDir;  // --data-dir: every file under one folder
     std::optional<SafeAreaInsets> safeArea;        // --safe-area TOP,RIGHT,BOTTOM,LEFT
     std::optional<std::string> language;           // --language: in place of the system language
-    PostToMain postToMain;                         // the frame loop's queue: HTTP completions go there
+    PostToMain postToMain;                         // the frame loop's queue: worker completions go there
 };
 
 // The services the game calls, in one place. Created once by the app (CreateDesktop) or by
@@ -34,6 +35,7 @@ struct PlatformOptions {
 struct Platform {
     DataFolders folders;
     std::unique_ptr<IHttp> http;
+    std::unique_ptr<FileWriteQueue> fileWrites;  // real in both; its completions need postToMain
     std::unique_ptr<IAudio> audio;
     std::unique_ptr<IClipboard> clipboard;
     UrlOpener urls;

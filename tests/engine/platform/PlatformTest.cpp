@@ -5,6 +5,7 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FakeHttp.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingAudio.h"
@@ -84,9 +85,11 @@ TEST(Platform, DesktopPlatformStartsHeadless) {
         EXPECT_TRUE(platform->clipboard->SetText("copied"));
         EXPECT_EQ(platform->clipboard->GetText(), "copied");
         platform->audio->PlayEffect("click");
+        platform->fileWrites->Write(platform->folders.pictureCache / "a.png", "png");
     }
     ::unsetenv("SDL_AUDIODRIVER");
     EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(engine::files::ReadAll(temp.path / "SaveFiles" / "a.png"), "png");
 }
 
 }  // namespace
