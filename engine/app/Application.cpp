@@ -164,8 +164,11 @@ void Application::DrawIfNeeded(bool force) {
     world->Draw(drawList);
     renderer->Draw(drawList, options.background);
     renderer->Present();
-    if (firstFrameSeconds == 0)
+    if (firstFrameSeconds == 0) {
         firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+        Log::Info("first frame drawn " + std::to_string(static_cast<int>(firstFrameSeconds * 1000)) +
+                  " ms after start");
+    }
 }
 
 bool Application::Screenshot(const std::filesystem::path& file) {

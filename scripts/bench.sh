@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# `make bench`: every benchmark program, then whole-program figures of the game: time to the
+# first frame (headless and in a window under Xvfb) and the CPU share of an idle window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${BREVANTA_BIN:-build/default/bin}
+out=$(mktemp -d /tmp/brevanta-bench.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+
+for program in "$bin"/*_bench; do
+  [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  "$program" 2>/dev/null
+done
+
+first_frame() {  # prints the milliseconds the program logged for its first frame
+  grep -o 'first frame drawn [0-9]* ms' "$1" | grep -o '[0-9]*' | head -n 1
+}
+
+echo "== first frame"
+for i in 1 2 3 4 5; do
+  "$bin/brevanta" --headless --gallery --data-dir "$out/data" --screenshot "$out/first.png" 2>"$out/headless.log"
+  echo "headless run $i: $(first_frame "$out/headless.log") ms"
+done
+if command -v xvfb-run >/dev/null; then
+  for i in 1 2 3; do
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+      "$bin/brevanta" --gallery --data-dir "$out/data" --run-seconds 0.5 2>"$out/window.log"
+    echo "window run $i (Xvfb): $(first_frame "$out/window.log") ms"
+  done
+
+  echo "== idle window (Xvfb, nothing moving, 10 s)"
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$bin/brevanta" --gallery --data-dir "$out/data" --run-seconds 14 2>/dev/null &
+  wrapper=$!
+  sleep 3
+  pid=$(pgrep -n -f "$bin/brevanta --gallery --data-dir $out/data" || true)
+  if [ -n "$pid" ]; then
+    ticks=$(getconf CLK_TCK)
+    cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+    before=$(cpu); sleep 10; after=$(cpu)
+    awk -v a="$after" -v b="$before" -v t="$ticks" 'BEGIN { printf "idle CPU: %.2f %% of one core\n", (a - b) / t / 10 * 100 }'
+  fi
+  wait "$wrapper" || true
+fi
