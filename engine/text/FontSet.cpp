@@ -289,3 +289,9 @@ std::optional<GlyphBitmap> FontSet::RasteriseBitmap(const Font& font, std::uint3
 }
 
 }  // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig's configuration parser loses a few hundred bytes once per process when it first
+// loads the system configuration; that is its fault, not ours, and must not fail our checks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
