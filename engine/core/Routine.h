@@ -34,7 +34,8 @@ void WakeRoutine(RoutineTask* task);
 //     }
 //
 // A Routine does nothing until it is started (RoutineScheduler::Start) or awaited by another
-// routine; destroying one that never started destroys its frame.
+// routine; destroying one that never started destroys its frame. Only parameters taken by value
+// are kept in the frame: what a routine takes by reference must outlive it.
 class Routine {
 public:
     struct promise_type;

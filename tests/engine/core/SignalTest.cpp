@@ -113,6 +113,25 @@ TEST(SignalTest, ScopedConnectionDisconnectsWhenItGoes) {
     EXPECT_TRUE(kept.Connected());
 }
 
+TEST(SignalTest, MovedSignalKeepsItsSlots) {
+    int calls = 0;
+    Signal<> source;
+    const Connection connection = source.Connect([&] { ++calls; });
+    Signal<> moved(std::move(source));
+    moved.Emit();
+    source.Emit();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(source.SlotCount(), 0u);
+
+    Signal<> assigned;
+    const Connection replaced = assigned.Connect([&] { calls += 100; });
+    assigned = std::move(moved);
+    assigned.Emit();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(replaced.Connected());
+}
+
 TEST(SignalTest, EmptyFunctionIsNotConnected) {
     Signal<> signal;
     EXPECT_FALSE(signal.Connect({}).Connected());
