@@ -78,15 +78,23 @@ Layer Badge::Draw(const PaintContext& context) {
     // Medallion with the motif.
     Rgb plate = Palette::Luma(main) > 0.75 ? second : Rgb{255, 255, 255};
     if (art.kind == "league") plate = {255, 255, 255};
-    Rgb ink = art.motif == "ball" ? Rgb{25, 28, 40} : (Palette::Luma(plate) > 0.6 ? (Palette::Luma(main) < 0.8 ? main : second) : main);
-    if (Palette::Luma(ink) > 0.8) ink = {25, 28, 40};
+    // The motif takes whichever team colour stands out most on the plate.
+    Rgb ink = main;
+    for (Rgb candidate : {main, second, third, Rgb{25, 28, 40}}) {
+        if (std::abs(Palette::Luma(candidate) - Palette::Luma(plate)) > 0.35) {
+            ink = candidate;
+            break;
+        }
+    }
+    if (art.motif == "ball") ink = Palette::Luma(plate) > 0.5 ? Rgb{25, 28, 40} : Rgb{255, 255, 255};
     layer.body += Svg::F("<circle cx=\"256\" cy=\"236\" r=\"104\" fill=\"{}\" stroke=\"{}\" stroke-width=\"10\"/>"
                          "<circle cx=\"256\" cy=\"236\" r=\"90\" fill=\"none\" stroke=\"{}\" stroke-width=\"3\" opacity=\"0.5\"/>",
                          Palette::Hex(plate), rim, rimDark);
     layer.body += Motif(context, 256, 236, 70, ink, golden ? Rgb{138, 90, 12} : Palette::Mix(third, {0, 0, 0}, 0.2));
 
-    if (art.kind == "national" || art.kind == "association") {
-        int stars = art.kind == "association" ? 0 : 1 + static_cast<int>(art.seed % 3);
+    if (art.kind == "national") {
+        // Title stars only where the art counts them: a wrong count would be a wrong fact.
+        int stars = art.kind == "national" && art.number >= 1 && art.number <= 6 ? art.number : 0;
         std::string row;
         for (int i = 0; i < stars; ++i) {
             double x = 256 + (i - (stars - 1) / 2.0) * 46;

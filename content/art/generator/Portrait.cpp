@@ -183,8 +183,10 @@ Layer Portrait::Head(const PaintContext& context) {
 
     // Hair that falls behind the head.
     if (art.hair == "long") {
-        layer.body += Svg::F("<path d=\"M{} 190 C{} 70 {} 70 {} 190 L{} 330 Q256 350 {} 330 Z\" fill=\"{}\"/>",
-                             cx - r - 10, cx - r - 20, cx + r + 20, cx + r + 10, cx + r + 18, cx - r - 18, hairDark);
+        // Down to the jaw, with a ragged end: a footballer's long hair, not a wig.
+        layer.body += Svg::F("<path d=\"M{} 190 C{} 70 {} 70 {} 190 L{} 284 L{} 270 L{} 290 L{} 272 L{} 292 L{} 272 L{} 286 Z\" fill=\"{}\"/>",
+                             cx - r - 10, cx - r - 20, cx + r + 20, cx + r + 10, cx + r + 12, cx + r - 2, cx + r - 10, cx - r + 10,
+                             cx - r + 2, cx - r - 8, cx - r - 12, hairDark);
     } else if (art.hair == "ponytail") {
         layer.body += Svg::F("<path d=\"M{} 150 Q{} 200 {} 300 Q{} 260 {} 150 Z\" fill=\"{}\"/>", cx + r - 20,
                              cx + r + 60, cx + r + 26, cx + r + 10, cx + r, hairDark);
