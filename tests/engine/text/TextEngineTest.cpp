@@ -90,6 +90,20 @@ TEST_F(TextEngineTest, HebrewWithAReversedDigitRunReadsCorrectly) {
     EXPECT_TRUE(std::is_sorted(ltr.begin(), ltr.end())) << "without the mode nothing is reordered";
 }
 
+TEST_F(TextEngineTest, RightToLeftModeWrapsEachLineFromTheRight) {
+    TextStyle style = Style(40, TextAlign::Right);
+    style.rightToLeft = true;
+    const float wordWidth = engine->Layout("\u05D0\u05D1\u05D2", style, {1000, 100}).size.x;
+    const TextLayout layout = engine->Layout("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5", style, {wordWidth * 1.5f, 300});
+    ASSERT_EQ(layout.lines, 2);
+    ASSERT_EQ(layout.glyphs.size(), 6u);
+    // Each line's first character held ends at the right edge; the second line sits lower.
+    EXPECT_NEAR(layout.glyphs[0].destination.Right(), wordWidth * 1.5f, 6);
+    EXPECT_NEAR(layout.glyphs[3].destination.Right(), wordWidth * 1.5f, 6);
+    EXPECT_GT(layout.glyphs[3].destination.y, layout.glyphs[0].destination.y + 30);
+    EXPECT_GT(layout.glyphs[3].destination.x, layout.glyphs[5].destination.x);
+}
+
 TEST_F(TextEngineTest, AlignmentShiftsByTheFreeSpace) {
     const Vec2 box{400, 200};
     const TextLayout left = engine->Layout("Brevanta", Style(40, TextAlign::Left), box);
