@@ -68,8 +68,15 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
-// The address without its query, so keys in a query never reach the log.
-std::string ForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+// The address without its query and user part, so keys and passwords never reach the log.
+std::string ForLog(const std::string& url) {
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const std::size_t scheme = shown.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t at = shown.find('@', start);
+    if (at != std::string::npos && at < shown.find('/', start)) shown.erase(start, at + 1 - start);
+    return shown;
+}
 
 std::optional<std::string> UrlProblem(const std::string& url) {
     CURLU* parsed = curl_url();

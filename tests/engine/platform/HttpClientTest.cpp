@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
 
 namespace {
@@ -138,6 +139,7 @@ public:
         return bytes;
     }
 
+    int Port() const { return port; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     bool WaitForArrivals(int count) {
@@ -300,6 +302,27 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorResults) {
     EXPECT_TRUE(server.Requests().empty());  // the bad headers never left
     // The answer of a failed status is still there for callers that read it.
     EXPECT_EQ(RunGet(server.Url("/missing")).body, "not here");
+}
+
+TEST_F(HttpClientTest, KeysAndPasswordsInAddressesStayOutOfTheLog) {
+    std::vector<std::string> logged;
+    const auto previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+    const HttpResult result = RunGet(server.Url("/missing?key=s3cret"));
+    const HttpResult withUser =
+        RunGet("http://player:pa55word@127.0.0.1:" + std::to_string(server.Port()) + "/missing#s3cret");
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(result.status, 404);
+    EXPECT_EQ(withUser.status, 404) << withUser.message;
+    ASSERT_FALSE(logged.empty());
+    for (const auto& text : logged) {
+        EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+        EXPECT_EQ(text.find("pa55word"), std::string::npos) << text;
+    }
+    for (const auto& text : {result.message, withUser.message}) {
+        EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+        EXPECT_EQ(text.find("pa55word"), std::string::npos) << text;
+    }
 }
 
 TEST_F(HttpClientTest, OversizedAnswerFails) {
