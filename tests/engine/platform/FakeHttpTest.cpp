@@ -26,6 +26,8 @@ TEST(FakeHttp, RecordsRequestsAndAnswersThemWhenTold) {
     EXPECT_EQ(http.Requests()[1].header, "Content-Type: application/json");
     EXPECT_EQ(http.Requests()[1].timeoutSeconds, 10);
     EXPECT_TRUE(answers.empty());
+    ASSERT_NE(http.NextWaiting(), nullptr);
+    EXPECT_EQ(http.NextWaiting()->url, "http://a/get_time");
 
     EXPECT_TRUE(http.Answer(http.Requests()[1].id, HttpResult::Success(200, "batch")));
     EXPECT_TRUE(http.AnswerNext(HttpResult::Success(200, "1735689600")));
