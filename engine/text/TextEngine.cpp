@@ -262,7 +262,6 @@ TextLayout TextEngine::Layout(std::string_view utf8, const TextStyle& style, Vec
     auto fits = [&](const Lines& lines) {
         return !lines.brokeWord && lines.width <= box.x + kFitSlack && lines.height <= box.y + kFitSlack;
     };
-    Lines lines;
     if (style.autoSize) {
         // The largest size that fits; fitting only gets harder as the size grows.
         int low = ToQuarterPixels(std::min(style.minFontSize, style.maxFontSize));
@@ -278,7 +277,7 @@ TextLayout TextEngine::Layout(std::string_view utf8, const TextStyle& style, Vec
             }
         }
     }
-    lines = Break(shaped, quarterPixels, style, box);
+    const Lines lines = Break(shaped, quarterPixels, style, box);
     const float size = static_cast<float>(quarterPixels) / 4.0f;
     layout.fontSize = size;
     layout.lines = static_cast<int>(lines.lines.size());
