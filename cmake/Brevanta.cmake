@@ -5,7 +5,9 @@ find_package(Threads REQUIRED)
 
 set(BREVANTA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
-    -Wimplicit-fallthrough)
+    -Wimplicit-fallthrough
+    # Designated initializers that leave fields at their defaults are how options are passed.
+    -Wno-missing-field-initializers)
 
 if(BREVANTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

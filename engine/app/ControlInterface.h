@@ -19,7 +19,7 @@ class Node;
 // {"ok": false, "error": "..."} and the program goes on.
 class ControlInterface {
 public:
-    explicit ControlInterface(Application& app) : app(app) {}
+    explicit ControlInterface(Application& application) : app(application) {}
 
     using Reply = std::function<void(const nlohmann::json& answer)>;
     // Runs one command line. The reply comes at once, except for `advance` in a window, which

@@ -252,7 +252,7 @@ void BuildOverlay(Node& content, Node& screen, const Kit& kit) {
 // Rows of the long list: built once per cell, filled per index.
 class GalleryRows : public Component, public ListDataSource {
 public:
-    explicit GalleryRows(const Kit& kit) : kit(kit) {}
+    explicit GalleryRows(const Kit& shared) : kit(shared) {}
     int ItemCount() const override { return 1000; }
     void CreateCell(Node& cell) override {
         Node& background = cell.CreateChild("Background");

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return node->GetWorld(); }
+World& Component::GetWorld() const { return attachedNode->GetWorld(); }
 
 void Component::SetEnabled(bool enable) {
     if (enabled == enable) return;
     enabled = enable;
     if (enable) {
-        if (!node->IsDestroyed()) BecomeLive();
+        if (!attachedNode->IsDestroyed()) BecomeLive();
     } else {
         StopBeingLive();
     }
@@ -20,12 +20,12 @@ void Component::SetEnabled(bool enable) {
 }
 
 void Component::BecomeLive() {
-    if (live || !enabled || !node->ActiveInHierarchy()) return;
+    if (live || !enabled || !attachedNode->ActiveInHierarchy()) return;
     if (!awoken) {
         awoken = true;
         Awake();
         // Awake may have hidden the node or disabled the component, or woken it already.
-        if (live || !enabled || !node->ActiveInHierarchy()) return;
+        if (live || !enabled || !attachedNode->ActiveInHierarchy()) return;
     }
     live = true;
     OnEnable();
@@ -41,7 +41,7 @@ void Component::StopBeingLive() {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!live) {
-        Log::Warning("routine not started: a component of '" + node->Path() + "' is not live");
+        Log::Warning("routine not started: a component of '" + attachedNode->Path() + "' is not live");
         return 0;
     }
     return GetWorld().Loop().Routines().Start(std::move(routine), this);
@@ -49,8 +49,8 @@ RoutineId Component::StartRoutine(Routine routine) {
 
 void Component::StopAllRoutines() { GetWorld().Loop().Routines().StopOwnedBy(this); }
 
-void Component::MarkVisualDirty() const { node->GetWorld().MarkVisualDirty(); }
+void Component::MarkVisualDirty() const { attachedNode->GetWorld().MarkVisualDirty(); }
 
-void Component::MarkLayoutDirty() const { node->GetWorld().MarkLayoutDirty(); }
+void Component::MarkLayoutDirty() const { attachedNode->GetWorld().MarkLayoutDirty(); }
 
 }  // namespace engine

@@ -41,7 +41,7 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    Node& GetNode() const { return *node; }
+    Node& GetNode() const { return *attachedNode; }
     World& GetWorld() const;
 
     bool Enabled() const { return enabled; }
@@ -109,7 +109,7 @@ private:
     void BecomeLive();
     void StopBeingLive();
 
-    Node* node = nullptr;
+    Node* attachedNode = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -155,7 +155,7 @@ void Node::RunDeactivation() {
 }
 
 void Node::Attach(std::unique_ptr<Component> component) {
-    component->node = this;
+    component->attachedNode = this;
     components.push_back(std::move(component));
     Component& added = *components.back();
     if (activeInHierarchy && !IsDestroyed()) added.BecomeLive();

@@ -51,7 +51,7 @@ void World::Update(double deltaTime) {
     const std::vector<Component*> batch = liveScratch;
     const bool anyPending = !pendingDestroy.empty();
     for (Component* component : batch) {
-        if (!component->live || ((anyPending || !pendingDestroy.empty()) && component->node->IsDestroyed())) continue;
+        if (!component->live || ((anyPending || !pendingDestroy.empty()) && component->attachedNode->IsDestroyed())) continue;
         if (!component->started) {
             component->started = true;
             component->Start();

@@ -16,8 +16,8 @@ public:
     enum class FillOrigin { Start, End };
 
     Image() = default;
-    explicit Image(Color color) : color(color) {}
-    explicit Image(const Sprite& sprite, Color color = Color::White()) : sprite(sprite), color(color) {}
+    explicit Image(Color tint) : color(tint) {}
+    explicit Image(const Sprite& picture, Color tint = Color::White()) : sprite(picture), color(tint) {}
 
     const Sprite& GetSprite() const { return sprite; }
     void SetSprite(const Sprite& newSprite);

@@ -43,7 +43,7 @@ LayoutSizes MeasureForLayout(const Node& node) {
     const RectTransform& t = node.Transform();
     // A node that stretches has no size of its own to offer; a fixed one offers its size.
     Vec2 own{t.anchorMin.x == t.anchorMax.x ? t.sizeDelta.x : 0, t.anchorMin.y == t.anchorMax.y ? t.sizeDelta.y : 0};
-    LayoutSizes sizes{own, own, {0, 0}};
+    LayoutSizes sizes{{0, 0}, own, {0, 0}};
     if (const auto* group = node.GetComponent<LayoutGroup>(); group != nullptr && group->Enabled()) {
         sizes.preferred = group->PreferredSize();
         sizes.min = group->MinSize();

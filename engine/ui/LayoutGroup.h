@@ -40,7 +40,7 @@ class LinearLayoutGroup : public LayoutGroup {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    explicit LinearLayoutGroup(Axis axis = Axis::Vertical) : axis(axis) {}
+    explicit LinearLayoutGroup(Axis direction = Axis::Vertical) : axis(direction) {}
 
     Axis axis;
     bool controlChildWidth = false;

@@ -10,7 +10,7 @@ class Node;
 // through to what is below, `interactable` off keeps every button under it from clicking.
 class OpacityGroup : public Component {
 public:
-    explicit OpacityGroup(float alpha = 1) : alpha(alpha) {}
+    explicit OpacityGroup(float startAlpha = 1) : alpha(startAlpha) {}
 
     float Alpha() const { return alpha; }
     void SetAlpha(float value);

@@ -15,7 +15,7 @@ class ScrollView : public Component {
 public:
     enum class Movement { Elastic, Clamped };
 
-    explicit ScrollView(Node* content = nullptr) : content(content) {}
+    explicit ScrollView(Node* scrolled = nullptr) : content(scrolled) {}
 
     void SetContent(Node* node);
     Node* Content() const { return content; }
