@@ -255,9 +255,10 @@ Scene Compose(const std::string& action, double t) {
                                  {0.15, Run(160, 2.5, 10)},
                                  {0.3, Run(200, 5.0, 10)},
                                  {0.45, With(Run(240, 7.5), 0, -100, 0, 100, 0, -30, 40, 30, 40, 10)},
-                                 {0.65, With(Stand(290), -16, -150, 10, 150, 10, -80, 100, 70, 100, -40)},
-                                 {0.85, With(Stand(300), -20, -170, 0, 170, 0, -80, 100, 70, 100, -40)},
-                                 {1.0, With(Stand(300), -10, -160, 10, 160, 10, -60, 80, 60, 80, -30)}};
+                                 // Knee slide: thighs down, shins trailing flat behind.
+                                 {0.65, With(Stand(290), -16, -150, 10, 150, 10, 12, 100, -4, 96, 0)},
+                                 {0.85, With(Stand(300), -22, -170, 0, 170, 0, 14, 100, -2, 98, 0)},
+                                 {1.0, With(Stand(300), -12, -160, 10, 160, 10, 10, 96, -4, 94, 0)}};
         Pose p = At(keys, t);
         if (t < 0.45) {
             // Arms out like wings while running.

@@ -43,7 +43,7 @@ Layer Stadium::Sky(const PaintContext& context, double horizon) {
 Layer Stadium::Draw(const PaintContext& context) {
     const ArtSpec& art = context.art;
     const std::string& id = context.id;
-    const double scale = art.size == "small" ? 0.78 : art.size == "large" ? 1.08 : 0.93;
+    const double scale = art.size == "small" ? 0.76 : art.size == "large" ? 1.0 : 0.88;
     const double cx = 256, cy = 300;
     const double rx = 230 * scale, ry = 128 * scale, wall = 54 * scale;
     Layer layer = Sky(context, 190);
