@@ -49,9 +49,8 @@ void World::Update(double deltaTime) {
     // A snapshot: components added during the walk start next frame, and everything is rechecked
     // because an earlier Update may have hidden or destroyed a later component's node.
     const std::vector<Component*> batch = liveScratch;
-    const bool anyPending = !pendingDestroy.empty();
     for (Component* component : batch) {
-        if (!component->live || ((anyPending || !pendingDestroy.empty()) && component->attachedNode->IsDestroyed())) continue;
+        if (!component->live || (!pendingDestroy.empty() && component->attachedNode->IsDestroyed())) continue;
         if (!component->started) {
             component->started = true;
             component->Start();
