@@ -47,9 +47,9 @@ void World::Update(double deltaTime) {
     CollectLive(*sceneRoot);
     CollectLive(*persistentRoot);
     // A snapshot: components added during the walk start next frame, and everything is rechecked
-    // because an earlier Update may have hidden or destroyed a later component's node.
-    const std::vector<Component*> batch = liveScratch;
-    for (Component* component : batch) {
+    // because an earlier Update may have hidden or destroyed a later component's node. Pointers
+    // stay valid: nothing is freed before DestroyPending.
+    for (Component* component : liveScratch) {
         if (!component->live || (!pendingDestroy.empty() && component->attachedNode->IsDestroyed())) continue;
         if (!component->started) {
             component->started = true;
