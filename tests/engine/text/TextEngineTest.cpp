@@ -249,6 +249,19 @@ TEST_F(TextEngineTest, AutoSizeWrapsBeforeShrinkingWords) {
     EXPECT_FALSE(layout.overflows);
 }
 
+TEST_F(TextEngineTest, BoldUsesTheBoldFaces) {
+    TextStyle bold = Style(40);
+    bold.weight = FontWeight::Bold;
+    // Latin and Japanese both have bold faces, with wider strokes and (for Latin) advances.
+    for (const char* text : {"Brevanta", "\u8CEA\u554F"}) {
+        const TextLayout regular = engine->Layout(text, Style(40), {1000, 100});
+        const TextLayout heavy = engine->Layout(text, bold, {1000, 100});
+        ASSERT_EQ(regular.glyphs.size(), heavy.glyphs.size()) << text;
+        EXPECT_NE(regular.glyphs[0].source, heavy.glyphs[0].source) << text << ": a different glyph image";
+        EXPECT_GE(heavy.size.x, regular.size.x) << text;
+    }
+}
+
 TEST_F(TextEngineTest, ColourEmojiKeepTheirColours) {
     const TextLayout layout = engine->Layout("\u26BD\U0001F9E0", Style(48), {400, 100});
     ASSERT_EQ(layout.glyphs.size(), 2u);
