@@ -360,14 +360,21 @@ private:
                 Add(file, entry, "answer letter '" + Utf8::Encode(cp) +
                                      "' is lower case: the game folds no case and its decoys are capitals");
             } else {
-                Add(file, entry, "answer character '" + Utf8::Encode(cp) + "' is not a letter of the \"" + keyboard +
-                                     "\" keyboard: decoys from its pool would give the answer away");
+                Add(file, entry, "the \"" + keyboard + "\" keyboard cannot supply decoys for '" + Utf8::Encode(cp) +
+                                     "': its pool holds no letter of that kind, so the keys would give the answer away");
             }
             return;
         }
-        const int letters = static_cast<int>(cleaned.size());
-        if (KeyboardPools::DecoysNeeded(letters) > 0 && KeyboardPools::DecoySource(keyboard, cleaned).empty()) {
-            Add(file, entry, "the \"" + keyboard + "\" keyboard cannot supply decoys: every letter of its pool is in the answer");
+        // On a Latin keyboard an accented capital must be one the pool also
+        // deals out as a decoy, or its key alone would mark it as part of the answer.
+        if (keyboard == "ru" || keyboard == "he" || keyboard == "ar" || keyboard == "jp") return;
+        const auto& pool = KeyboardPools::Pool(keyboard);
+        for (char32_t cp : cleaned) {
+            if (cp > U'Z' && pool.find(cp) == std::u32string::npos) {
+                Add(file, entry, "the \"" + keyboard + "\" keyboard cannot supply decoys like '" + Utf8::Encode(cp) +
+                                     "': its pool lacks that letter, so the key would give itself away");
+                return;
+            }
         }
     }
 

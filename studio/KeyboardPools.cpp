@@ -1,6 +1,5 @@
 #include "studio/KeyboardPools.h"
 
-#include <algorithm>
 #include <map>
 
 #include "studio/Utf8.h"
@@ -71,21 +70,6 @@ std::u32string KeyboardPools::Clean(std::u32string_view answer) {
     std::u32string out;
     for (char32_t cp : answer) {
         if (kSpecialSymbols.find(cp) == std::u32string_view::npos) out.push_back(cp);
-    }
-    return out;
-}
-
-int KeyboardPools::KeyboardSize(int letters) {
-    const int size = std::min(letters + 2 + letters % 2, 18);
-    return std::max({size, 10, letters});
-}
-
-int KeyboardPools::DecoysNeeded(int letters) { return std::max(0, KeyboardSize(letters) - letters); }
-
-std::u32string KeyboardPools::DecoySource(std::string_view keyboard, std::u32string_view cleaned) {
-    std::u32string out;
-    for (char32_t cp : Pool(keyboard)) {
-        if (cleaned.find(cp) == std::u32string_view::npos) out.push_back(cp);
     }
     return out;
 }
