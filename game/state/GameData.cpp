@@ -115,10 +115,8 @@ bool Convert(std::string_view text, std::string& out) {
 
 template <typename T>
 bool Convert(std::string_view text, std::vector<T>& out) {
-    const auto node = nlohmann::json::parse(text, nullptr, false);
-    if (node.is_discarded()) return false;
     std::string error;
-    if (!FromJson(node, out, error)) {
+    if (!FromJsonText(text, out, error)) {
         engine::Log::Warning("profile list cannot be read: " + error);
         return false;
     }

@@ -8,19 +8,20 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include <simdjson.h>
+
 #include "game/state/SaveUtilities.h"
 #include "game/state/Utf16.h"
 
 namespace game {
 namespace {
 
-using Json = nlohmann::json;
 
 template <typename T>
 struct Field {
     std::string_view key;
     void (*write)(std::string& out, const T& record);
-    bool (*read)(T& record, const Json& value, std::string& error);
+    bool (*read)(T& record, const simdjson::dom::element& value, std::string& error);
 };
 
 template <typename T>
@@ -60,9 +61,15 @@ void WriteValue(std::string& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out += value ? "true" : "false";
     } else if constexpr (std::is_same_v<T, char16_t>) {
-        std::string text;
-        AppendUtf8(text, value);
-        WriteString(out, text);
+        out += '"';
+        if (value == 0) {
+            out += "\\u0000";
+        } else if (value < 0x80) {
+            Utilities::AppendJsonEscaped(out, std::string_view(reinterpret_cast<const char*>(&value), 1));
+        } else {
+            AppendUtf8(out, value);
+        }
+        out += '"';
     } else if constexpr (std::is_enum_v<T>) {
         WriteNumber(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_integral_v<T>) {
@@ -111,53 +118,64 @@ void WriteValue(std::string& out, const T& value) {
 
 // ---- reading ----
 
+using Node = simdjson::dom::element;
+using simdjson::dom::element_type;
+
+std::string Describe(const Node& node) {
+    switch (node.type()) {
+        case element_type::ARRAY: return "an array";
+        case element_type::OBJECT: return "an object";
+        case element_type::STRING: return "a string";
+        case element_type::BOOL: return "a boolean";
+        case element_type::NULL_VALUE: return "null";
+        default: return "a number";
+    }
+}
+
 template <typename T>
-bool ReadValue(const Json& node, T& value, std::string& error);
+bool ReadValue(const Node& node, T& value, std::string& error);
 
 template <typename Integer>
-bool ReadInteger(const Json& node, Integer& value, std::string& error) {
+bool ReadInteger(const Node& node, Integer& value, std::string& error) {
     using Limits = std::numeric_limits<Integer>;
-    if (node.is_number_integer()) {
-        if (node.is_number_unsigned()) {
-            const auto v = node.get<std::uint64_t>();
-            if (v <= static_cast<std::uint64_t>(Limits::max())) {
-                value = static_cast<Integer>(v);
-                return true;
-            }
-        } else {
-            const auto v = node.get<std::int64_t>();
-            if (v >= static_cast<std::int64_t>(Limits::min()) && v <= static_cast<std::int64_t>(Limits::max())) {
-                value = static_cast<Integer>(v);
-                return true;
-            }
+    std::int64_t signedValue = 0;
+    std::uint64_t unsignedValue = 0;
+    double floating = 0;
+    std::string_view text;
+    if (node.get(signedValue) == simdjson::SUCCESS) {
+        if (signedValue >= static_cast<std::int64_t>(Limits::min()) &&
+            signedValue <= static_cast<std::int64_t>(Limits::max())) {
+            value = static_cast<Integer>(signedValue);
+            return true;
         }
-        error = "integer out of range: " + node.dump();
-        return false;
-    }
-    if (node.is_number_float()) {
-        const double v = node.get<double>();
-        if (std::trunc(v) == v && v >= static_cast<double>(Limits::min()) && v < -static_cast<double>(Limits::min())) {
-            value = static_cast<Integer>(v);
+    } else if (node.get(unsignedValue) == simdjson::SUCCESS) {
+        if (unsignedValue <= static_cast<std::uint64_t>(Limits::max())) {
+            value = static_cast<Integer>(unsignedValue);
+            return true;
+        }
+    } else if (node.get(floating) == simdjson::SUCCESS) {
+        if (std::trunc(floating) == floating && floating >= static_cast<double>(Limits::min()) &&
+            floating < -static_cast<double>(Limits::min())) {
+            value = static_cast<Integer>(floating);
+            return true;
+        }
+    } else if (node.get(text) == simdjson::SUCCESS) {
+        Integer parsed{};
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty()) {
+            value = parsed;
             return true;
         }
     }
-    if (node.is_string()) {
-        const auto& text = node.get_ref<const std::string&>();
-        Integer v{};
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (result.ec == std::errc() && result.ptr == text.data() + text.size()) {
-            value = v;
-            return true;
-        }
-    }
-    error = "not an integer: " + node.dump();
+    error = "not an integer of the field's range (" + Describe(node) + ")";
     return false;
 }
 
 template <typename T>
-bool ReadRecord(const Json& node, T& record, std::string& error) {
-    if (!node.is_object()) {
-        error = "not an object";
+bool ReadRecord(const Node& node, T& record, std::string& error) {
+    simdjson::dom::object object;
+    if (node.get(object) != simdjson::SUCCESS) {
+        error = "not an object (" + Describe(node) + ")";
         return false;
     }
     static const auto byKey = [] {
@@ -166,12 +184,12 @@ bool ReadRecord(const Json& node, T& record, std::string& error) {
         return map;
     }();
     T fresh{};
-    for (const auto& [key, value] : node.items()) {
-        const auto found = byKey.find(key);
+    for (const auto field : object) {
+        const auto found = byKey.find(field.key);
         // Unknown keys come from other versions of the game; skip them.
-        if (found == byKey.end() || value.is_null()) continue;
-        if (!found->second->read(fresh, value, error)) {
-            error = std::string(key) + ": " + error;
+        if (found == byKey.end() || field.value.is_null()) continue;
+        if (!found->second->read(fresh, field.value, error)) {
+            error = std::string(field.key) + ": " + error;
             return false;
         }
     }
@@ -180,27 +198,31 @@ bool ReadRecord(const Json& node, T& record, std::string& error) {
 }
 
 template <typename T>
-bool ReadValue(const Json& node, T& value, std::string& error) {
+bool ReadValue(const Node& node, T& value, std::string& error) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (node.is_boolean()) {
-            value = node.get<bool>();
+        std::string_view text;
+        if (node.get(value) == simdjson::SUCCESS) return true;
+        if (node.get(text) == simdjson::SUCCESS && (text == "true" || text == "false")) {
+            value = text == "true";
             return true;
         }
-        if (node.is_string() && (node == "true" || node == "false")) {
-            value = node == "true";
-            return true;
-        }
-        error = "not a boolean: " + node.dump();
+        error = "not a boolean (" + Describe(node) + ")";
         return false;
     } else if constexpr (std::is_same_v<T, char16_t>) {
-        if (node.is_string()) {
-            const std::u16string units = ToUtf16(node.get_ref<const std::string&>());
+        std::string_view text;
+        if (node.get(text) == simdjson::SUCCESS) {
+            // Most tiles are one ASCII character or the empty tile: no conversion needed.
+            if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+                value = static_cast<char16_t>(text[0]);
+                return true;
+            }
+            const std::u16string units = ToUtf16(text);
             if (units.size() == 1) {
                 value = units[0];
                 return true;
             }
         }
-        error = "not a one-character string: " + node.dump();
+        error = "not a one-character string (" + Describe(node) + ")";
         return false;
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
@@ -210,25 +232,28 @@ bool ReadValue(const Json& node, T& value, std::string& error) {
     } else if constexpr (std::is_integral_v<T>) {
         return ReadInteger(node, value, error);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!node.is_string()) {
-            error = "not a string: " + node.dump();
+        std::string_view text;
+        if (node.get(text) != simdjson::SUCCESS) {
+            error = "not a string (" + Describe(node) + ")";
             return false;
         }
-        value = node.get<std::string>();
+        value.assign(text);
         return true;
     } else if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) {
-        if (!node.is_object()) {
-            error = "not an object";
+        simdjson::dom::object object;
+        if (node.get(object) != simdjson::SUCCESS) {
+            error = "not an object (" + Describe(node) + ")";
             return false;
         }
         T map;
-        for (const auto& [key, text] : node.items()) {
-            if (text.is_null()) continue;
-            if (!text.is_string()) {
-                error = std::string(key) + ": not a string";
+        for (const auto field : object) {
+            if (field.value.is_null()) continue;
+            std::string_view text;
+            if (field.value.get(text) != simdjson::SUCCESS) {
+                error = std::string(field.key) + ": not a string";
                 return false;
             }
-            map.emplace(key, text.template get<std::string>());
+            map[std::string(field.key)] = std::string(text);
         }
         value = std::move(map);
         return true;
@@ -242,19 +267,22 @@ bool ReadValue(const Json& node, T& value, std::string& error) {
         value = std::move(inner);
         return true;
     } else if constexpr (IsVector<T>::value) {
-        if (!node.is_array()) {
-            error = "not an array";
+        simdjson::dom::array array;
+        if (node.get(array) != simdjson::SUCCESS) {
+            error = "not an array (" + Describe(node) + ")";
             return false;
         }
         T list;
-        list.reserve(node.size());
-        for (std::size_t i = 0; i < node.size(); ++i) {
-            typename T::value_type element{};
-            if (!ReadValue(node[i], element, error)) {
+        list.reserve(array.size());
+        std::size_t i = 0;
+        for (const Node element : array) {
+            typename T::value_type item{};
+            if (!ReadValue(element, item, error)) {
                 error = "[" + std::to_string(i) + "] " + error;
                 return false;
             }
-            list.push_back(std::move(element));
+            list.push_back(std::move(item));
+            ++i;
         }
         value = std::move(list);
         return true;
@@ -279,7 +307,7 @@ Field<typename MemberOf<decltype(Member)>::Class> F(std::string_view key) {
     using C = typename MemberOf<decltype(Member)>::Class;
     using M = typename MemberOf<decltype(Member)>::Type;
     return {key, [](std::string& out, const C& record) { WriteValue<M>(out, record.*Member); },
-            [](C& record, const Json& value, std::string& error) { return ReadValue<M>(value, record.*Member, error); }};
+            [](C& record, const Node& value, std::string& error) { return ReadValue<M>(value, record.*Member, error); }};
 }
 
 template <>
@@ -424,9 +452,15 @@ std::string ListToText(const std::vector<T>& list) {
 }
 
 template <typename T>
-bool ListFromJson(const Json& node, std::vector<T>& list, std::string& error) {
+bool ListFromJson(std::string_view text, std::vector<T>& list, std::string& error) {
+    simdjson::dom::parser parser;
+    Node root;
+    if (const auto failure = parser.parse(text.data(), text.size()).get(root); failure != simdjson::SUCCESS) {
+        error = std::string("not JSON: ") + simdjson::error_message(failure);
+        return false;
+    }
     std::vector<T> read;
-    if (!ReadValue(node, read, error)) return false;
+    if (!ReadValue(root, read, error)) return false;
     list = std::move(read);
     return true;
 }
@@ -438,17 +472,17 @@ std::string ToJsonText(const std::vector<HeartNotificationObject>& list) { retur
 std::string ToJsonText(const std::vector<RetentionNotificationObject>& list) { return ListToText(list); }
 std::string ToJsonText(const std::vector<OurGamesObject>& list) { return ListToText(list); }
 
-bool FromJson(const Json& node, std::vector<LevelsDataBase>& list, std::string& error) {
-    return ListFromJson(node, list, error);
+bool FromJsonText(std::string_view text, std::vector<LevelsDataBase>& list, std::string& error) {
+    return ListFromJson(text, list, error);
 }
-bool FromJson(const Json& node, std::vector<HeartNotificationObject>& list, std::string& error) {
-    return ListFromJson(node, list, error);
+bool FromJsonText(std::string_view text, std::vector<HeartNotificationObject>& list, std::string& error) {
+    return ListFromJson(text, list, error);
 }
-bool FromJson(const Json& node, std::vector<RetentionNotificationObject>& list, std::string& error) {
-    return ListFromJson(node, list, error);
+bool FromJsonText(std::string_view text, std::vector<RetentionNotificationObject>& list, std::string& error) {
+    return ListFromJson(text, list, error);
 }
-bool FromJson(const Json& node, std::vector<OurGamesObject>& list, std::string& error) {
-    return ListFromJson(node, list, error);
+bool FromJsonText(std::string_view text, std::vector<OurGamesObject>& list, std::string& error) {
+    return ListFromJson(text, list, error);
 }
 
 }  // namespace game

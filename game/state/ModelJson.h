@@ -1,9 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/state/HeartNotificationObject.h"
 #include "game/state/LevelsDataBase.h"
@@ -22,12 +21,12 @@ std::string ToJsonText(const std::vector<HeartNotificationObject>& list);
 std::string ToJsonText(const std::vector<RetentionNotificationObject>& list);
 std::string ToJsonText(const std::vector<OurGamesObject>& list);
 
-// Reads a list back. A key that is missing or null keeps the default of a fresh
+// Reads a list back from its JSON text. A key that is missing or null keeps the default of a fresh
 // record. False when a value cannot be converted to its field's type, with the
 // place and reason in `error`; `list` is then left as it was.
-bool FromJson(const nlohmann::json& node, std::vector<LevelsDataBase>& list, std::string& error);
-bool FromJson(const nlohmann::json& node, std::vector<HeartNotificationObject>& list, std::string& error);
-bool FromJson(const nlohmann::json& node, std::vector<RetentionNotificationObject>& list, std::string& error);
-bool FromJson(const nlohmann::json& node, std::vector<OurGamesObject>& list, std::string& error);
+bool FromJsonText(std::string_view text, std::vector<LevelsDataBase>& list, std::string& error);
+bool FromJsonText(std::string_view text, std::vector<HeartNotificationObject>& list, std::string& error);
+bool FromJsonText(std::string_view text, std::vector<RetentionNotificationObject>& list, std::string& error);
+bool FromJsonText(std::string_view text, std::vector<OurGamesObject>& list, std::string& error);
 
 }  // namespace game

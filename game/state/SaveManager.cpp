@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include <simdjson.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "game/state/SaveUtilities.h"
@@ -12,6 +14,43 @@ namespace game {
 namespace {
 
 SaveManager* liveStore = nullptr;
+
+nlohmann::json ToNode(const simdjson::dom::element& element) {
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+        case element_type::OBJECT: {
+            nlohmann::json object = nlohmann::json::object();
+            for (const auto field : simdjson::dom::object(element)) object[std::string(field.key)] = ToNode(field.value);
+            return object;
+        }
+        case element_type::ARRAY: {
+            nlohmann::json array = nlohmann::json::array();
+            for (const auto item : simdjson::dom::array(element)) array.push_back(ToNode(item));
+            return array;
+        }
+        case element_type::STRING: return std::string(std::string_view(element));
+        case element_type::INT64: return std::int64_t(element);
+        case element_type::UINT64: return std::uint64_t(element);
+        case element_type::DOUBLE: return double(element);
+        case element_type::BOOL: return bool(element);
+        case element_type::NULL_VALUE: break;
+    }
+    return nullptr;
+}
+
+// The fast strict reader first, since the profile is megabytes; a file it refuses
+// (comments, say) gets a second chance with the lenient one.
+std::optional<nlohmann::json> ParseObject(std::string_view text) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
+        return ToNode(root);
+    }
+    auto parsed = nlohmann::json::parse(text, nullptr, false, true);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
 
 }  // namespace
 
@@ -81,11 +120,8 @@ std::optional<nlohmann::json> SaveManager::ReadCopy(const std::filesystem::path&
     }
     std::string_view view = text;
     if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);  // a byte-order mark left by an editor
-    auto parsed = nlohmann::json::parse(view, nullptr, false, true);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Warning("save file does not hold a JSON object: " + path.string());
-        return std::nullopt;
-    }
+    auto parsed = ParseObject(view);
+    if (!parsed) engine::Log::Warning("save file does not hold a JSON object: " + path.string());
     return parsed;
 }
 

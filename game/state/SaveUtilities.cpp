@@ -64,7 +64,9 @@ private:
         AppendUtf8(text, v);
         return WriteValue(text, {});
     }
-    bool WriteValue(const nlohmann::ordered_json& v, std::string_view) {
+    bool WriteValue(const nlohmann::ordered_json& v, std::string_view where) {
+        // The embedded JSON texts are large; the own escaper is much faster than the library's.
+        if (v.is_string()) return WriteValue(v.get_ref<const std::string&>(), where);
         // Replace malformed UTF-8 instead of failing, so one bad byte cannot block every save.
         out_ += v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         return true;
@@ -94,6 +96,34 @@ private:
     std::string& out_;
 };
 
+// The length of the well-formed UTF-8 sequence that starts at `at`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    }
+    return length;
+}
+
 int Base64Index(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -106,28 +136,77 @@ int Base64Index(char c) {
 }  // namespace
 
 void AppendJsonEscaped(std::string& out, std::string_view text) {
+    // Two passes: measure, then write into the grown string. Embedded JSON texts
+    // are megabytes with a quote every few bytes, so appending piece by piece is
+    // the slow part of a save.
     static constexpr char kHex[] = "0123456789abcdef";
-    std::size_t plainStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    static constexpr auto kExtra = [] {
+        std::array<std::uint8_t, 256> extra{};
+        for (int c = 0; c < 0x20; ++c) extra[static_cast<std::size_t>(c)] = 5;  // \u00XX
+        for (const char c : {'"', '\\', '\n', '\r', '\t', '\b', '\f'}) extra[static_cast<unsigned char>(c)] = 1;
+        return extra;
+    }();
+
+    std::size_t size = 0;
+    bool malformed = false;
+    for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + plainStart, i - plainStart);
-        plainStart = i + 1;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
+        if (c < 0x80) {
+            size += 1 + kExtra[c];
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            malformed = true;
+            size += 3;  // U+FFFD
+            ++i;
+        } else {
+            size += length;
+            i += length;
         }
     }
-    out.append(text.data() + plainStart, text.size() - plainStart);
+    if (size == text.size() && !malformed) {
+        out.append(text);
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, i);
+            if (length == 0) {
+                // Malformed UTF-8 would make the whole file unreadable to a strict reader.
+                *p++ = '\xEF', *p++ = '\xBF', *p++ = '\xBD';
+                ++i;
+            } else {
+                for (std::size_t k = 0; k < length; ++k) *p++ = text[i + k];
+                i += length;
+            }
+            continue;
+        }
+        ++i;
+        if (kExtra[c] == 0) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        *p++ = '\\';
+        switch (c) {
+            case '"': *p++ = '"'; break;
+            case '\\': *p++ = '\\'; break;
+            case '\n': *p++ = 'n'; break;
+            case '\r': *p++ = 'r'; break;
+            case '\t': *p++ = 't'; break;
+            case '\b': *p++ = 'b'; break;
+            case '\f': *p++ = 'f'; break;
+            default:
+                *p++ = 'u', *p++ = '0', *p++ = '0';
+                *p++ = kHex[c >> 4];
+                *p++ = kHex[c & 0xF];
+        }
+    }
 }
 
 std::optional<std::string> ConvertToJsonString(const SaveValue& data, bool addQuoteEscapes, std::string* error) {

@@ -9,12 +9,10 @@
 namespace game {
 namespace {
 
-using nlohmann::json;
-
 std::vector<LevelsDataBase> ReadBack(const std::string& text) {
     std::vector<LevelsDataBase> list;
     std::string error;
-    EXPECT_TRUE(FromJson(json::parse(text), list, error)) << error;
+    EXPECT_TRUE(FromJsonText(text, list, error)) << error;
     return list;
 }
 
@@ -80,7 +78,7 @@ TEST(ModelJson, ValueThatCannotBeConvertedFailsTheListAndLeavesItAlone) {
     for (const char* input : inputs) {
         std::vector<LevelsDataBase> list = {testing::FullDataBase()};
         std::string error;
-        EXPECT_FALSE(FromJson(json::parse(input), list, error)) << input;
+        EXPECT_FALSE(FromJsonText(input, list, error)) << input;
         EXPECT_FALSE(error.empty()) << input;
         EXPECT_EQ(list, std::vector<LevelsDataBase>{testing::FullDataBase()}) << input;
     }
@@ -93,18 +91,18 @@ TEST(ModelJson, NotificationListsRoundTrip) {
     const std::vector<RetentionNotificationObject> retentions = {retention};
     std::vector<RetentionNotificationObject> retentionsBack;
     std::string error;
-    ASSERT_TRUE(FromJson(json::parse(ToJsonText(retentions)), retentionsBack, error)) << error;
+    ASSERT_TRUE(FromJsonText(ToJsonText(retentions), retentionsBack, error)) << error;
     EXPECT_EQ(retentionsBack, retentions);
     EXPECT_EQ(retentionsBack[0].timeToTake, std::numeric_limits<std::int64_t>::max());
 
     const std::vector<HeartNotificationObject> hearts = {{7, 3, 1700000000, true}, {}};
     std::vector<HeartNotificationObject> heartsBack;
-    ASSERT_TRUE(FromJson(json::parse(ToJsonText(hearts)), heartsBack, error)) << error;
+    ASSERT_TRUE(FromJsonText(ToJsonText(hearts), heartsBack, error)) << error;
     EXPECT_EQ(heartsBack, hearts);
 
     const std::vector<OurGamesObject> games = {{"com.example.game", true}};
     std::vector<OurGamesObject> gamesBack;
-    ASSERT_TRUE(FromJson(json::parse(ToJsonText(games)), gamesBack, error)) << error;
+    ASSERT_TRUE(FromJsonText(ToJsonText(games), gamesBack, error)) << error;
     EXPECT_EQ(gamesBack, games);
 }
 
