@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/text/ArabicShaping.h"
+#include "engine/ui/Text.h"
 #include "game/services/ServicesProfile.h"
 
 namespace game {
@@ -54,6 +55,26 @@ LocalizedText Languagecontroller::LocalizeWithNumberMiddle(const Translations& t
 
 LocalizedText Languagecontroller::LocalizeSingleString(std::string_view translate) {
     return WithDirection(FixRTLNumbers(translate));
+}
+
+void Languagecontroller::Localize(engine::Text& text, const Translations& translate,
+                                  std::string_view addOnText, std::string_view startText) {
+    Show(text, Localize(translate, addOnText, startText));
+}
+
+void Languagecontroller::LocalizeWithNumberMiddle(engine::Text& text, const Translations& translate,
+                                                  std::string_view addOnText, std::int32_t amount) {
+    Show(text, LocalizeWithNumberMiddle(translate, addOnText, amount));
+}
+
+void Languagecontroller::LocalizeSingleString(engine::Text& text, std::string_view translate) {
+    Show(text, LocalizeSingleString(translate));
+}
+
+void Languagecontroller::Show(engine::Text& text, const LocalizedText& localized) {
+    text.SetRightToLeft(localized.rightToLeft);
+    text.SetText(localized.text);
+    if (localized.characterSpacing) text.SetCharacterSpacing(*localized.characterSpacing);
 }
 
 LocalizedText Languagecontroller::WithDirection(std::string text) {

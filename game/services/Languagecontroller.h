@@ -8,6 +8,10 @@
 
 #include "game/services/LocalizedText.h"
 
+namespace engine {
+class Text;
+}
+
 // Every text key of the table, in catalogue order. The one list both declares the
 // keys and registers them for AllKeys(), so no key can be declared and left out.
 #define BREVANTA_LANGUAGE_KEYS(KEY) \
@@ -179,6 +183,16 @@ public:
                                                   std::string_view addOnText, std::int32_t amount);
     // A ready string from outside the table (a name from cloud data), with the same handling.
     static LocalizedText LocalizeSingleString(std::string_view translate);
+
+    // The same three, straight into a text widget.
+    static void Localize(engine::Text& text, const Translations& translate,
+                         std::string_view addOnText = {}, std::string_view startText = {});
+    static void LocalizeWithNumberMiddle(engine::Text& text, const Translations& translate,
+                                         std::string_view addOnText, std::int32_t amount);
+    static void LocalizeSingleString(engine::Text& text, std::string_view translate);
+    // Puts a localized text on a widget: its string and direction, and its character
+    // spacing where the language sets one (the widget keeps its own otherwise).
+    static void Show(engine::Text& text, const LocalizedText& localized);
 
     // In Hebrew, reverses each run of digits and Latin letters longer than one character,
     // so that the widget's right-to-left layout shows it the right way round. Any other

@@ -9,6 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/text/ArabicShaping.h"
 #include "engine/text/Utf8.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/ManualClock.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "tests/game/services/FakeServicesProfile.h"
 
 namespace game {
@@ -189,6 +194,33 @@ TEST_F(LanguagecontrollerTest, AStoredSlotOutsideTheTableReadsAsEnglishAndIsRepo
     }
     engine::Log::SetSink(previous);
     EXPECT_EQ(warnings.size(), 2u) << "one warning per bad value, not one per lookup";
+}
+
+TEST_F(LanguagecontrollerTest, AWidgetTakesTheTextDirectionAndOnlyHebrewSpacing) {
+    engine::ManualClock clock;
+    engine::FrameLoop loop(clock);
+    engine::World world(loop);
+    auto& widget = world.SceneRoot().CreateChild("label").AddComponent<engine::Text>("old");
+    widget.SetCharacterSpacing(5);
+
+    profile.language = Hebrew;
+    Languagecontroller::Localize(widget, Languagecontroller::level_title, " 12");
+    EXPECT_EQ(widget.GetText(), "שלב 12");
+    EXPECT_TRUE(widget.RightToLeft());
+    EXPECT_EQ(widget.Style().characterSpacing, 0);
+
+    // A screen filled again in another language leaves right-to-left mode.
+    profile.language = English;
+    widget.SetCharacterSpacing(5);
+    Languagecontroller::LocalizeWithNumberMiddle(widget, Languagecontroller::store_get_coins, "", 50);
+    EXPECT_EQ(widget.GetText(), "GET 50 COINS");
+    EXPECT_FALSE(widget.RightToLeft());
+    EXPECT_EQ(widget.Style().characterSpacing, 5);
+
+    profile.language = Arabic;
+    Languagecontroller::LocalizeSingleString(widget, "ميسي");
+    EXPECT_EQ(widget.GetText(), engine::ShapeArabic("ميسي"));
+    EXPECT_FALSE(widget.RightToLeft());
 }
 
 TEST(LanguageStrings, ReverseStringKeepsEachCharacterWhole) {
