@@ -205,4 +205,8 @@ bool SaveManager::SaveData() {
     return ok;
 }
 
+void SaveManager::OnLifecycleEvent(engine::LifecycleEvent event) {
+    if (event == engine::LifecycleEvent::Background || event == engine::LifecycleEvent::QuitRequested) SaveData();
+}
+
 }  // namespace game

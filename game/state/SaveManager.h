@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/AppLifecycle.h"
 #include "game/state/ISaveable.h"
 #include "game/state/NoSaveStoreEvents.h"
 #include "game/state/SaveStoreEvents.h"
@@ -46,7 +47,11 @@ public:
     void Forget(const ISaveable& saveable);
 
     // Writes every registered record in load order; false when any write failed.
+    // Called at the save moments: the app going to the background or quitting
+    // (OnLifecycleEvent), and a solved question earning a present.
     bool SaveData();
+    // Saves on Background and QuitRequested; nothing else writes between them.
+    void OnLifecycleEvent(engine::LifecycleEvent event);
     // Writes one record; a failure is logged and reported, and leaves its files as they were.
     bool Save(const ISaveable& saveable);
 

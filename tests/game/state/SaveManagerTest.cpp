@@ -107,6 +107,8 @@ TEST_F(SaveManagerTest, LoadFallsBackFromMainToTemporaryToBackup) {
         {"main is not an object", "[1,2]", nullptr, good3, true, 3, {"error_load_from_extra_file"}},
         {"main empty", "", good2, nullptr, true, 2, {"error_load_from_new_file"}},
         {"nothing readable", garbage, truncated, "", true, -1, {}},
+        {"main with a byte-order mark", "\xEF\xBB\xBF{\"value\":1}", good2, nullptr, true, 1, {}},
+        {"main with a comment", "{\"value\":1 /* kept by hand */}", good2, nullptr, true, 1, {}},
     };
     for (const auto& c : cases) {
         std::error_code ignored;
@@ -200,6 +202,22 @@ TEST_F(SaveManagerTest, FileOfTheOtherEncryptionModeFallsThroughToTheNextCopy) {
     // And a plain store cannot read the encrypted backup either.
     fs::remove(primary / "r.json");
     EXPECT_FALSE(plainStore.LoadSave("r"));
+}
+
+TEST_F(SaveManagerTest, SavesWhenTheAppGoesToTheBackgroundOrQuits) {
+    const std::pair<engine::LifecycleEvent, bool> cases[] = {{engine::LifecycleEvent::Foreground, false},
+                                                             {engine::LifecycleEvent::Background, true},
+                                                             {engine::LifecycleEvent::QuitRequested, true}};
+    for (const auto& [event, saves] : cases) {
+        std::error_code ignored;
+        fs::remove_all(primary, ignored);
+        auto store = MakeStore();
+        TestRecord record("r");
+        store.LoadSave(record);
+        store.OnLifecycleEvent(event);
+        EXPECT_EQ(fs::exists(primary / "r.json"), saves) << static_cast<int>(event);
+        store.Forget(record);
+    }
 }
 
 TEST_F(SaveManagerTest, OnlyOneStoreIsLive) {
