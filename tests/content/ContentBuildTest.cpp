@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,7 +54,8 @@ Result RunProgram(const std::vector<std::string>& args, const fs::path& logFile)
 
 Result DrawCatalogue(const fs::path& catalogue, const fs::path& root) {
     return RunProgram({ART_PROGRAM, "--catalogue", catalogue.string(), "--templates", ART_TEMPLATES, "--flags", ART_FLAGS,
-                "--out", (root / "out").string(), "--work", (root / "work").string(), "--jobs", "4"},
+                "--out", (root / "out").string(), "--work", (root / "work").string(), "--jobs",
+                       std::to_string(std::max(2u, std::thread::hardware_concurrency()))},
                root / "art.log");
 }
 
@@ -160,7 +162,6 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
         art = DrawCatalogue(SAMPLE_CATALOGUE, root);
-        sounds = RunProgram({SOUNDS_PROGRAM, "--out", (root / "out").string()}, root / "sounds.log");
         sample = ReadSample(SAMPLE_CATALOGUE);
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
@@ -168,12 +169,12 @@ protected:
     static fs::path Out(const std::string& relative) { return root / "out" / relative; }
 
     static fs::path root;
-    static Result art, sounds;
+    static Result art;
     static Sample sample;
 };
 
 fs::path ContentBuild::root;
-Result ContentBuild::art, ContentBuild::sounds;
+Result ContentBuild::art;
 Sample ContentBuild::sample;
 
 TEST_F(ContentBuild, EveryPictureIsThereAtItsSizeAndIsARealPicture) {
@@ -291,7 +292,11 @@ TEST_F(ContentBuild, FlagsForEveryCountryCodeAndEveryNationUsed) {
         EXPECT_TRUE(Load(Out(std::string("flags/") + code + ".png")).has_value()) << code;
 }
 
-TEST_F(ContentBuild, SoundFilesAreWrittenWithValidHeaders) {
+TEST(SoundsBuild, SoundFilesAreWrittenWithValidHeaders) {
+    fs::path root = fs::path(testing::TempDir()) / ("brevanta-sounds-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    Result sounds = RunProgram({SOUNDS_PROGRAM, "--out", (root / "out").string()}, root / "sounds.log");
+    auto Out = [&root](const std::string& relative) { return root / "out" / relative; };
     ASSERT_EQ(sounds.exitCode, 0) << sounds.log;
     const std::map<std::string, std::pair<double, double>> expected = {
         {"Sounds/click.wav", {0, 1}},    {"Sounds/correct.wav", {0, 1}},     {"Sounds/error.wav", {0, 1}},
@@ -311,6 +316,7 @@ TEST_F(ContentBuild, SoundFilesAreWrittenWithValidHeaders) {
         for (auto s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_LT(peak, 32000) << file << " clips";
     }
+    fs::remove_all(root);
 }
 
 fs::path CopySample(const fs::path& to) {
