@@ -981,7 +981,7 @@ constinit const Languagecontroller::Translations Languagecontroller::champions_q
     /* es */ "CUANDO REÚNAS SUFICIENTES ESTRELLAS, PODRÁS ENTRAR EN EL QUIZ DE CAMPEONES.",
     /* pt */ "QUANDO JUNTAR ESTRELAS SUFICIENTES, VOCÊ PODERÁ ENTRAR NO QUIZ DOS CAMPEÕES.",
     /* ru */ "СОБЕРИТЕ ДОСТАТОЧНО ЗВЁЗД, ЧТОБЫ ПОПАСТЬ В ВИКТОРИНУ ЧЕМПИОНОВ.",
-    /* pl */ "GDY ZBIERZESZ WYSTARCZAJĄCO GWIAZDEK, WEJDZIESZ DO QUIZU MISTRZÓW.",
+    /* pl */ "GDY ZBIERZESZ WYSTARCZAJĄCO DUŻO GWIAZDEK, WEJDZIESZ DO QUIZU MISTRZÓW.",
     /* it */ "QUANDO AVRAI RACCOLTO ABBASTANZA STELLE, POTRAI ENTRARE NEL QUIZ DEI CAMPIONI.",
     /* he */ "אחרי שתאספו מספיק כוכבים, תוכלו להיכנס לחידון האלופים.",
     /* ar */ "بعد أن تجمع ما يكفي من النجوم، يمكنك دخول مسابقة الأبطال.",
