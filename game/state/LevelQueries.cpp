@@ -22,6 +22,17 @@ LevelProgress* NextLevelToUnlock(LevelsDataBase& dataBase) {
     return found == dataBase.levelProgresses.end() ? nullptr : &*found;
 }
 
+std::string LevelTitle(const LevelProgress& level, const std::string& languageCode,
+                       std::string_view localizedLevelTitle) {
+    if (level.isVip && level.titleLang) {
+        for (const std::string& code : {languageCode, std::string("en")}) {
+            const auto found = level.titleLang->find(code);
+            if (found != level.titleLang->end()) return found->second;
+        }
+    }
+    return std::string(localizedLevelTitle) + " " + std::to_string(level.levelNum);
+}
+
 bool CheckIfFinishLevelByImageNameHasFullLogo(std::string_view imageName, const LevelProgress& level) {
     const auto found = std::find_if(level.levels.begin(), level.levels.end(),
                                     [&](const QuestionProgress& q) { return q.imageName == imageName; });

@@ -44,3 +44,36 @@ TEST(LevelQueries, LooksUpDatabasesLevelsAndCovers) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LevelQueries, LevelTitle) {
+    LevelProgress vip;
+    vip.isVip = true;
+    vip.levelNum = 4;
+    vip.titleLang = std::map<std::string, std::string>{{"en", "Legends"}, {"he", "אגדות"}};
+    LevelProgress vipWithoutEnglish = vip;
+    vipWithoutEnglish.titleLang = std::map<std::string, std::string>{{"he", "אגדות"}};
+    LevelProgress vipWithoutTitles = vip;
+    vipWithoutTitles.titleLang.reset();
+    LevelProgress plain = vip;
+    plain.isVip = false;
+    struct Case {
+        const char* name;
+        const LevelProgress& level;
+        const char* language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"own language", vip, "he", "אגדות"},
+        {"falls back to en", vip, "fr", "Legends"},
+        {"no en either", vipWithoutEnglish, "fr", "Level 4"},
+        {"vip without titles", vipWithoutTitles, "he", "Level 4"},
+        {"not vip", plain, "he", "Level 4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LevelTitle(c.level, c.language, "Level"), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace game
