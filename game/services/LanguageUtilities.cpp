@@ -61,17 +61,15 @@ std::string_view LanguageUtilities::GetCurrentLangString() {
 }
 
 const Languagecontroller::Translations& LanguageUtilities::GetLocalizeNameByEnum(
-    int categoryFootball) {
-    // CategoryFootball: player 1, legend 2, coach 3, club 4, international 5, league 6,
-    // association 7, cup 8; the rest have no name of their own.
+    CategoryFootball categoryFootball) {
     switch (categoryFootball) {
-        case 2: return Languagecontroller::brevanta_legend;
-        case 3: return Languagecontroller::brevanta_coach;
-        case 4: return Languagecontroller::brevanta_club;
-        case 5: return Languagecontroller::brevanta_international;
-        case 6: return Languagecontroller::brevanta_league;
-        case 7: return Languagecontroller::brevanta_association;
-        case 8: return Languagecontroller::brevanta_cup;
+        case CategoryFootball::legend: return Languagecontroller::brevanta_legend;
+        case CategoryFootball::coach: return Languagecontroller::brevanta_coach;
+        case CategoryFootball::club: return Languagecontroller::brevanta_club;
+        case CategoryFootball::international: return Languagecontroller::brevanta_international;
+        case CategoryFootball::league: return Languagecontroller::brevanta_league;
+        case CategoryFootball::association: return Languagecontroller::brevanta_association;
+        case CategoryFootball::cup: return Languagecontroller::brevanta_cup;
         default: return Languagecontroller::brevanta_player;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "game/services/IServicesProfile.h"
 #include "game/services/Languagecontroller.h"
+#include "game/state/ModelEnums.h"
 
 namespace game {
 
@@ -19,9 +20,9 @@ public:
     // The code of the current slot; "en" for a slot outside the table.
     static std::string_view GetCurrentLangString();
 
-    // The key of a question category's name (a CategoryFootball value); the categories
-    // without a name of their own (jersey, retro, stadiums, highlight, none) read "PLAYER".
-    static const Languagecontroller::Translations& GetLocalizeNameByEnum(int categoryFootball);
+    // The key of a question category's name; the categories without a name of their
+    // own (jersey, retro, stadiums, highlight, and 0 for none) read "PLAYER".
+    static const Languagecontroller::Translations& GetLocalizeNameByEnum(CategoryFootball categoryFootball);
 
     // Until the player has picked a language by hand, the device decides at every start.
     static void ApplyLanguageAtStart(IServicesProfile& profile, std::string_view systemLanguage);

@@ -63,7 +63,8 @@ TEST(LanguageUtilities, CategoryNamesFallBackToPlayer) {
         {0, &Languagecontroller::brevanta_player},
     };
     for (const auto& [category, key] : cases)
-        EXPECT_EQ(&LanguageUtilities::GetLocalizeNameByEnum(category), key) << category;
+        EXPECT_EQ(&LanguageUtilities::GetLocalizeNameByEnum(static_cast<CategoryFootball>(category)), key)
+            << category;
 }
 
 }  // namespace
