@@ -212,7 +212,9 @@ private:
 
     void CheckPictureName(const Json& object, const std::string& file, const std::string& entry) {
         const auto image = JsonFields::String(object, "image");
-        if (!image) {
+        if (!image && JsonFields::Has(object, "image")) {
+            Add(file, entry, "\"image\" must be a text");
+        } else if (!image) {
             Add(file, entry, "missing picture: no \"image\" name");
         } else if (!PictureList::IsValidName(*image)) {
             Add(file, entry, "picture name \"" + *image + "\" must be a plain file name (A-Z a-z 0-9 _ - .) ending in .png");
@@ -333,7 +335,7 @@ private:
 
         const auto answer = JsonFields::String(question, "answerTxt");
         if (!answer) {
-            Add(file, entry, "missing \"answerTxt\"");
+            Add(file, entry, question.contains("answerTxt") ? "\"answerTxt\" must be a text" : "missing \"answerTxt\"");
         } else {
             CheckAnswer(*answer, keyboard, file, entry);
         }

@@ -58,7 +58,8 @@ std::optional<std::string> ServerReports::Leaderboard(std::string_view body) {
     if (board.is_discarded() || !board.is_object() || !board.contains("rows") || !board["rows"].is_array()) {
         return std::nullopt;
     }
-    std::string out = "period " + Text(board, "leaderboardId") + ", " + std::to_string(board["rows"].size()) + " rows\n";
+    const auto count = board["rows"].size();
+    std::string out = "period " + Text(board, "leaderboardId") + ", " + std::to_string(count) + (count == 1 ? " row\n" : " rows\n");
     for (const auto& row : board["rows"]) {
         if (!row.is_object()) return std::nullopt;
         // The game shows the name the player sent in the row's metadata.

@@ -14,6 +14,7 @@
 #include "studio/SecretFile.h"
 #include "studio/ServerReports.h"
 #include "studio/StudioApi.h"
+#include "studio/TerminalText.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::optional<Catalogue> LoadChecked(const std::string& folder, const studio::Ca
     auto catalogue = Catalogue::Load(folder, problems);
     const auto found = studio::CatalogueCheck::Run(catalogue, options);
     problems.insert(problems.end(), found.begin(), found.end());
-    for (const auto& problem : problems) std::cerr << folder << "/" << problem.Text() << "\n";
+    // Entries quote answers, which may hold anything.
+    for (const auto& problem : problems) std::cerr << studio::TerminalText::Clean(folder + "/" + problem.Text()) << "\n";
     if (!problems.empty()) {
         std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << folder << "\n";
         return std::nullopt;

@@ -364,5 +364,36 @@ TEST(StudioCommands, MessagesListsEveryWriteToUsDocument) {
     EXPECT_FALSE(StudioApi(server.Url(), "wrong").Get("documents/WriteToUs").ok);
 }
 
+// A report sent the way the game sends it shows in the studio's leaderboard view.
+TEST(StudioCommands, LeaderboardShowsWhatPlayersReported) {
+    if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << BREVANTA_SERVER_BINARY;
+    RealServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    StudioApi api(server.Url(), kToken);
+    const auto periods = api.Get("studio/periods");
+    ASSERT_TRUE(periods.ok) << periods.error;
+    ASSERT_TRUE(ServerReports::Periods(periods.body)) << periods.body;
+    const auto week = nlohmann::json::parse(periods.body)["17"].get<std::string>();
+
+    const nlohmann::ordered_json report = {
+        {"requestType", "updateLeaderboardQuiz"}, {"type", "17"}, {"userId", "player-1"}, {"amount", "5"},
+        {"seconderyAmount", "40"}, {"country", "FR"},
+        {"metadata", R"({"user_name":"blue_fox073","is_vip":"True"})"}, {"leaderboardId", week}, {"id", "0"}};
+    const nlohmann::ordered_json batch = {{"packageName", "ANDROID_com.brevanta.football"}, {"version", "1.0.0"},
+                                          {"playerId", "player-1"}, {"userType", "regular"}, {"countryCode", "FR"},
+                                          {"requests", nlohmann::ordered_json::array({report})}};
+    httplib::Client player("127.0.0.1", std::stoi(server.Url().substr(17)));
+    const auto posted = player.Post("/", batch.dump(), "application/json");
+    ASSERT_TRUE(posted);
+    ASSERT_EQ(posted->status, 200) << posted->body;
+
+    const auto board = api.Get("studio/leaderboard?type=17&limit=10");
+    ASSERT_TRUE(board.ok) << board.error;
+    const auto text = ServerReports::Leaderboard(board.body);
+    ASSERT_TRUE(text) << board.body;
+    EXPECT_NE(text->find("period " + week + ", 1 row"), std::string::npos) << *text;
+    EXPECT_NE(text->find("1. blue_fox073  stars 5  country FR  player player-1"), std::string::npos) << *text;
+}
+
 }  // namespace
 }  // namespace studio
