@@ -25,7 +25,8 @@ struct ServerConfig {
     std::int64_t maxAmount = 1000000;
     std::size_t messagesPerMinute = 10;
     std::size_t maxMessageBytes = 8192;
-    std::size_t threads = 16;
+    // One thread serves one open connection at a time: size it over the concurrent connections.
+    std::size_t threads = 128;
     std::size_t databaseConnections = 8;
     int pollMilliseconds = 250;
 };

@@ -94,7 +94,9 @@ bool HttpServer::Run() {
     std::size_t threads = std::max<std::size_t>(config.threads, 1);
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http->set_keep_alive_max_count(1000000);
-    http->set_keep_alive_timeout(30);
+    http->set_keep_alive_timeout(5);
+    // Answers are small; waiting to coalesce them only adds latency.
+    http->set_tcp_nodelay(true);
     http->set_payload_max_length(kMaxPayloadBytes);
     Routes();
 

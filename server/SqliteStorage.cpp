@@ -1,5 +1,6 @@
 #include "server/SqliteStorage.h"
 
+#include <chrono>
 #include <string>
 
 #include "server/Log.h"
@@ -8,16 +9,12 @@
 namespace server {
 namespace {
 
-// A prepared statement for the length of one call; finalised on every path.
+// One use of a cached prepared statement, reset on every path.
 class Statement {
 public:
-    Statement(sqlite3* db_, const char* sql) : db(db_) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(db));
-            statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(statement); }
+    // Borrows a cached statement (nullptr when it failed to prepare) and resets it when done.
+    Statement(sqlite3* db_, sqlite3_stmt* statement_) : db(db_), statement(statement_) {}
+    ~Statement() { Reset(); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -54,6 +51,9 @@ private:
     sqlite3* db;
     sqlite3_stmt* statement = nullptr;
 };
+
+// About 80 MB of WAL pages.
+constexpr int kMaxWalFrames = 20000;
 
 constexpr const char* kRowColumns =
     "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at";
@@ -104,16 +104,37 @@ std::optional<std::optional<std::string>> ReadOptionalText(Statement& statement)
 }  // namespace
 
 std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        Log::Error("sqlite: cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    auto open = [&path]() -> sqlite3* {
+        sqlite3* db = nullptr;
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            Log::Error("sqlite: cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        return db;
+    };
+    sqlite3* db = open();
+    if (db == nullptr) return nullptr;
+    // WAL first, on the one connection, before the checkpointer opens its own.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("sqlite: cannot switch " + path.string() + " to WAL: " + sqlite3_errmsg(db));
         sqlite3_close(db);
         return nullptr;
     }
-    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
-    sqlite3_busy_timeout(db, 5000);
-    if (!storage->Execute("PRAGMA journal_mode=WAL") || !storage->Execute("PRAGMA synchronous=NORMAL") ||
+    sqlite3* checkpointDb = open();
+    // A connection sees the WAL only once it has read the database; until then it cannot checkpoint.
+    if (checkpointDb == nullptr ||
+        sqlite3_exec(checkpointDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(checkpointDb);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, checkpointDb));
+    // A large page cache: reports land on random pages of a table of millions of rows.
+    if (!storage->Execute("PRAGMA synchronous=NORMAL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
+        !storage->Execute("PRAGMA cache_size=-262144") ||
         !storage->Migrate()) {
         Log::Error("sqlite: cannot prepare " + path.string());
         return nullptr;
@@ -121,9 +142,52 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
     return storage;
 }
 
-SqliteStorage::SqliteStorage(sqlite3* db_) : db(db_) {}
+SqliteStorage::SqliteStorage(sqlite3* db_, sqlite3* checkpointDb_)
+    : db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
 
-SqliteStorage::~SqliteStorage() { sqlite3_close(db); }
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(checkpointMutex);
+        stopping = true;
+    }
+    checkpointWake.notify_all();
+    checkpointer.join();
+    sqlite3_close(checkpointDb);
+    for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+void SqliteStorage::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex);
+    while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
+        lock.unlock();
+        // PASSIVE never waits for the writer; what it cannot copy now, it copies next time.
+        int frames = 0;
+        int code = sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+        if (code != SQLITE_OK && code != SQLITE_BUSY) {
+            Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
+        } else if (frames > kMaxWalFrames) {
+            // Under constant writes the WAL never drains by itself: hold the writer once and truncate it.
+            std::lock_guard writer(mutex);
+            if (sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+                Log::Warning(std::string("sqlite: WAL truncation failed: ") + sqlite3_errmsg(checkpointDb));
+            }
+        }
+        lock.lock();
+    }
+}
+
+sqlite3_stmt* SqliteStorage::Prepare(const std::string& sql) {
+    auto found = statements.find(sql);
+    if (found != statements.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(db));
+        return nullptr;
+    }
+    statements.emplace(sql, statement);
+    return statement;
+}
 
 bool SqliteStorage::Execute(const char* sql) {
     char* error = nullptr;
@@ -141,7 +205,7 @@ bool SqliteStorage::Migrate() {
     if (!Execute("BEGIN IMMEDIATE")) return false;
     std::int64_t current = 0;
     {
-        Statement query(db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        Statement query(db, Prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations"));
         if (query.Step() != SQLITE_ROW) {
             Execute("ROLLBACK");
             return false;
@@ -154,7 +218,7 @@ bool SqliteStorage::Migrate() {
             Execute("ROLLBACK");
             return false;
         }
-        Statement record(db, "INSERT INTO schema_migrations (version) VALUES (?1)");
+        Statement record(db, Prepare("INSERT INTO schema_migrations (version) VALUES (?1)"));
         if (!record.Bind(1, static_cast<std::int64_t>(step.version)).Run()) {
             Execute("ROLLBACK");
             return false;
@@ -165,71 +229,97 @@ bool SqliteStorage::Migrate() {
 
 std::optional<std::vector<ReportResult>> SqliteStorage::ApplyReports(const std::vector<ScoreReport>& reports,
                                                                      const RaiseLimit& limit, std::int64_t now) {
+    PendingReports mine{&reports, limit, now, std::nullopt, false};
+    {
+        std::lock_guard queued(queueMutex);
+        queue.push_back(&mine);
+    }
+    // Group commit: whoever holds the writer lock commits every batch queued so
+    // far in one transaction, so concurrent batches share one commit.
     std::lock_guard lock(mutex);
-    if (!Execute("BEGIN IMMEDIATE")) return std::nullopt;
-    auto fail = [this]() -> std::optional<std::vector<ReportResult>> {
+    std::vector<PendingReports*> group;
+    {
+        std::lock_guard queued(queueMutex);
+        if (mine.done) return std::move(mine.results);
+        group.swap(queue);
+    }
+    bool committed = CommitGroup(group);
+    std::lock_guard queued(queueMutex);
+    for (PendingReports* pending : group) {
+        if (!committed) pending->results.reset();
+        pending->done = true;
+    }
+    return std::move(mine.results);
+}
+
+bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
+    if (!Execute("BEGIN IMMEDIATE")) return false;
+    auto fail = [this] {
         Execute("ROLLBACK");
-        return std::nullopt;
+        return false;
     };
     // Changes are numbered under the write lock, so numbers follow commit order.
     std::int64_t seq = 0;
     std::int64_t flagSeq = 0;
     {
-        Statement top(db, "SELECT (SELECT COALESCE(MAX(change_seq), 0) FROM scores), "
-                          "(SELECT COALESCE(MAX(seq), 0) FROM flagged_reports)");
+        Statement top(db, Prepare("SELECT (SELECT COALESCE(MAX(change_seq), 0) FROM scores), "
+                                  "(SELECT COALESCE(MAX(seq), 0) FROM flagged_reports)"));
         if (top.Step() != SQLITE_ROW) return fail();
         seq = top.Int(0);
         flagSeq = top.Int(1);
     }
-    Statement select(db, (std::string("SELECT ") + kRowColumns +
-                          " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3").c_str());
-    Statement upsert(db, kUpsertRow);
-    Statement flag(db,
-                   "INSERT INTO flagged_reports (seq, board_type, period, user_id, amount, previous_amount, "
-                   "previous_at, country, metadata, received) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    Statement select(db, Prepare(std::string("SELECT ") + kRowColumns +
+                                 " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
+    Statement upsert(db, Prepare(kUpsertRow));
+    Statement flag(db, Prepare("INSERT INTO flagged_reports (seq, board_type, period, user_id, amount, previous_amount, "
+                               "previous_at, country, metadata, received) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
     if (!select.Valid() || !upsert.Valid() || !flag.Valid()) return fail();
 
-    std::vector<ReportResult> results;
-    results.reserve(reports.size());
-    for (const ScoreReport& report : reports) {
-        select.Reset();
-        select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
-        int code = select.Step();
-        if (code != SQLITE_ROW && code != SQLITE_DONE) return fail();
-        std::optional<ScoreRow> previous;
-        if (code == SQLITE_ROW) previous = ReadRow(select, 0);
+    for (PendingReports* pending : group) {
+        std::vector<ReportResult> results;
+        results.reserve(pending->reports->size());
+        for (const ScoreReport& report : *pending->reports) {
+            select.Reset();
+            select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
+            int code = select.Step();
+            if (code != SQLITE_ROW && code != SQLITE_DONE) return fail();
+            std::optional<ScoreRow> previous;
+            if (code == SQLITE_ROW) previous = ReadRow(select, 0);
 
-        if (previous && !limit.Allows(previous->amount, previous->updatedAt, report.amount, now)) {
-            flag.Reset();
-            flag.Bind(1, ++flagSeq).Bind(2, static_cast<std::int64_t>(report.type)).Bind(3, report.period);
-            flag.Bind(4, report.userId).Bind(5, report.amount).Bind(6, previous->amount).Bind(7, previous->updatedAt);
-            flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, now);
-            if (!flag.Run()) return fail();
-            results.push_back({false, *previous});
-            continue;
+            if (previous && !pending->limit.Allows(previous->amount, previous->updatedAt, report.amount, pending->now)) {
+                flag.Reset();
+                flag.Bind(1, ++flagSeq).Bind(2, static_cast<std::int64_t>(report.type)).Bind(3, report.period);
+                flag.Bind(4, report.userId).Bind(5, report.amount).Bind(6, previous->amount).Bind(7, previous->updatedAt);
+                flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending->now);
+                if (!flag.Run()) return fail();
+                results.push_back({false, *previous});
+                continue;
+            }
+            ScoreRow row;
+            row.userId = report.userId;
+            row.amount = report.amount;
+            row.secondaryAmount = report.secondaryAmount;
+            row.country = report.country;
+            row.metadata = report.metadata;
+            row.changeSeq = ++seq;
+            row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
+            row.updatedAt = pending->now;
+            upsert.Reset();
+            BindRow(upsert, report.type, report.period, row);
+            if (!upsert.Run()) return fail();
+            results.push_back({true, row});
         }
-        ScoreRow row;
-        row.userId = report.userId;
-        row.amount = report.amount;
-        row.secondaryAmount = report.secondaryAmount;
-        row.country = report.country;
-        row.metadata = report.metadata;
-        row.changeSeq = ++seq;
-        row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
-        row.updatedAt = now;
-        upsert.Reset();
-        BindRow(upsert, report.type, report.period, row);
-        if (!upsert.Run()) return fail();
-        results.push_back({true, row});
+        pending->results = std::move(results);
     }
+    select.Reset();
     if (!Execute("COMMIT")) return fail();
-    return results;
+    return true;
 }
 
 std::optional<std::vector<ScoreRow>> SqliteStorage::LoadBoard(protocol::LeaderboardType type,
                                                               const std::string& period) {
     std::lock_guard lock(mutex);
-    Statement query(db, (std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2").c_str());
+    Statement query(db, Prepare((std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2").c_str()));
     query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
     std::vector<ScoreRow> rows;
     int code;
@@ -240,15 +330,15 @@ std::optional<std::vector<ScoreRow>> SqliteStorage::LoadBoard(protocol::Leaderbo
 
 std::optional<std::int64_t> SqliteStorage::ChangeCursor() {
     std::lock_guard lock(mutex);
-    Statement query(db, "SELECT COALESCE(MAX(change_seq), 0) FROM scores");
+    Statement query(db, Prepare("SELECT COALESCE(MAX(change_seq), 0) FROM scores"));
     if (query.Step() != SQLITE_ROW) return std::nullopt;
     return query.Int(0);
 }
 
 std::optional<ChangeFeed> SqliteStorage::ChangesSince(std::int64_t cursor) {
     std::lock_guard lock(mutex);
-    Statement query(db, (std::string("SELECT board_type, period, ") + kRowColumns +
-                         " FROM scores WHERE change_seq > ?1 ORDER BY change_seq LIMIT 20000").c_str());
+    Statement query(db, Prepare((std::string("SELECT board_type, period, ") + kRowColumns +
+                         " FROM scores WHERE change_seq > ?1 ORDER BY change_seq LIMIT 20000").c_str()));
     query.Bind(1, cursor);
     ChangeFeed feed;
     feed.cursor = cursor;
@@ -268,7 +358,7 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
                                const std::vector<ScoreRow>& rows) {
     std::lock_guard lock(mutex);
     if (!Execute("BEGIN IMMEDIATE")) return false;
-    Statement upsert(db, kUpsertRow);
+    Statement upsert(db, Prepare(kUpsertRow));
     for (const ScoreRow& row : rows) {
         upsert.Reset();
         BindRow(upsert, type, period, row);
@@ -282,9 +372,8 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
 
 std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t limit) {
     std::lock_guard lock(mutex);
-    Statement query(db,
-                    "SELECT board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, "
-                    "received FROM flagged_reports ORDER BY seq DESC LIMIT ?1");
+    Statement query(db, Prepare("SELECT board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, "
+                    "received FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
     query.Bind(1, static_cast<std::int64_t>(limit));
     std::vector<FlaggedReport> flagged;
     int code;
@@ -301,7 +390,7 @@ std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t lim
 std::optional<std::optional<std::string>> SqliteStorage::GetDocument(const std::string& collection,
                                                                      const std::string& id) {
     std::lock_guard lock(mutex);
-    Statement query(db, "SELECT body FROM documents WHERE collection = ?1 AND doc_id = ?2");
+    Statement query(db, Prepare("SELECT body FROM documents WHERE collection = ?1 AND doc_id = ?2"));
     query.Bind(1, collection).Bind(2, id);
     return ReadOptionalText(query);
 }
@@ -309,36 +398,34 @@ std::optional<std::optional<std::string>> SqliteStorage::GetDocument(const std::
 bool SqliteStorage::PutDocument(const std::string& collection, const std::string& id, const std::string& body,
                                 std::int64_t now) {
     std::lock_guard lock(mutex);
-    Statement upsert(db,
-                     "INSERT INTO documents (collection, doc_id, body, received) VALUES (?1, ?2, ?3, ?4) "
-                     "ON CONFLICT (collection, doc_id) DO UPDATE SET body = excluded.body, received = excluded.received");
+    Statement upsert(db, Prepare("INSERT INTO documents (collection, doc_id, body, received) VALUES (?1, ?2, ?3, ?4) "
+                     "ON CONFLICT (collection, doc_id) DO UPDATE SET body = excluded.body, received = excluded.received"));
     return upsert.Bind(1, collection).Bind(2, id).Bind(3, body).Bind(4, now).Run();
 }
 
 std::optional<std::vector<StoredDocument>> SqliteStorage::ListDocuments(const std::string& collection) {
     std::lock_guard lock(mutex);
-    Statement query(db, "SELECT doc_id, body, received FROM documents WHERE collection = ?1 ORDER BY doc_id");
+    Statement query(db, Prepare("SELECT doc_id, body, received FROM documents WHERE collection = ?1 ORDER BY doc_id"));
     query.Bind(1, collection);
     return ReadDocuments(query);
 }
 
 bool SqliteStorage::AddMessage(const std::string& id, const std::string& body, std::int64_t now) {
     std::lock_guard lock(mutex);
-    Statement insert(db,
-                     "INSERT INTO messages (seq, doc_id, body, received) "
-                     "VALUES ((SELECT COALESCE(MAX(seq), 0) + 1 FROM messages), ?1, ?2, ?3)");
+    Statement insert(db, Prepare("INSERT INTO messages (seq, doc_id, body, received) "
+                     "VALUES ((SELECT COALESCE(MAX(seq), 0) + 1 FROM messages), ?1, ?2, ?3)"));
     return insert.Bind(1, id).Bind(2, body).Bind(3, now).Run();
 }
 
 std::optional<std::vector<StoredDocument>> SqliteStorage::ListMessages() {
     std::lock_guard lock(mutex);
-    Statement query(db, "SELECT doc_id, body, received FROM messages ORDER BY seq");
+    Statement query(db, Prepare("SELECT doc_id, body, received FROM messages ORDER BY seq"));
     return ReadDocuments(query);
 }
 
 std::optional<std::optional<std::string>> SqliteStorage::GetMessage(const std::string& id) {
     std::lock_guard lock(mutex);
-    Statement query(db, "SELECT body FROM messages WHERE doc_id = ?1 ORDER BY seq DESC LIMIT 1");
+    Statement query(db, Prepare("SELECT body FROM messages WHERE doc_id = ?1 ORDER BY seq DESC LIMIT 1"));
     query.Bind(1, id);
     return ReadOptionalText(query);
 }

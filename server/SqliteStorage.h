@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
 #include <sqlite3.h>
 
 #include "server/Storage.h"
@@ -12,7 +16,8 @@ namespace server {
 // The embedded store: one SQLite file in WAL mode. One connection behind a
 // mutex, since SQLite has a single writer anyway and the leaderboard reads are
 // served from memory. WAL with synchronous=NORMAL keeps every committed
-// transaction across a crash of the process.
+// transaction across a crash of the process. The WAL is copied back into the
+// database by a thread of its own, so that no answer waits for that fsync.
 class SqliteStorage final : public Storage {
 public:
     static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
@@ -40,12 +45,36 @@ public:
     std::optional<std::optional<std::string>> GetMessage(const std::string& id) override;
 
 private:
-    explicit SqliteStorage(sqlite3* db);
+    // One batch waiting for the group commit.
+    struct PendingReports {
+        const std::vector<ScoreReport>* reports;
+        RaiseLimit limit;
+        std::int64_t now;
+        std::optional<std::vector<ReportResult>> results;
+        bool done;
+    };
+
+    SqliteStorage(sqlite3* db, sqlite3* checkpointDb);
+    // Runs the batches in one transaction; false (rolled back, logged) on any failure.
+    bool CommitGroup(const std::vector<PendingReports*>& group);
+    void CheckpointLoop();
     bool Migrate();
     bool Execute(const char* sql);
+    // Prepared once per connection; callers hold the mutex.
+    sqlite3_stmt* Prepare(const std::string& sql);
 
     std::mutex mutex;
     sqlite3* db;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+
+    std::mutex queueMutex;
+    std::vector<PendingReports*> queue;
+
+    sqlite3* checkpointDb;
+    std::mutex checkpointMutex;
+    std::condition_variable checkpointWake;
+    bool stopping = false;
+    std::thread checkpointer;
 };
 
 }  // namespace server
