@@ -41,7 +41,12 @@ public:
 // The real brevanta-server on a free port with a temporary SQLite file.
 class RealServer : public Backend {
 public:
-    static bool Available() { return access(BREVANTA_SERVER_BINARY, X_OK) == 0; }
+    // The build's own server, or another build's named in BREVANTA_SERVER_BINARY.
+    static const char* Binary() {
+        const char* given = std::getenv("BREVANTA_SERVER_BINARY");
+        return given != nullptr && *given != '\0' ? given : BREVANTA_SERVER_BINARY;
+    }
+    static bool Available() { return access(Binary(), X_OK) == 0; }
 
     RealServer() {
         test::WriteText(folder.Path() / "token", std::string(kToken) + "\n");
@@ -56,7 +61,7 @@ public:
         if (pid == 0) {
             freopen(log.c_str(), "w", stdout);
             freopen(log.c_str(), "a", stderr);
-            execl(BREVANTA_SERVER_BINARY, BREVANTA_SERVER_BINARY, "--listen", listen.c_str(), "--db", db.c_str(),
+            execl(Binary(), Binary(), "--listen", listen.c_str(), "--db", db.c_str(),
                   "--images", images.c_str(), "--token-file", token.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -136,6 +141,7 @@ public:
             ++puts;
             res.status = 204;
         });
+        server.set_tcp_nodelay(true);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -169,7 +175,7 @@ class Publish : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "real") {
-            if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << BREVANTA_SERVER_BINARY;
+            if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << RealServer::Binary();
             auto real = std::make_unique<RealServer>();
             ASSERT_TRUE(real->Ready()) << "brevanta-server did not start:\n" << real->Log();
             backend = std::move(real);
@@ -343,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, Publish, testing::Values("real", "fake"),
 
 // What the players wrote, read back through the real server's studio listing.
 TEST(StudioCommands, MessagesListsEveryWriteToUsDocument) {
-    if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << BREVANTA_SERVER_BINARY;
+    if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << RealServer::Binary();
     RealServer server;
     ASSERT_TRUE(server.Ready()) << server.Log();
     httplib::Client player("127.0.0.1", std::stoi(server.Url().substr(17)));
@@ -366,7 +372,7 @@ TEST(StudioCommands, MessagesListsEveryWriteToUsDocument) {
 
 // A report sent the way the game sends it shows in the studio's leaderboard view.
 TEST(StudioCommands, LeaderboardShowsWhatPlayersReported) {
-    if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << BREVANTA_SERVER_BINARY;
+    if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << RealServer::Binary();
     RealServer server;
     ASSERT_TRUE(server.Ready()) << server.Log();
     StudioApi api(server.Url(), kToken);
