@@ -48,10 +48,26 @@ Layer Jersey::Draw(const PaintContext& context) {
         "<path d=\"M140 250 V448 L156 450 V250 Z M372 250 V448 L356 450 V250 Z\" fill=\"{}\" opacity=\"0.7\"/>",
         Palette::Hex(trim), Palette::Hex(trim));
     layer.body += Svg::F("<path d=\"{}\" fill=\"url(#{}fold)\"/>", shirt, id);
-    // Collar.
-    layer.body += Svg::F("<path d=\"M178 92 Q256 142 334 92 Q256 124 178 92 Z\" fill=\"{}\"/>"
-                         "<path d=\"M182 94 Q256 142 330 94\" fill=\"none\" stroke=\"{}\" stroke-width=\"12\" stroke-linecap=\"round\"/>",
-                         Palette::Darker(main, 0.45), Palette::Hex(trim));
+    // Collar: round, V or a buttoned polo, as shirts of different years have.
+    switch (art.seed % 3) {
+        case 0:
+            layer.body += Svg::F("<path d=\"M178 92 Q256 142 334 92 Q256 124 178 92 Z\" fill=\"{}\"/>"
+                                 "<path d=\"M182 94 Q256 142 330 94\" fill=\"none\" stroke=\"{}\" stroke-width=\"12\" stroke-linecap=\"round\"/>",
+                                 Palette::Darker(main, 0.45), Palette::Hex(trim));
+            break;
+        case 1:
+            layer.body += Svg::F("<path d=\"M184 94 L256 170 L328 94 Z\" fill=\"{}\"/>"
+                                 "<path d=\"M184 94 L256 170 L328 94\" fill=\"none\" stroke=\"{}\" stroke-width=\"12\" stroke-linejoin=\"round\"/>",
+                                 Palette::Darker(main, 0.45), Palette::Hex(trim));
+            break;
+        default:
+            layer.body += Svg::F("<path d=\"M200 100 L256 150 L312 100 Z\" fill=\"{}\"/>"
+                                 "<path d=\"M176 92 L256 152 L226 178 L160 118 Z M336 92 L256 152 L286 178 L352 118 Z\" fill=\"{}\" stroke=\"{}\" stroke-width=\"3\"/>"
+                                 "<path d=\"M256 152 V214\" stroke=\"{}\" stroke-width=\"3\"/>"
+                                 "<g fill=\"{}\"><circle cx=\"256\" cy=\"176\" r=\"5\"/><circle cx=\"256\" cy=\"200\" r=\"5\"/></g>",
+                                 Palette::Darker(main, 0.45), Palette::Hex(trim), Palette::Darker(trim, 0.3), Palette::Darker(main, 0.3),
+                                 Palette::Hex(trim));
+    }
     // Blank crest and maker's mark.
     layer.body += Svg::F(
         "<path d=\"M316 186 h46 v26 q0 24 -23 34 q-23 -10 -23 -34 Z\" fill=\"{}\" stroke=\"{}\" stroke-width=\"4\"/>"
