@@ -131,7 +131,7 @@ SaveValue ToSaveValue(const std::string& v) { return v; }
 // A list travels as one JSON string holding its serialized text.
 template <typename T>
 SaveValue ToSaveValue(const std::vector<T>& list) {
-    return nlohmann::ordered_json(ToJsonText(list));
+    return EscapedJsonString{ToEmbeddedJsonText(list)};
 }
 
 std::vector<RetentionNotificationObject> DefaultRetentionNotifications() {

@@ -21,6 +21,7 @@ template <typename T>
 struct Field {
     std::string_view key;
     void (*write)(std::string& out, const T& record);
+    void (*writeEmbedded)(std::string& out, const T& record);
     bool (*read)(T& record, const simdjson::dom::element& value, std::string& error);
 };
 
@@ -40,7 +41,15 @@ const std::vector<Field<T>>& Fields();
 
 // ---- writing ----
 
-template <typename T>
+// `embedded` writes the text already escaped as the inside of a JSON string, the
+// way the profile stores its lists: one pass instead of writing and then escaping
+// megabytes.
+enum class Form { plain, embedded };
+
+template <Form form>
+constexpr std::string_view kQuote = form == Form::plain ? std::string_view("\"") : std::string_view("\\\"");
+
+template <Form form, typename T>
 void WriteValue(std::string& out, const T& value);
 
 template <typename Number>
@@ -50,46 +59,60 @@ void WriteNumber(std::string& out, Number value) {
     out.append(buffer.data(), result.ptr);
 }
 
+constexpr std::string_view kNeedsEscape{"\"\\\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+                                         "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f",
+                                         34};
+
+template <Form form>
 void WriteString(std::string& out, std::string_view text) {
-    out += '"';
-    Utilities::AppendJsonEscaped(out, text);
-    out += '"';
+    out += kQuote<form>;
+    if constexpr (form == Form::plain) {
+        Utilities::AppendJsonEscaped(out, text);
+    } else if (text.find_first_of(kNeedsEscape) == std::string_view::npos) {
+        // Escaping is then the identity, so escaping twice is escaping once.
+        Utilities::AppendJsonEscaped(out, text);
+    } else {
+        std::string escaped;
+        Utilities::AppendJsonEscaped(escaped, text);
+        Utilities::AppendJsonEscaped(out, escaped);
+    }
+    out += kQuote<form>;
 }
 
-template <typename T>
+template <Form form, typename T>
 void WriteValue(std::string& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out += value ? "true" : "false";
     } else if constexpr (std::is_same_v<T, char16_t>) {
-        out += '"';
         if (value == 0) {
-            out += "\\u0000";
+            out += form == Form::plain ? R"("\u0000")" : R"(\"\\u0000\")";
         } else if (value < 0x80) {
-            Utilities::AppendJsonEscaped(out, std::string_view(reinterpret_cast<const char*>(&value), 1));
+            WriteString<form>(out, std::string_view(reinterpret_cast<const char*>(&value), 1));
         } else {
+            out += kQuote<form>;
             AppendUtf8(out, value);
+            out += kQuote<form>;
         }
-        out += '"';
     } else if constexpr (std::is_enum_v<T>) {
         WriteNumber(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_integral_v<T>) {
         WriteNumber(out, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        WriteString(out, value);
+        WriteString<form>(out, value);
     } else if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) {
         out += '{';
         bool first = true;
         for (const auto& [key, text] : value) {
             if (!first) out += ',';
             first = false;
-            WriteString(out, key);
+            WriteString<form>(out, key);
             out += ':';
-            WriteString(out, text);
+            WriteString<form>(out, text);
         }
         out += '}';
     } else if constexpr (IsOptional<T>::value) {
         if (value) {
-            WriteValue(out, *value);
+            WriteValue<form>(out, *value);
         } else {
             out += "null";
         }
@@ -97,7 +120,7 @@ void WriteValue(std::string& out, const T& value) {
         out += '[';
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (i > 0) out += ',';
-            WriteValue(out, value[i]);
+            WriteValue<form>(out, value[i]);
         }
         out += ']';
     } else {
@@ -107,10 +130,11 @@ void WriteValue(std::string& out, const T& value) {
         for (const auto& field : Fields<T>()) {
             if (!first) out += ',';
             first = false;
-            out += '"';
+            out += kQuote<form>;
             out += field.key;
-            out += "\":";
-            field.write(out, value);
+            out += kQuote<form>;
+            out += ':';
+            (form == Form::plain ? field.write : field.writeEmbedded)(out, value);
         }
         out += '}';
     }
@@ -306,7 +330,8 @@ template <auto Member>
 Field<typename MemberOf<decltype(Member)>::Class> F(std::string_view key) {
     using C = typename MemberOf<decltype(Member)>::Class;
     using M = typename MemberOf<decltype(Member)>::Type;
-    return {key, [](std::string& out, const C& record) { WriteValue<M>(out, record.*Member); },
+    return {key, [](std::string& out, const C& record) { WriteValue<Form::plain, M>(out, record.*Member); },
+            [](std::string& out, const C& record) { WriteValue<Form::embedded, M>(out, record.*Member); },
             [](C& record, const Node& value, std::string& error) { return ReadValue<M>(value, record.*Member, error); }};
 }
 
@@ -444,10 +469,10 @@ const std::vector<Field<OurGamesObject>>& Fields() {
     return fields;
 }
 
-template <typename T>
+template <Form form, typename T>
 std::string ListToText(const std::vector<T>& list) {
     std::string out;
-    WriteValue(out, list);
+    WriteValue<form>(out, list);
     return out;
 }
 
@@ -467,10 +492,14 @@ bool ListFromJson(std::string_view text, std::vector<T>& list, std::string& erro
 
 }  // namespace
 
-std::string ToJsonText(const std::vector<LevelsDataBase>& list) { return ListToText(list); }
-std::string ToJsonText(const std::vector<HeartNotificationObject>& list) { return ListToText(list); }
-std::string ToJsonText(const std::vector<RetentionNotificationObject>& list) { return ListToText(list); }
-std::string ToJsonText(const std::vector<OurGamesObject>& list) { return ListToText(list); }
+std::string ToJsonText(const std::vector<LevelsDataBase>& list) { return ListToText<Form::plain>(list); }
+std::string ToEmbeddedJsonText(const std::vector<LevelsDataBase>& list) { return ListToText<Form::embedded>(list); }
+std::string ToJsonText(const std::vector<HeartNotificationObject>& list) { return ListToText<Form::plain>(list); }
+std::string ToEmbeddedJsonText(const std::vector<HeartNotificationObject>& list) { return ListToText<Form::embedded>(list); }
+std::string ToJsonText(const std::vector<RetentionNotificationObject>& list) { return ListToText<Form::plain>(list); }
+std::string ToEmbeddedJsonText(const std::vector<RetentionNotificationObject>& list) { return ListToText<Form::embedded>(list); }
+std::string ToJsonText(const std::vector<OurGamesObject>& list) { return ListToText<Form::plain>(list); }
+std::string ToEmbeddedJsonText(const std::vector<OurGamesObject>& list) { return ListToText<Form::embedded>(list); }
 
 bool FromJsonText(std::string_view text, std::vector<LevelsDataBase>& list, std::string& error) {
     return ListFromJson(text, list, error);

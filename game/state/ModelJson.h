@@ -21,6 +21,13 @@ std::string ToJsonText(const std::vector<HeartNotificationObject>& list);
 std::string ToJsonText(const std::vector<RetentionNotificationObject>& list);
 std::string ToJsonText(const std::vector<OurGamesObject>& list);
 
+// The same text escaped as the inside of a JSON string (no surrounding quotes):
+// how the profile embeds its lists in the save file.
+std::string ToEmbeddedJsonText(const std::vector<LevelsDataBase>& list);
+std::string ToEmbeddedJsonText(const std::vector<HeartNotificationObject>& list);
+std::string ToEmbeddedJsonText(const std::vector<RetentionNotificationObject>& list);
+std::string ToEmbeddedJsonText(const std::vector<OurGamesObject>& list);
+
 // Reads a list back from its JSON text. A key that is missing or null keeps the default of a fresh
 // record. False when a value cannot be converted to its field's type, with the
 // place and reason in `error`; `list` is then left as it was.

@@ -71,6 +71,12 @@ private:
         out_ += v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         return true;
     }
+    bool WriteValue(const EscapedJsonString& v, std::string_view) {
+        out_ += '"';
+        out_ += v.content;
+        out_ += '"';
+        return true;
+    }
     bool WriteValue(const SaveList& v, std::string_view where) {
         out_ += '[';
         for (std::size_t i = 0; i < v.size(); ++i) {

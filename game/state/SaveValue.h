@@ -13,6 +13,12 @@ namespace game {
 struct SaveValue;
 struct SaveEntry;
 
+// A JSON string node given by its already escaped content: the cheap form of a
+// string node for an embedded JSON text of megabytes.
+struct EscapedJsonString {
+    std::string content;
+};
+
 // A record's values in the order the record inserted them: the file lists its
 // keys in that order.
 using SaveDictionary = std::vector<SaveEntry>;
@@ -23,7 +29,7 @@ using SaveList = std::vector<SaveValue>;
 // A null value cannot be written: the record's write fails.
 struct SaveValue {
     using Storage = std::variant<std::nullptr_t, bool, std::int32_t, std::int64_t, float, std::string, char16_t,
-                                 nlohmann::ordered_json, SaveList, SaveDictionary>;
+                                 nlohmann::ordered_json, EscapedJsonString, SaveList, SaveDictionary>;
     Storage value;
 
     SaveValue() : value(nullptr) {}
@@ -36,6 +42,7 @@ struct SaveValue {
     SaveValue(const char* v) : value(std::string(v)) {}
     SaveValue(char16_t v) : value(v) {}
     SaveValue(nlohmann::ordered_json v) : value(std::move(v)) {}
+    SaveValue(EscapedJsonString v) : value(std::move(v)) {}
     SaveValue(SaveList v) : value(std::move(v)) {}
     SaveValue(SaveDictionary v) : value(std::move(v)) {}
 };

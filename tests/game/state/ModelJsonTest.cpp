@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/state/SaveUtilities.h"
+
 #include "tests/game/state/ModelSamples.h"
 
 namespace game {
@@ -22,6 +24,13 @@ TEST(ModelJson, RoundTripKeepsEveryFieldKindAndOrder) {
     EXPECT_EQ(ReadBack(text), original);
     // A second pass writes the same text: nothing drifts between saves.
     EXPECT_EQ(ToJsonText(ReadBack(text)), text);
+}
+
+TEST(ModelJson, EmbeddedTextIsThePlainTextEscapedForAString) {
+    const std::vector<LevelsDataBase> list = {testing::FullDataBase()};
+    std::string escaped;
+    Utilities::AppendJsonEscaped(escaped, ToJsonText(list));
+    EXPECT_EQ(ToEmbeddedJsonText(list), escaped);
 }
 
 TEST(ModelJson, WritesFieldsInDeclarationOrderWithNullsAndEmptyTiles) {

@@ -33,6 +33,7 @@ TEST(ConvertToJsonString, WritesEachKindCompactlyAndInOrder) {
         {"character", SaveValue(u'\u05D0'), "\"א\""},
         {"embedded json text", SaveValue(nlohmann::ordered_json(R"([{"a":"x\"y"}])")),
          R"("[{\"a\":\"x\\\"y\"}]")"},
+        {"escaped string content", SaveValue(EscapedJsonString{R"([{\"a\":1}])"}), R"("[{\"a\":1}]")"},
         {"nested", SaveList{SaveDictionary{{"k", SaveList{false}}}}, R"([{"k":[false]}])"},
     };
     for (const auto& c : cases) {
