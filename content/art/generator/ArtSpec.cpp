@@ -181,7 +181,6 @@ ArtSpec ArtSpec::Read(const nlohmann::json& artIn, int categoryId, std::uint32_t
             engine::Log::Warning(where + ": art.skin " + it->dump() + " is not #RRGGBB");
     }
     spec.hairColor = kHairColors[Mix(seed, 5) % kHairColors.size()];
-    if (spec.kind == "legend" && Mix(seed, 6) % 3 == 0) spec.hairColor = {150, 146, 140};
     if (auto it = art.find("hairColor"); it != art.end()) {
         auto rgb = it->is_string() ? Palette::Parse(it->get<std::string>()) : std::nullopt;
         if (rgb)

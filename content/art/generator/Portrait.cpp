@@ -249,6 +249,12 @@ Layer Portrait::Head(const PaintContext& context) {
             "<path d=\"M{} 200 C{} 110 {} 78 256 80 C{} 78 {} 110 {} 200 C{} 160 {} 132 {} 134 C{} 118 {} 152 {} 200 Z\" fill=\"{}\"/>",
             cx - r - 4, cx - r - 10, cx - r * 0.5, cx + r * 0.5, cx + r + 10, cx + r + 4, cx + r - 8, cx + r * 0.5,
             cx + 14, cx - r * 0.3, cx - r + 8, cx - r - 4, hair);
+        if (art.hair == "short" && (art.seed >> 3) % 2 == 1) {
+            // A swept-up quiff for half of the short cuts.
+            layer.body += Svg::F("<path d=\"M{} 118 C{} 70 {} 52 {} 74 C{} 70 {} 84 {} 104 C{} 92 {} 96 {} 118 Z\" fill=\"{}\"/>",
+                                 cx - r * 0.75, cx - r * 0.6, cx - 6, cx + r * 0.55, cx + r * 0.8, cx + r * 0.9, cx + r * 0.85,
+                                 cx + r * 0.3, cx - r * 0.3, cx - r * 0.75, hair);
+        }
         layer.body += Svg::F("<path d=\"M{} 110 Q256 92 {} 112\" fill=\"none\" stroke=\"#fff\" stroke-opacity=\"0.22\" stroke-width=\"6\" stroke-linecap=\"round\"/>",
                              cx - r * 0.5, cx + r * 0.3);
     } else if (art.hair == "curly") {
