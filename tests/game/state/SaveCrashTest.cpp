@@ -110,6 +110,7 @@ TEST(SaveCrash, KilledWhileSavingAlwaysLeavesACompleteEarlierSave) {
 
     std::int32_t lastCompleted = 0;
     int killsAfterASave = 0;
+    int killsAfterAChildSaved = 0;  // the child itself had completed a save: the kill hit a later one
     for (int kill = 0; kill < kKills; ++kill) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -125,7 +126,12 @@ TEST(SaveCrash, KilledWhileSavingAlwaysLeavesACompleteEarlierSave) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         std::int32_t reported = 0;
-        while (::read(fds[0], &reported, sizeof reported) == sizeof reported) lastCompleted = reported;
+        bool childSaved = false;
+        while (::read(fds[0], &reported, sizeof reported) == sizeof reported) {
+            lastCompleted = reported;
+            childSaved = true;
+        }
+        killsAfterAChildSaved += childSaved ? 1 : 0;
         ::close(fds[0]);
 
         GameData::ResetInstance();
@@ -149,7 +155,8 @@ TEST(SaveCrash, KilledWhileSavingAlwaysLeavesACompleteEarlierSave) {
     engine::Log::SetSink(previousSink);
     EXPECT_GT(killsAfterASave, kKills / 2) << "the kills came too early to test much";
     std::cout << "save takes about " << saveTime.count() << " us; " << killsAfterASave << " of " << kKills
-              << " kills came after a completed save, last generation " << lastCompleted << "\n";
+              << " kills came after a completed save, " << killsAfterAChildSaved
+              << " after the killed child had saved; last generation " << lastCompleted << "\n";
 }
 
 }  // namespace
