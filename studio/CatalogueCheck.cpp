@@ -58,6 +58,7 @@ public:
         for (const auto& file : catalogue.levels) CollectLevel(file);
         for (const auto& file : catalogue.levels) CheckLevel(file);
         if (options.images) CheckPictureFiles();
+        if (options.footballFlags) CheckFlagFiles();
         return std::move(problems);
     }
 
@@ -447,6 +448,17 @@ private:
                     "sprite sheet " + path.string() + " (" + std::to_string(png->width) + " x " +
                         std::to_string(png->height) + ") does not cut into 10 columns and " +
                         std::to_string(picture.sheetRows) + " rows of whole cells");
+            }
+        }
+    }
+
+    // The game loads "FootballFlags/<nation>" for every player and legend.
+    void CheckFlagFiles() {
+        for (const auto& [nation, flag] : nationFlags) {
+            const auto path = *options.footballFlags / (nation + ".png");
+            const auto bytes = FileStore::ReadAll(path);
+            if (!bytes || !PngInfo::Read(*bytes)) {
+                Add(flag.second, "nation " + nation, "missing flag picture " + path.string());
             }
         }
     }

@@ -19,6 +19,8 @@ public:
         // The folder the art build writes pictures to ("Images/"); unset skips
         // the picture files.
         std::optional<std::filesystem::path> images;
+        // Its "FootballFlags/" folder, to check a flag per nation; unset skips it.
+        std::optional<std::filesystem::path> footballFlags;
     };
 
     static std::vector<Problem> Run(const Catalogue& catalogue, const Options& options);

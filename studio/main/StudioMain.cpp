@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     std::string catalogue;
     std::string out;
     std::string images;
+    std::string footballFlags;
     std::string base = "http://127.0.0.1:8640/";
     std::string keyFile;
     std::string server;
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "Check a catalogue; exits 1 when it has problems");
     check->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
     check->add_option("--images", images, "The art build's Images/ folder, to check the picture files");
+    check->add_option("--football-flags", footballFlags, "The art build's FootballFlags/ folder, to check the flags");
 
     auto* build = app.add_subcommand("build", "Write the packaged db, names and the cloud documents");
     build->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
 
     studio::CatalogueCheck::Options checkOptions;
     if (!images.empty()) checkOptions.images = images;
+    if (!footballFlags.empty()) checkOptions.footballFlags = footballFlags;
 
     if (check->parsed()) {
         if (!LoadChecked(catalogue, checkOptions)) return 1;

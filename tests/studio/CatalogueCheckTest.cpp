@@ -202,6 +202,26 @@ TEST(CatalogueCheck, FindsPictureFilesTheArtBuildDidNotMake) {
     }
 }
 
+TEST(CatalogueCheck, FindsNationsWithoutAFlagPicture) {
+    TempFolder folder;
+    auto source = TestCatalogue::Valid();
+    auto keeper = source.levels[0]["questions"][0];
+    keeper["id"] = 104;
+    keeper["nation"] = "Ivory Coast";
+    keeper["art"]["flag"] = "ci";
+    source.levels[0]["questions"].push_back(keeper);
+    source.Write(folder.Path());
+    test::WriteText(folder.Path() / "FootballFlags" / "Argentina.png", test::Png(64, 48));
+    std::vector<Problem> problems;
+    CatalogueCheck::Options options;
+    options.footballFlags = folder.Path() / "FootballFlags";
+    const auto found = CatalogueCheck::Run(Catalogue::Load(folder.Path(), problems), options);
+    ASSERT_EQ(found.size(), 1u) << Joined(found);
+    EXPECT_EQ(found[0].entry, "nation Ivory Coast");
+    EXPECT_NE(found[0].message.find("missing flag picture"), std::string::npos) << found[0].Text();
+    EXPECT_NE(found[0].message.find("FootballFlags/Ivory Coast.png"), std::string::npos) << found[0].Text();
+}
+
 TEST(CatalogueCheck, NoSolvedPictureIsAskedForPortraitsStadiumsOrHighlights) {
     std::set<std::string> names;
     TempFolder folder;

@@ -46,6 +46,7 @@ TEST(ShippedCatalogue, HasEveryPictureTheArtBuildMakes) {
     if (!std::filesystem::exists(images)) GTEST_SKIP() << "no art build output in " << images;
     CatalogueCheck::Options options;
     options.images = images;
+    options.footballFlags = std::filesystem::path(BREVANTA_CONTENT_DIR) / "FootballFlags";
     EXPECT_EQ(Joined(CatalogueCheck::Run(LoadShipped(), options)), "");
 }
 
