@@ -49,8 +49,13 @@ RoutineId Component::StartRoutine(Routine routine) {
 
 void Component::StopAllRoutines() { GetWorld().Loop().Routines().StopOwnedBy(this); }
 
-void Component::MarkVisualDirty() const { attachedNode->GetWorld().MarkVisualDirty(); }
+// A widget may be configured before it is added to a node: nothing to mark then.
+void Component::MarkVisualDirty() const {
+    if (attachedNode != nullptr) attachedNode->GetWorld().MarkVisualDirty();
+}
 
-void Component::MarkLayoutDirty() const { attachedNode->GetWorld().MarkLayoutDirty(); }
+void Component::MarkLayoutDirty() const {
+    if (attachedNode != nullptr) attachedNode->GetWorld().MarkLayoutDirty();
+}
 
 }  // namespace engine

@@ -37,6 +37,9 @@ bool IsClosing(char32_t c) {
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
+// Arabic presentation forms only arrive from shaping, which leaves a line in display order.
+bool IsPresentationForm(char32_t c) { return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC); }
+
 int ToQuarterPixels(float size) {
     if (!std::isfinite(size)) return 36 * 4;
     return std::clamp(static_cast<int>(std::lround(size * 4)), kMinQuarterPixels, kMaxQuarterPixels);
@@ -71,6 +74,8 @@ struct TextEngine::Shaped {
     struct Paragraph {
         std::uint32_t firstCluster = 0;
         std::uint32_t clusterCount = 0;
+        // Held in display order and read from the right: it wraps from its right end.
+        bool readFromRight = false;
     };
     std::vector<Glyph> glyphs;
     std::vector<Cluster> clusters;
@@ -117,6 +122,8 @@ TextEngine::Shaped TextEngine::Shape(std::string_view utf8, bool bold) {
         paragraph.firstCluster = static_cast<std::uint32_t>(shaped.clusters.size());
         const auto* paragraphText = reinterpret_cast<const std::uint32_t*>(text.data() + paragraphStart);
         const auto length = static_cast<int>(paragraphEnd - paragraphStart);
+        paragraph.readFromRight = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(paragraphStart),
+                                              text.begin() + static_cast<std::ptrdiff_t>(paragraphEnd), IsPresentationForm);
 
         // Runs of one font each, in the order held; every run is shaped left to right so that
         // HarfBuzz keeps that order.
@@ -199,7 +206,41 @@ TextEngine::Lines TextEngine::Break(const Shaped& shaped, int quarterPixels, con
         result.lines.push_back(line);
     };
 
+    // Shaped Arabic is held in display order, so its first words are at the right end: the top
+    // line takes as many words from that end as fit, and so on down. Each line is still drawn in
+    // the order held.
+    auto breakFromRight = [&](const Shaped::Paragraph& paragraph) {
+        const std::uint32_t first = paragraph.firstCluster;
+        std::uint32_t lineEnd = first + paragraph.clusterCount;
+        while (lineEnd > first) {
+            std::uint32_t start = first;
+            std::uint32_t lastBreak = lineEnd;  // where the line starts, if broken at the last blank
+            float width = 0;
+            for (std::uint32_t i = lineEnd; i > first; --i) {
+                const auto& cluster = clusters[i - 1];
+                if (i < lineEnd && cluster.blank && !clusters[i].blank) lastBreak = i;
+                const float widened = (i == lineEnd ? 0 : width + spacing) + cluster.advance * size;
+                if (!cluster.blank && i < lineEnd && widened > box.x + kFitSlack) {
+                    start = lastBreak < lineEnd ? lastBreak : i;
+                    result.brokeWord = result.brokeWord || lastBreak >= lineEnd;
+                    break;
+                }
+                width = widened;
+            }
+            // Blanks between two lines belong to neither.
+            std::uint32_t drawnStart = start;
+            while (drawnStart < lineEnd && clusters[drawnStart].blank) ++drawnStart;
+            emit(drawnStart, lineEnd, start == first);
+            lineEnd = start;
+            while (lineEnd > first && clusters[lineEnd - 1].blank) --lineEnd;
+        }
+    };
+
     for (const auto& paragraph : shaped.paragraphs) {
+        if (paragraph.readFromRight && wrapping && paragraph.clusterCount > 0) {
+            breakFromRight(paragraph);
+            continue;
+        }
         const std::uint32_t end = paragraph.firstCluster + paragraph.clusterCount;
         std::uint32_t lineStart = paragraph.firstCluster;
         std::uint32_t lastBreak = lineStart;  // the first cluster of the next line, if broken there

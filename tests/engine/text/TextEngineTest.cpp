@@ -61,6 +61,26 @@ TEST_F(TextEngineTest, ShapedArabicKeepsTheOrderHeld) {
     EXPECT_LT(xs.front(), 10);
 }
 
+TEST_F(TextEngineTest, WrappedShapedArabicStartsItsTopLineFromTheRightEnd) {
+    // "سلام عليكم": shaped, the held string is "عليكم" then "سلام", as shown left to right. Read from
+    // the right, the greeting's first word must be on the top line when the box fits one word.
+    const std::string greeting = ShapeArabic("\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645");
+    const float firstWord = engine->Layout(ShapeArabic("\u0633\u0644\u0627\u0645"), Style(40), {1000, 100}).size.x;
+    const float secondWord = engine->Layout(ShapeArabic("\u0639\u0644\u064A\u0643\u0645"), Style(40), {1000, 100}).size.x;
+    const TextLayout layout = engine->Layout(greeting, Style(40), {std::max(firstWord, secondWord) * 1.2f, 300});
+    ASSERT_EQ(layout.lines, 2);
+    ASSERT_EQ(layout.glyphs.size(), 8u);  // 3 forms (one lam-alef) and 5
+    float top = 1e9f;
+    for (const auto& g : layout.glyphs) top = std::min(top, g.destination.Bottom());
+    int onTop = 0;
+    for (const auto& g : layout.glyphs)
+        if (g.destination.Bottom() < top + 25) ++onTop;  // a line is 40 px high; tails reach lower
+    EXPECT_EQ(onTop, 3) << "the top line holds the first word read, the rightmost held";
+
+    // Unwrapped, one line keeps the whole held order.
+    EXPECT_EQ(engine->Layout(greeting, Style(40), {1000, 100}).lines, 1);
+}
+
 TEST_F(TextEngineTest, RightToLeftModeStartsAtTheRightEdge) {
     const std::string word = ShapeArabic("\u0633\u0644\u0627\u0645");
     TextStyle style = Style(40, TextAlign::Right);

@@ -25,6 +25,15 @@ protected:
     }
 };
 
+TEST_F(WidgetTest, AWidgetCanBeSetUpBeforeItIsAttached) {
+    Text text("before");
+    text.SetText("still before");
+    text.SetColor(Color::Black());
+    Image image;
+    image.SetFillAmount(0.5f);
+    EXPECT_EQ(text.GetText(), "still before");
+}
+
 TEST_F(WidgetTest, AButtonClicksOnlyWhileItAndItsGroupsAreInteractable) {
     Node& panel = Box(world.SceneRoot(), "Panel", {0, 0, 400, 400});
     auto& group = panel.AddComponent<OpacityGroup>();
