@@ -1,7 +1,6 @@
 #include "content/art/generator/Catalogue.h"
 
 #include <algorithm>
-#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>

@@ -251,7 +251,7 @@ Layer Portrait::Head(const PaintContext& context) {
             cx + 14, cx - r * 0.3, cx - r + 8, cx - r - 4, hair);
         if (art.hair == "short" && (art.seed >> 3) % 2 == 1) {
             // A swept-up quiff for half of the short cuts.
-            layer.body += Svg::F("<path d=\"M{} 118 C{} 70 {} 52 {} 74 C{} 70 {} 84 {} 104 C{} 92 {} 96 {} 118 Z\" fill=\"{}\"/>",
+            layer.body += Svg::F("<path d=\"M{} 118 C{} 80 {} 64 {} 82 C{} 80 {} 90 {} 106 C{} 96 {} 98 {} 118 Z\" fill=\"{}\"/>",
                                  cx - r * 0.75, cx - r * 0.6, cx - 6, cx + r * 0.55, cx + r * 0.8, cx + r * 0.9, cx + r * 0.85,
                                  cx + r * 0.3, cx - r * 0.3, cx - r * 0.75, hair);
         }
