@@ -75,14 +75,7 @@ void Node::SetParent(Node& newParent, int siblingIndex) {
     const bool append = siblingIndex < 0 || siblingIndex >= static_cast<int>(target.size());
     target.insert(append ? target.end() : target.begin() + siblingIndex, std::move(self));
 
-    const bool shouldBeActive = activeSelf && newParent.activeInHierarchy;
-    if (shouldBeActive && !activeInHierarchy && !IsDestroyed()) {
-        MarkSubtreeActive(true);
-        RunActivation();
-    } else if (!shouldBeActive && activeInHierarchy) {
-        RunDeactivation();
-    }
-    world->MarkLayoutDirty();
+    RefreshActivity();
 }
 
 int Node::SiblingIndex() const {
@@ -109,7 +102,11 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;
-    const bool shouldBeActive = active && (parent == nullptr || parent->activeInHierarchy);
+    RefreshActivity();
+}
+
+void Node::RefreshActivity() {
+    const bool shouldBeActive = activeSelf && (parent == nullptr || parent->activeInHierarchy);
     if (shouldBeActive && !activeInHierarchy && !IsDestroyed()) {
         MarkSubtreeActive(true);
         RunActivation();

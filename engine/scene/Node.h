@@ -108,6 +108,8 @@ private:
 
     Node(World& owner, Node* parentNode, std::string nodeName, bool active);
     void Attach(std::unique_ptr<Component> component);
+    // Shows or hides the subtree when its place in the hierarchy says it must change.
+    void RefreshActivity();
     void MarkSubtreeActive(bool active);
     void RunActivation();
     void RunDeactivation();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "tests/engine/SceneFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -43,11 +43,6 @@ public:
 
 class InputTest : public SceneFixture {
 protected:
-    Node& Box(Node& parent, const char* name, Rect rect) {
-        Node& node = parent.CreateChild(name);
-        node.SetTransform(RectTransform::Fixed({0, 0}, {rect.x, rect.y}, {rect.width, rect.height}, {0, 0}));
-        return node;
-    }
     void Tap(Vec2 p) {
         world.PointerDown(0, p);
         world.PointerUp(0, p);

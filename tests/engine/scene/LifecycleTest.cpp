@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "tests/engine/SceneFixture.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine::testing {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/engine/SceneFixture.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine::testing {
 namespace {
 
-class LayoutGroupTest : public UiFixture {
+class LayoutGroupTest : public SceneFixture {
 protected:
     Node& Child(Node& parent, Vec2 preferred, Vec2 minimum = {-1, -1}, Vec2 flexible = {0, 0}) {
         Node& node = parent.CreateChild("Child " + std::to_string(parent.ChildCount()));

@@ -2,14 +2,14 @@
 
 #include <set>
 
-#include "UiFixture.h"
+#include "tests/engine/SceneFixture.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine::testing {
 namespace {
 
-class ScrollingTest : public UiFixture {
+class ScrollingTest : public SceneFixture {
 protected:
     // A 500 × 600 viewport over content 500 × `height`, both at the top-left of the canvas.
     ScrollView& MakeScroll(float height) {

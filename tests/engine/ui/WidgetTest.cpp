@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/engine/SceneFixture.h"
 #include "engine/scene/DrawContext.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -12,7 +12,7 @@
 namespace engine::testing {
 namespace {
 
-class WidgetTest : public UiFixture {
+class WidgetTest : public SceneFixture {
 protected:
     void Tap(Vec2 at) {
         world.PointerDown(0, at);

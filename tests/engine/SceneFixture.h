@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/scene/Node.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/World.h"
 
@@ -28,6 +29,14 @@ protected:
             clock.Advance(1.0 / 60.0);
             loop.RunFrame();
         }
+    }
+
+    // A node placed by its top-left corner at a fixed size (the canvas is 1080 × 1920 at one pixel
+    // per unit).
+    Node& Box(Node& parent, const std::string& name, Rect rect) {
+        Node& node = parent.CreateChild(name);
+        node.SetTransform(RectTransform::Fixed({0, 0}, {rect.x, rect.y}, {rect.width, rect.height}, {0, 0}));
+        return node;
     }
 
     // Declared first so it outlives the world, whose teardown still reports hooks.
