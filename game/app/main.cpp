@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/gallery/Gallery.h"
+#include "game/startup/ServerAddress.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions options;
     CLI::App cli{"Brevanta, the football word-guessing game"};
     bool gallery = false;
-    std::string windowSize, safeArea, dataDir, language, screenshot;
+    std::string windowSize, safeArea, dataDir, language, screenshot, server;
     std::uint64_t seed = 0;
     std::int64_t clockStart = 0;
     double runSeconds = 0;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     cli.add_option("--window", windowSize, "window size WIDTHxHEIGHT in pixels");
     cli.add_option("--run-seconds", runSeconds, "stop after this long");
     cli.add_option("--screenshot", screenshot, "write a PNG of the last frame at exit");
+    cli.add_option("--server", server, "the studio server's base address (else BREVANTA_SERVER, else the local one)");
     CLI11_PARSE(cli, argc, argv);
 
     if (cli.count("--seed") != 0) options.seed = seed;
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) options.screenshotAtExit = screenshot;
     if (!dataDir.empty()) options.platform.dataDir = dataDir;
     if (!language.empty()) options.platform.language = language;
+    if (!game::ServerAddress::Configure(cli.count("--server") != 0 ? std::optional(server) : std::nullopt)) return 2;
     if (!safeArea.empty()) {
         options.platform.safeArea = engine::SafeAreaInsets::Parse(safeArea);
         if (!options.platform.safeArea) {
