@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tests/studio/TestCatalogue.h"
+
+namespace studio {
+namespace {
+
+using test::TempFolder;
+using test::TestCatalogue;
+
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+Run Studio(const std::string& arguments) {
+    Run run;
+    const std::string command = std::string(BREVANTA_STUDIO_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The content build relies on the exit status and on the message naming the fault.
+TEST(StudioCommand, CheckAndBuildRefuseABrokenCatalogue) {
+    TempFolder folder;
+    auto source = TestCatalogue::Valid();
+    source.Write(folder.Path() / "good");
+    source.levels[0]["questions"][0]["keyboard"] = "xx";
+    source.Write(folder.Path() / "bad");
+    const std::string good = (folder.Path() / "good").string();
+    const std::string bad = (folder.Path() / "bad").string();
+    const std::string out = (folder.Path() / "out").string();
+
+    const auto passed = Studio("check " + good);
+    EXPECT_EQ(passed.status, 0) << passed.output;
+    EXPECT_NE(passed.output.find("no problems"), std::string::npos) << passed.output;
+
+    const auto failed = Studio("check " + bad);
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_NE(failed.output.find(bad + "/levels/01-level.json: question 101 (MESSI): unknown keyboard \"xx\""),
+              std::string::npos)
+        << failed.output;
+
+    const auto refused = Studio("build " + bad + " --out " + out);
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out"));
+
+    test::WriteText(folder.Path() / "key", "AbC123\n");
+    const auto built = Studio("build " + good + " --out " + out + " --server-base http://10.1.2.3:8640 --country-key-file " +
+                              (folder.Path() / "key").string());
+    EXPECT_EQ(built.status, 0) << built.output;
+    for (const char* file : {"db.json", "names.json", "documents/General/generalData.json",
+                             "documents/General/data_worldwide.json"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() / "out" / file)) << file;
+    }
+    const auto general = nlohmann::json::parse(std::ifstream(folder.Path() / "out" / "documents/General/generalData.json"));
+    EXPECT_EQ(general["ipLink"], "http://10.1.2.3:8640/country/?key=AbC123");
+    EXPECT_EQ(built.output.find("AbC123"), std::string::npos) << "the key must not be printed";
+}
+
+TEST(StudioCommand, ServerCommandsNeedAReadableToken) {
+    TempFolder folder;
+    test::WriteText(folder.Path() / "empty", "\n");
+    const auto run = Studio("messages --server http://127.0.0.1:9 --token-file " + (folder.Path() / "empty").string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("is empty"), std::string::npos) << run.output;
+    const auto usage = Studio("leaderboard --server http://127.0.0.1:9 --token-file x --type daily");
+    EXPECT_NE(usage.status, 0) << usage.output;
+}
+
+}  // namespace
+}  // namespace studio
