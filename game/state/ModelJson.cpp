@@ -207,12 +207,23 @@ bool ReadRecord(const Node& node, T& record, std::string& error) {
         for (const auto& field : Fields<T>()) map.emplace(field.key, &field);
         return map;
     }();
+    const auto& fields = Fields<T>();
     T fresh{};
+    std::size_t next = 0;
     for (const auto field : object) {
-        const auto found = byKey.find(field.key);
+        // Files list the keys in declaration order, so the next field is nearly
+        // always the one; the map serves other orders.
+        const Field<T>* target = nullptr;
+        if (next < fields.size() && fields[next].key == field.key) {
+            target = &fields[next];
+        } else if (const auto found = byKey.find(field.key); found != byKey.end()) {
+            target = found->second;
+        }
         // Unknown keys come from other versions of the game; skip them.
-        if (found == byKey.end() || field.value.is_null()) continue;
-        if (!found->second->read(fresh, field.value, error)) {
+        if (target == nullptr) continue;
+        next = static_cast<std::size_t>(target - fields.data()) + 1;
+        if (field.value.is_null()) continue;
+        if (!target->read(fresh, field.value, error)) {
             error = std::string(field.key) + ": " + error;
             return false;
         }
