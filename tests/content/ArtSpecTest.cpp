@@ -95,7 +95,7 @@ TEST(ArtSpec, BadValuesAreLoggedAndReplacedByDefaults) {
         EXPECT_TRUE(log.Mentions(c.mentioned)) << c.art;
         EXPECT_TRUE(log.Mentions("f.json question 3")) << c.art;
         // Defaults are always usable values.
-        EXPECT_EQ(spec.kind == "dragon", false);
+        EXPECT_NE(spec.kind, "dragon");
         EXPECT_GE(spec.colors.size(), 3u) << c.art;
         EXPECT_TRUE(spec.flag.empty() || ArtSpec::IsFlagCode(spec.flag)) << c.art;
         EXPECT_LE(spec.number, 99) << c.art;

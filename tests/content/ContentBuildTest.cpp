@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -52,11 +53,11 @@ Result RunProgram(const std::vector<std::string>& args, const fs::path& logFile)
     return result;
 }
 
-Result DrawCatalogue(const fs::path& catalogue, const fs::path& root) {
+Result DrawCatalogue(const fs::path& catalogue, const fs::path& root, const std::string& rsvg = "rsvg-convert") {
     return RunProgram({ART_PROGRAM, "--catalogue", catalogue.string(), "--templates", ART_TEMPLATES, "--flags", ART_FLAGS,
-                "--out", (root / "out").string(), "--work", (root / "work").string(), "--jobs",
-                       std::to_string(std::max(2u, std::thread::hardware_concurrency()))},
-               root / "art.log");
+                       "--out", (root / "out").string(), "--work", (root / "work").string(), "--jobs",
+                       std::to_string(std::max(2u, std::thread::hardware_concurrency())), "--rsvg", rsvg},
+                      root / "art.log");
 }
 
 struct Image {
@@ -398,6 +399,23 @@ TEST_F(ContentBuild, BadEntriesAreReportedAndSkippedWhileTheRestIsDrawn) {
         std::string path = e.path().string();
         EXPECT_EQ(path.find("escaped"), std::string::npos) << path;
         EXPECT_EQ(path.find("Nowhere"), std::string::npos) << path;
+    }
+}
+
+TEST_F(ContentBuild, AFailedRenderFailsTheRunAndLeavesNoPictureBehind) {
+    for (const char* renderer : {"/bin/false", "/no/such/rsvg-convert"}) {
+        fs::path here = root / ("failing" + std::to_string(std::hash<std::string>()(renderer) % 1000));
+        fs::create_directories(here);
+        Result failed = DrawCatalogue(SAMPLE_CATALOGUE, here, renderer);
+        EXPECT_NE(failed.exitCode, 0) << renderer;
+        EXPECT_NE(failed.log.find("art:"), std::string::npos) << failed.log;
+        size_t left = 0;
+        if (fs::exists(here / "out"))
+            for (const auto& e : fs::recursive_directory_iterator(here / "out")) left += e.is_regular_file();
+        EXPECT_EQ(left, 0u) << renderer << " left files behind";
+        // The next good run draws everything: nothing was taken as already done.
+        ASSERT_EQ(DrawCatalogue(SAMPLE_CATALOGUE, here).exitCode, 0);
+        EXPECT_TRUE(Load(here / "out" / "Images" / (sample.questions.front().stem + ".png")).has_value());
     }
 }
 

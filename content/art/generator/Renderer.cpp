@@ -28,7 +28,8 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
-Renderer::Renderer(std::filesystem::path workFolder, int jobCount) : work(std::move(workFolder)), jobs(jobCount < 1 ? 1 : jobCount) {}
+Renderer::Renderer(std::filesystem::path workFolder, int jobCount, std::string rsvg)
+    : work(std::move(workFolder)), jobs(jobCount < 1 ? 1 : jobCount), program(std::move(rsvg)) {}
 
 void Renderer::Add(std::string svg, std::filesystem::path png, int width, int height) {
     // The size is part of what was rendered: a new size must render again.
@@ -99,13 +100,13 @@ bool Renderer::Run(const std::filesystem::path& outFolder) {
             std::string w = std::to_string(job.width), h = std::to_string(job.height);
             std::string out = temporary.string(), in = pending.string();
             // No shell: names from the catalogue reach the program as plain arguments.
-            std::vector<char*> argv = {const_cast<char*>("rsvg-convert"), const_cast<char*>("-w"), w.data(),
+            std::vector<char*> argv = {program.data(), const_cast<char*>("-w"), w.data(),
                                        const_cast<char*>("-h"), h.data(), const_cast<char*>("-o"), out.data(),
                                        in.data(), nullptr};
             pid_t pid = 0;
-            int rc = posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ);
+            int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
             if (rc != 0) {
-                engine::Log::Error(std::string("art: cannot start rsvg-convert: ") + std::strerror(rc));
+                engine::Log::Error("art: cannot start " + program + ": " + std::strerror(rc));
                 ok = false;
                 next = queue.size();
                 break;

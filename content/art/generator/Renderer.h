@@ -11,7 +11,8 @@ namespace content::art {
 // renders only the pictures whose document changed.
 class Renderer {
 public:
-    Renderer(std::filesystem::path workFolder, int jobs);
+    // `program` is the rsvg-convert to run: a path, or a name looked up on PATH.
+    Renderer(std::filesystem::path workFolder, int jobs, std::string program = "rsvg-convert");
 
     // `png` is relative to `outFolder` given to Run.
     void Add(std::string svg, std::filesystem::path png, int width, int height);
@@ -30,6 +31,7 @@ private:
     };
     std::filesystem::path work;
     int jobs;
+    std::string program;
     std::vector<Job> queue;
     int rendered = 0;
     int reused = 0;

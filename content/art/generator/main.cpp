@@ -2,7 +2,7 @@
 // and writes them as PNG files under the content folder.
 //
 //   brevanta-art --catalogue DIR --templates DIR --flags DIR --out DIR --work DIR
-//                [--jobs N] [--stamp FILE]
+//                [--jobs N] [--rsvg PROGRAM] [--stamp FILE]
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +32,7 @@ constexpr int kCountryFlagWidth = 120, kCountryFlagHeight = 90;
 constexpr int kNationFlagWidth = 160, kNationFlagHeight = 120;
 
 int Usage() {
-    std::cerr << "usage: brevanta-art --catalogue DIR --templates DIR --flags DIR --out DIR --work DIR [--jobs N] [--stamp FILE]\n";
+    std::cerr << "usage: brevanta-art --catalogue DIR --templates DIR --flags DIR --out DIR --work DIR [--jobs N] [--rsvg PROGRAM] [--stamp FILE]\n";
     return 2;
 }
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     auto flagDrawer = [&flags](const std::string& code, double x, double y, double w, double h) {
         return flags.Nested(code, x, y, w, h);
     };
-    Renderer renderer(options["work"], jobs);
+    Renderer renderer(options["work"], jobs, options.count("rsvg") ? options["rsvg"] : "rsvg-convert");
     std::set<fs::path> made;
     for (const auto& job : catalogue.Pictures()) {
         PaintContext context{job.art, "p-", templates, flagDrawer, 0};
