@@ -131,11 +131,15 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli> took = Clock::now() - sent;
                 if (!answer || answer->status != 200) {
                     ++mine.failedBatches;
+                    std::fprintf(stderr, "batch failed: %s\n",
+                                 answer ? ("HTTP " + std::to_string(answer->status) + " " + answer->body).c_str()
+                                        : httplib::to_string(answer.error()).c_str());
                     continue;
                 }
                 json elements = json::parse(answer->body, nullptr, false);
                 if (!elements.is_array() || elements.size() != requests.size()) {
                     ++mine.failedBatches;
+                    std::fprintf(stderr, "batch answered wrongly: %s\n", answer->body.substr(0, 200).c_str());
                     continue;
                 }
                 for (const json& element : elements) mine.errorElements += element.contains("errorId") ? 1 : 0;
