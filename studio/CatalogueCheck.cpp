@@ -341,6 +341,12 @@ private:
             CheckAnswer(*answer, keyboard, file, entry);
         }
         CheckPictureName(question, file, entry);
+        // Two questions showing one picture cannot both be answered from it.
+        if (const auto image = JsonFields::String(question, "image")) {
+            if (const auto [it, fresh] = questionImages.insert({*image, file + ": " + entry}); !fresh) {
+                Add(file, entry, "shows the same picture \"" + *image + "\" as " + it->second);
+            }
+        }
         CheckSheet(question, category, file, entry);
         if (category == 1 || category == 2) CheckPerson(question, file, entry);
     }
@@ -471,6 +477,7 @@ private:
     std::map<int, std::string> levelIds;
     std::map<int, std::string> orders;
     std::map<int, std::string> questionIds;
+    std::map<std::string, std::string> questionImages;
     std::map<std::string, std::pair<std::string, std::string>> nationFlags;
 };
 

@@ -68,6 +68,9 @@ const std::vector<Fault>& Faults() {
          "level 2", "same order as levels/01-level.json"},
         {"question without a picture", [](TestCatalogue& c) { Q(c, 0, 1).erase("image"); }, "levels/01-level.json",
          "question 102 (BAYERN MÜNCHEN)", "missing picture"},
+        {"two questions, one picture", [](TestCatalogue& c) { Q(c, 1, 2)["image"] = "q_0102.png"; },
+         "levels/02-level.json", "question 203",
+         "same picture \"q_0102.png\" as levels/01-level.json: question 102 (BAYERN MÜNCHEN)"},
         {"picture name leaving the folder", [](TestCatalogue& c) { Q(c, 0, 1)["image"] = "../q_0102.png"; },
          "levels/01-level.json", "question 102", "must be a plain file name"},
         {"picture name without .png", [](TestCatalogue& c) { c.levels[0]["image"] = "level_01"; }, "levels/01-level.json",
@@ -112,6 +115,7 @@ const std::vector<Fault>& Faults() {
          [](TestCatalogue& c) {
              auto other = Q(c, 0, 0);
              other["id"] = 104;
+             other["image"] = "q_0104.png";
              other["art"]["flag"] = "uy";
              c.levels[1]["questions"].push_back(other);
          },
@@ -207,6 +211,7 @@ TEST(CatalogueCheck, FindsNationsWithoutAFlagPicture) {
     auto source = TestCatalogue::Valid();
     auto keeper = source.levels[0]["questions"][0];
     keeper["id"] = 104;
+    keeper["image"] = "q_0104.png";
     keeper["nation"] = "Ivory Coast";
     keeper["art"]["flag"] = "ci";
     source.levels[0]["questions"].push_back(keeper);
