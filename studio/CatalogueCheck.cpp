@@ -273,6 +273,11 @@ private:
             return;
         }
         if (questions->empty()) Add(file.name, entry, "has no questions: the game drops the level");
+        // The level map shows a highlight level by animating its first question's sheet.
+        if (JsonFields::Int(level, "categoryId") == kHighlight && !questions->empty() &&
+            JsonFields::Int(questions->front(), "categoryId") != kHighlight) {
+            Add(file.name, entry, "is a highlight level, so its first question must be a highlight: the level map plays its sheet");
+        }
         for (const auto& question : *questions) CheckQuestion(question, level, file.name);
     }
 

@@ -124,6 +124,12 @@ const std::vector<Fault>& Faults() {
          "levels/02-level.json", "level 2", "unknown language code \"jp\""},
         {"title without English fallback", [](TestCatalogue& c) { c.levels[1]["title_lang"].erase("en"); },
          "levels/02-level.json", "level 2", "no \"en\" title"},
+        {"highlight level opening with a still picture",
+         [](TestCatalogue& c) {
+             auto& list = c.levels[1]["questions"];
+             std::swap(list[0], list[1]);
+         },
+         "levels/02-level.json", "level 2", "its first question must be a highlight"},
         {"level without questions", [](TestCatalogue& c) { c.levels[1]["questions"] = nlohmann::ordered_json::array(); },
          "levels/02-level.json", "level 2", "has no questions"},
         {"level id of the wrong type", [](TestCatalogue& c) { c.levels[1]["id"] = "2"; }, "levels/02-level.json", "level",
