@@ -142,6 +142,25 @@ bool HttpServer::RequireStudio(const httplib::Request& request, httplib::Respons
 }
 
 void HttpServer::Routes() {
+    // Refuse an oversized or unauthorised body from its headers, before it is read into memory.
+    http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        std::size_t length = 0;
+        const std::string declared = request.get_header_value("Content-Length");
+        std::from_chars(declared.data(), declared.data() + declared.size(), length);
+        bool isMessage = request.path.starts_with("/documents/WriteToUs/");
+        if (request.method == "POST" && request.path == "/" && length > BatchHandler::kMaxBodyBytes) {
+            Log::Warning("batch refused: body over 64 KiB");
+            Error(response, 400, "body over 64 KiB");
+        } else if (request.method == "PUT" && isMessage && length > config.maxMessageBytes) {
+            Error(response, 413, "the message is too long");
+        } else if (request.method == "PUT" && !isMessage && !RequireStudio(request, response)) {
+            // RequireStudio has answered.
+        } else {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    });
+
     // Every handler is timed and counted under its route.
     auto timed = [this](Route route, auto handler) {
         return [this, route, handler](const httplib::Request& request, httplib::Response& response) {

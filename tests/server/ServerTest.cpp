@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -269,6 +273,40 @@ TEST_P(ServerTest, PicturesStayInTheirFolder) {
     std::string content;
     secret >> content;
     EXPECT_EQ(content, "outside");
+}
+
+// Sends only the headers of a request whose body would be large; the answer
+// must come without the body, so nothing is buffered for a refused request.
+std::string FirstLineWithoutBody(int port, const std::string& head) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string line;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size())) {
+        char buffer[256];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) line.assign(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return line.substr(0, line.find("\r\n"));
+}
+
+TEST_P(ServerTest, OversizedOrUnauthorisedBodiesAreRefusedFromTheirHeaders) {
+    auto server = Launch();
+    const std::pair<const char*, const char*> cases[] = {
+        {"POST / HTTP/1.1\r\nHost: t\r\nContent-Length: 10000000\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"PUT /images/a.png HTTP/1.1\r\nHost: t\r\nContent-Length: 10000000\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
+        {"PUT /documents/General/x HTTP/1.1\r\nHost: t\r\nContent-Length: 10000000\r\n\r\n",
+         "HTTP/1.1 401 Unauthorized"},
+        {"PUT /documents/WriteToUs/1 HTTP/1.1\r\nHost: t\r\nContent-Length: 10000000\r\n\r\n",
+         "HTTP/1.1 413 Payload Too Large"},
+    };
+    for (const auto& [head, expected] : cases) EXPECT_EQ(FirstLineWithoutBody(server->Port(), head), expected) << head;
 }
 
 TEST_P(ServerTest, TheCountryLookupWantsItsKey) {
