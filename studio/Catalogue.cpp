@@ -34,7 +34,8 @@ Catalogue Catalogue::Load(const std::filesystem::path& folder, std::vector<Probl
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder / kLevelsFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        std::error_code kind;
+        if (it->is_regular_file(kind) && it->path().extension() == ".json") files.push_back(it->path());
     }
     if (ec) problems.push_back({kLevelsFolder, "", "cannot list the level files: " + ec.message()});
     std::sort(files.begin(), files.end());

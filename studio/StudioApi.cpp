@@ -10,6 +10,15 @@ namespace studio {
 StudioApi::StudioApi(std::string serverUrl, std::string studioToken)
     : base(DocumentBuilder::NormalisedBase(std::move(serverUrl))), token(std::move(studioToken)) {}
 
+bool StudioApi::IsServerUrl(std::string_view url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!scheme || url.size() > 2000) return false;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c >= 0x7F) return false;
+    }
+    return true;
+}
+
 std::string StudioApi::Path(std::initializer_list<std::string_view> segments) {
     std::string path;
     for (const auto segment : segments) {

@@ -24,6 +24,9 @@ public:
     Result Get(const std::string& path);
     Result Put(const std::string& path, std::string_view body, std::string_view contentType);
 
+    // An http:// or https:// address of printable ASCII without blanks.
+    static bool IsServerUrl(std::string_view url);
+
     // "documents/General/generalData" from its segments, each percent-encoded.
     static std::string Path(std::initializer_list<std::string_view> segments);
 

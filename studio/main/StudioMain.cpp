@@ -43,6 +43,10 @@ std::optional<std::string> ReadSecret(const std::string& path) {
 }
 
 bool Settings(const std::string& base, const std::string& keyFile, studio::DocumentBuilder::Settings& settings) {
+    if (!studio::StudioApi::IsServerUrl(base)) {
+        std::cerr << "brevanta-studio: the server base must be an http:// or https:// address\n";
+        return false;
+    }
     settings.serverBase = base;
     if (keyFile.empty()) {
         std::cerr << "brevanta-studio: no --country-key-file: ipLink carries an empty key and the country lookup "
@@ -57,6 +61,10 @@ bool Settings(const std::string& base, const std::string& keyFile, studio::Docum
 
 int Fetch(const std::string& server, const std::string& tokenFile, const std::string& path,
           std::optional<std::string> (*format)(std::string_view)) {
+    if (!studio::StudioApi::IsServerUrl(server)) {
+        std::cerr << "brevanta-studio: --server must be an http:// or https:// address\n";
+        return 1;
+    }
     const auto token = ReadSecret(tokenFile);
     if (!token) return 1;
     studio::StudioApi api(server, *token);
@@ -160,6 +168,10 @@ int main(int argc, char** argv) {
     if (publish->parsed()) {
         const auto loaded = LoadChecked(catalogue, checkOptions);
         if (!loaded) return 1;
+        if (!studio::StudioApi::IsServerUrl(server)) {
+            std::cerr << "brevanta-studio: --server must be an http:// or https:// address\n";
+            return 1;
+        }
         const auto token = ReadSecret(tokenFile);
         if (!token) return 1;
         studio::Publisher::Options options;

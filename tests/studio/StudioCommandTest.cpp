@@ -76,6 +76,9 @@ TEST(StudioCommand, ServerCommandsNeedAReadableToken) {
     EXPECT_NE(run.output.find("is empty"), std::string::npos) << run.output;
     const auto usage = Studio("leaderboard --server http://127.0.0.1:9 --token-file x --type daily");
     EXPECT_NE(usage.status, 0) << usage.output;
+    const auto notAnAddress = Studio("periods --server 'file:///etc/passwd' --token-file x");
+    EXPECT_EQ(notAnAddress.status, 1) << notAnAddress.output;
+    EXPECT_NE(notAnAddress.output.find("http:// or https://"), std::string::npos) << notAnAddress.output;
 }
 
 }  // namespace
