@@ -298,6 +298,37 @@ TEST_P(Publish, ChangedAnswerRaisesTheDatabaseVersionByOne) {
     EXPECT_EQ(Held("generalData"), after);
 }
 
+TEST_P(Publish, StaleVersionsInTheCatalogueNeverLowerTheServers) {
+    ASSERT_TRUE(Run().ok);
+    source.levels[0]["questions"][0]["answerTxt"] = "LIONEL MESSI";
+    source.Write(folder.Path() / "catalogue");
+    ASSERT_TRUE(Run().ok);
+    const auto held = Held("generalData");
+    ASSERT_EQ(DatabaseVersion(held), 3);
+    ASSERT_EQ(held["generalDBVersion"], 4);
+
+    // Another checkout of the catalogue, from before those publishes.
+    source.dbInfo[0]["version"] = 1;
+    source.generalData["generalDBVersion"] = 1;
+    source.Write(folder.Path() / "catalogue");
+    const auto same = Run();
+    ASSERT_TRUE(same.ok) << same.error;
+    EXPECT_FALSE(same.databaseChanged);
+    EXPECT_FALSE(same.generalChanged);
+    EXPECT_EQ(Held("generalData"), held);
+    const auto general = nlohmann::json::parse(*FileStore::ReadAll(folder.Path() / "catalogue" / "generalData.json"));
+    EXPECT_EQ(general["generalDBVersion"], 4);
+
+    source.levels[0]["questions"][1]["answerTxt"] = "BAYERN";
+    source.dbInfo[0]["version"] = 1;
+    source.generalData["generalDBVersion"] = 1;
+    source.Write(folder.Path() / "catalogue");
+    const auto changed = Run();
+    ASSERT_TRUE(changed.ok) << changed.error;
+    EXPECT_EQ(changed.databaseVersion, 4);
+    EXPECT_EQ(changed.generalVersion, 5);
+}
+
 TEST_P(Publish, ChangedSettingRaisesOnlyTheSettingsVersion) {
     ASSERT_TRUE(Run().ok);
     const auto before = Held("generalData");
