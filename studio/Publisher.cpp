@@ -163,6 +163,11 @@ Publisher::Report Publisher::Publish(const Catalogue& catalogue, const Options& 
             report.error = held.error;
             return report;
         }
+        if (held.ok) {
+            // The game keeps every picture it downloaded and never fetches that name again.
+            report.notes.push_back(picture.name + " replaces a picture the server held: devices that cached it keep "
+                                   "the old one; give it a new name to reach them");
+        }
         if (!options.dryRun) {
             const auto put = api.Put(path, picture.bytes, "image/png");
             if (!put.ok) {

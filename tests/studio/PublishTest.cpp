@@ -349,6 +349,8 @@ TEST_P(Publish, ChangedPictureIsTheOnlyUpload) {
     const auto report = Run();
     ASSERT_TRUE(report.ok) << report.error;
     EXPECT_EQ(report.imagesUploaded, 1);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_NE(report.notes[0].find("q_0103.png replaces a picture"), std::string::npos) << report.notes[0];
     EXPECT_FALSE(report.databaseChanged);
     EXPECT_FALSE(report.generalChanged);
     StudioApi api(backend->Url(), kToken);
