@@ -110,11 +110,12 @@ protected:
         return raised == before + 1;
     }
 
+    // The lifecycle outlives the manager; the client goes first, before the queue it posts to.
+    engine::AppLifecycle lifecycle;
     engine::ManualClock clock;
     engine::FrameLoop loop;
     engine::World world;
     engine::HttpClient http{[this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }};
-    engine::AppLifecycle lifecycle;
     int raised = 0;
 };
 

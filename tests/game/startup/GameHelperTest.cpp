@@ -82,13 +82,14 @@ protected:
         Answer(HttpResult::Success(200, std::to_string(serverSeconds)));
     }
 
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    engine::World world;
+    // The services first: they outlive the manager, which the world destroys last.
     engine::FakeHttp http;
     engine::AppLifecycle lifecycle;
     RecordingNotifications notifications;
     FakePictures pictures;
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    engine::World world;
     bool gameplayShowing = false;
     GameHelper* helper = nullptr;
     int raised = 0;
