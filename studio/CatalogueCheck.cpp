@@ -206,8 +206,9 @@ private:
 
     bool RequireInt(const Json& object, const char* key, const std::string& file, const std::string& entry) {
         if (JsonFields::Int(object, key)) return true;
-        Add(file, entry, object.is_object() && object.contains(key) ? std::string("\"") + key + "\" must be a whole number"
-                                                                    : std::string("missing \"") + key + "\"");
+        Add(file, entry,
+            object.is_object() && object.contains(key) ? std::string("\"") + key + "\" must be a whole number"
+                                                       : std::string("missing \"") + key + "\"");
         return false;
     }
 
@@ -218,7 +219,8 @@ private:
         } else if (!image) {
             Add(file, entry, "missing picture: no \"image\" name");
         } else if (!PictureList::IsValidName(*image)) {
-            Add(file, entry, "picture name \"" + *image + "\" must be a plain file name (A-Z a-z 0-9 _ - .) ending in .png");
+            Add(file, entry,
+                "picture name \"" + *image + "\" must be a plain file name (A-Z a-z 0-9 _ - .) ending in .png");
         }
     }
 
@@ -235,7 +237,8 @@ private:
                 Add(file.name, entry, "duplicate level id (also in " + it->second + ")");
             }
         }
-        const bool hasKey = RequireInt(level, "levelNum", file.name, entry) & RequireInt(level, "topicId", file.name, entry);
+        const bool hasKey =
+            RequireInt(level, "levelNum", file.name, entry) & RequireInt(level, "topicId", file.name, entry);
         if (hasKey) {
             const std::pair key{*JsonFields::Int(level, "levelNum"), *JsonFields::Int(level, "topicId")};
             if (levelKeys.count(key) > 1 && !reportedKeys.count(key)) {
@@ -257,7 +260,8 @@ private:
         }
         CheckPictureName(level, file.name, entry);
         for (const char* flag : {"isVIP", "isSpecialLevel"}) {
-            if (!JsonFields::Bool(level, flag)) Add(file.name, entry, std::string("\"") + flag + "\" must be true or false");
+            if (!JsonFields::Bool(level, flag))
+                Add(file.name, entry, std::string("\"") + flag + "\" must be true or false");
         }
         if (level.contains("minVersion")) {
             const auto version = JsonFields::String(level, "minVersion");
@@ -276,7 +280,8 @@ private:
         // The level map shows a highlight level by animating its first question's sheet.
         if (JsonFields::Int(level, "categoryId") == kHighlight && !questions->empty() &&
             JsonFields::Int(questions->front(), "categoryId") != kHighlight) {
-            Add(file.name, entry, "is a highlight level, so its first question must be a highlight: the level map plays its sheet");
+            Add(file.name, entry,
+                "is a highlight level, so its first question must be a highlight: the level map plays its sheet");
         }
         for (const auto& question : *questions) CheckQuestion(question, level, file.name);
     }
@@ -286,7 +291,8 @@ private:
             Add(file, entry, "title_lang must map language codes to titles");
             return;
         }
-        if (!titles.contains("en")) Add(file, entry, "title_lang has no \"en\" title, which other languages fall back to");
+        if (!titles.contains("en"))
+            Add(file, entry, "title_lang has no \"en\" title, which other languages fall back to");
         for (const auto& [code, title] : titles.items()) {
             if (!kTitleLanguages.count(code)) Add(file, entry, "title_lang has unknown language code \"" + code + "\"");
             if (!title.is_string() || title.get<std::string>().empty()) {
@@ -309,9 +315,9 @@ private:
         }
         // A question belongs to its level unless it names another level key.
         const auto num = JsonFields::Int(question, "levelNum").has_value() ? JsonFields::Int(question, "levelNum")
-                                                                          : JsonFields::Int(level, "levelNum");
+                                                                           : JsonFields::Int(level, "levelNum");
         const auto topic = JsonFields::Int(question, "topicId").has_value() ? JsonFields::Int(question, "topicId")
-                                                                           : JsonFields::Int(level, "topicId");
+                                                                            : JsonFields::Int(level, "topicId");
         if ((question.contains("levelNum") && !JsonFields::Int(question, "levelNum")) ||
             (question.contains("topicId") && !JsonFields::Int(question, "topicId"))) {
             Add(file, entry, "levelNum and topicId must be whole numbers");
@@ -371,11 +377,13 @@ private:
         for (char32_t cp : cleaned) {
             if (KeyboardPools::IsLetterOf(keyboard, cp)) continue;
             if (IsLowerCaseLetter(cp)) {
-                Add(file, entry, "answer letter '" + Utf8::Encode(cp) +
-                                     "' is lower case: the game folds no case and its decoys are capitals");
+                Add(file, entry,
+                    "answer letter '" + Utf8::Encode(cp) +
+                        "' is lower case: the game folds no case and its decoys are capitals");
             } else {
-                Add(file, entry, "the \"" + keyboard + "\" keyboard cannot supply decoys for '" + Utf8::Encode(cp) +
-                                     "': its pool holds no letter of that kind, so the keys would give the answer away");
+                Add(file, entry,
+                    "the \"" + keyboard + "\" keyboard cannot supply decoys for '" + Utf8::Encode(cp) +
+                        "': its pool holds no letter of that kind, so the keys would give the answer away");
             }
             return;
         }
@@ -385,8 +393,9 @@ private:
         const auto& pool = KeyboardPools::Pool(keyboard);
         for (char32_t cp : cleaned) {
             if (cp > U'Z' && pool.find(cp) == std::u32string::npos) {
-                Add(file, entry, "the \"" + keyboard + "\" keyboard cannot supply decoys like '" + Utf8::Encode(cp) +
-                                     "': its pool lacks that letter, so the key would give itself away");
+                Add(file, entry,
+                    "the \"" + keyboard + "\" keyboard cannot supply decoys like '" + Utf8::Encode(cp) +
+                        "': its pool lacks that letter, so the key would give itself away");
                 return;
             }
         }
@@ -413,8 +422,9 @@ private:
         }
         const int frames = rows * kSheetColumns - extra;
         if (frame < 0 || frame >= frames) {
-            Add(file, entry, "frame " + std::to_string(frame) + " is outside the sheet's " + std::to_string(frames) +
-                                 " frames (rows " + std::to_string(rows) + ", extraFrames " + std::to_string(extra) + ")");
+            Add(file, entry,
+                "frame " + std::to_string(frame) + " is outside the sheet's " + std::to_string(frames) +
+                    " frames (rows " + std::to_string(rows) + ", extraFrames " + std::to_string(extra) + ")");
         }
     }
 
@@ -429,8 +439,8 @@ private:
             const auto flag = JsonFields::String(art, "flag");
             if (!flag || flag->empty()) {
                 Add(file, entry, "nation \"" + *nation + "\" has no art.flag, so no flag picture can be drawn for it");
-            } else if (const auto [it, fresh] = nationFlags.insert({*nation, {*flag, file}}); !fresh &&
-                                                                                            it->second.first != *flag) {
+            } else if (const auto [it, fresh] = nationFlags.insert({*nation, {*flag, file}});
+                       !fresh && it->second.first != *flag) {
                 Add(file, entry,
                     "nation \"" + *nation + "\" has flag \"" + *flag + "\" here but \"" + it->second.first + "\" in " +
                         it->second.second + ": one nation has one flag picture");
@@ -453,8 +463,8 @@ private:
             const auto png = PngInfo::Read(*bytes);
             if (!png) {
                 Add(picture.file, picture.entry, "picture " + path.string() + " is not a PNG");
-            } else if (picture.sheetRows > 0 &&
-                       (png->width % kSheetColumns != 0 || png->height % static_cast<std::uint32_t>(picture.sheetRows) != 0)) {
+            } else if (picture.sheetRows > 0 && (png->width % kSheetColumns != 0 ||
+                                                 png->height % static_cast<std::uint32_t>(picture.sheetRows) != 0)) {
                 Add(picture.file, picture.entry,
                     "sprite sheet " + path.string() + " (" + std::to_string(png->width) + " x " +
                         std::to_string(png->height) + ") does not cut into 10 columns and " +

@@ -20,7 +20,8 @@ public:
 
     // The files it writes, relative to the output folder.
     static std::vector<std::string> Outputs(const DocumentBuilder::Documents& documents);
-    static bool Write(const DocumentBuilder::Documents& documents, const std::filesystem::path& out, std::string& error);
+    static bool Write(const DocumentBuilder::Documents& documents, const std::filesystem::path& out,
+                      std::string& error);
 };
 
 }  // namespace studio

@@ -7,10 +7,10 @@ using Json = nlohmann::ordered_json;
 
 // Fields of the level and question maps, in the order the documents list them;
 // anything else in a catalogue file (the `art` object, notes) stays behind.
-constexpr const char* kLevelFields[] = {"id",        "levelNum", "topicId",        "order",     "categoryId",
-                                        "image",     "title_lang", "isVIP",        "isSpecialLevel", "minVersion"};
-constexpr const char* kQuestionFields[] = {"id",       "answerTxt", "image", "keyboard",    "categoryId",
-                                           "nation",   "position",  "rows",  "extraFrames", "frame"};
+constexpr const char* kLevelFields[] = {"id",    "levelNum",   "topicId", "order",          "categoryId",
+                                        "image", "title_lang", "isVIP",   "isSpecialLevel", "minVersion"};
+constexpr const char* kQuestionFields[] = {"id",     "answerTxt", "image", "keyboard",    "categoryId",
+                                           "nation", "position",  "rows",  "extraFrames", "frame"};
 
 Json FieldOr(const Json& object, const char* key, const Json& fallback) {
     const auto it = object.find(key);
@@ -20,8 +20,8 @@ Json FieldOr(const Json& object, const char* key, const Json& fallback) {
 void Substitute(Json& value, const DocumentBuilder::Settings& settings) {
     if (value.is_string()) {
         std::string text = value.get<std::string>();
-        for (const auto& [token, replacement] :
-             {std::pair<std::string, std::string>{"${server}", settings.serverBase}, {"${country_key}", settings.countryKey}}) {
+        for (const auto& [token, replacement] : {std::pair<std::string, std::string>{"${server}", settings.serverBase},
+                                                 {"${country_key}", settings.countryKey}}) {
             for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size())) {
                 text.replace(at, token.size(), replacement);
             }

@@ -13,7 +13,9 @@ const nlohmann::ordered_json* Find(const nlohmann::ordered_json& object, std::st
 
 }  // namespace
 
-bool JsonFields::Has(const nlohmann::ordered_json& object, std::string_view key) { return Find(object, key) != nullptr; }
+bool JsonFields::Has(const nlohmann::ordered_json& object, std::string_view key) {
+    return Find(object, key) != nullptr;
+}
 
 std::optional<std::int32_t> JsonFields::Int(const nlohmann::ordered_json& object, std::string_view key) {
     const auto* value = Find(object, key);

@@ -24,8 +24,9 @@ const std::map<std::string, std::u32string, std::less<>>& Pools() {
             {"pl", twice + "ĄĆĘŁŃÓŚŹŻ"},
             {"it", twice + "ÀÈÙ"},
             {"ar", "تأبتثجحخدذرزسشصضطظعغفقكلمنهوي"},
-            {"jp", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-                   "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
+            {"jp",
+             "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+             "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
         };
         std::map<std::string, std::u32string, std::less<>> decoded;
         for (const auto& [code, text] : utf8) decoded[code] = *Utf8::Decode(text);
@@ -83,4 +84,3 @@ bool KeyboardPools::IsLetterOf(std::string_view keyboard, char32_t cp) {
 }
 
 }  // namespace studio
-

@@ -40,7 +40,8 @@ std::vector<PictureList::Picture> PictureList::Of(const Catalogue& catalogue) {
         const auto& level = file.level;
         if (!level.is_object()) continue;
         const std::string levelEntry = "level " + (level.contains("id") ? level["id"].dump() : std::string("(no id)"));
-        if (const auto image = JsonFields::String(level, "image")) pictures.push_back({*image, file.name, levelEntry, 0});
+        if (const auto image = JsonFields::String(level, "image"))
+            pictures.push_back({*image, file.name, levelEntry, 0});
         const auto questions = level.find("questions");
         if (questions == level.end() || !questions->is_array()) continue;
         for (const auto& question : *questions) {

@@ -82,9 +82,8 @@ bool WriteBack(const Catalogue& catalogue, const Json& dbInfo, int generalVersio
             return false;
         }
         static const std::regex field(R"("generalDBVersion"\s*:\s*-?\d+)");
-        const auto updated =
-            std::regex_replace(*text, field, "\"generalDBVersion\": " + std::to_string(generalVersion),
-                               std::regex_constants::format_first_only);
+        const auto updated = std::regex_replace(*text, field, "\"generalDBVersion\": " + std::to_string(generalVersion),
+                                                std::regex_constants::format_first_only);
         if (!FileStore::WriteDurably(path, updated, error)) return false;
     }
     return true;
@@ -165,7 +164,8 @@ Publisher::Report Publisher::Publish(const Catalogue& catalogue, const Options& 
         }
         if (held.ok) {
             // The game keeps every picture it downloaded and never fetches that name again.
-            report.notes.push_back(picture.name + " replaces a picture the server held: devices that cached it keep "
+            report.notes.push_back(picture.name +
+                                   " replaces a picture the server held: devices that cached it keep "
                                    "the old one; give it a new name to reach them");
         }
         if (!options.dryRun) {

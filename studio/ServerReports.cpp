@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "studio/TerminalText.h"
 
@@ -59,7 +58,8 @@ std::optional<std::string> ServerReports::Leaderboard(std::string_view body) {
         return std::nullopt;
     }
     const auto count = board["rows"].size();
-    std::string out = "period " + Text(board, "leaderboardId") + ", " + std::to_string(count) + (count == 1 ? " row\n" : " rows\n");
+    std::string out =
+        "period " + Text(board, "leaderboardId") + ", " + std::to_string(count) + (count == 1 ? " row\n" : " rows\n");
     for (const auto& row : board["rows"]) {
         if (!row.is_object()) return std::nullopt;
         // The game shows the name the player sent in the row's metadata.
@@ -68,9 +68,10 @@ std::optional<std::string> ServerReports::Leaderboard(std::string_view body) {
             const auto meta = nlohmann::json::parse(row["metadata"].get<std::string>(), nullptr, false);
             if (!meta.is_discarded() && meta.is_object() && meta.contains("user_name")) name = Text(meta, "user_name");
         }
-        const auto rank = row.contains("rank") && row["rank"].is_number_integer() ? row["rank"].get<std::int64_t>() + 1 : 0;
-        out += std::to_string(rank) + ". " + name + "  stars " + Text(row, "amount") + "  country " + Text(row, "country") +
-               "  player " + Text(row, "userId") + "\n";
+        const auto rank =
+            row.contains("rank") && row["rank"].is_number_integer() ? row["rank"].get<std::int64_t>() + 1 : 0;
+        out += std::to_string(rank) + ". " + name + "  stars " + Text(row, "amount") + "  country " +
+               Text(row, "country") + "  player " + Text(row, "userId") + "\n";
     }
     return out;
 }
@@ -91,8 +92,8 @@ std::optional<std::string> ServerReports::Periods(std::string_view body) {
 }
 
 std::optional<std::string> ServerReports::LeaderboardType(std::string_view given) {
-    static const std::pair<const char*, const char*> kTypes[] = {
-        {"allTime", "16"}, {"week", "17"}, {"month", "18"}, {"16", "16"}, {"17", "17"}, {"18", "18"}};
+    static const std::pair<const char*, const char*> kTypes[] = {{"allTime", "16"}, {"week", "17"}, {"month", "18"},
+                                                                 {"16", "16"},      {"17", "17"},   {"18", "18"}};
     for (const auto& [name, number] : kTypes) {
         if (given == name) return std::string(number);
     }

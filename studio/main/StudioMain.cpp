@@ -1,6 +1,5 @@
 // brevanta-studio: the studio's command line for the catalogue and the server.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <optional>
 #include <string>
@@ -27,7 +26,8 @@ std::optional<Catalogue> LoadChecked(const std::string& folder, const studio::Ca
     const auto found = studio::CatalogueCheck::Run(catalogue, options);
     problems.insert(problems.end(), found.begin(), found.end());
     // Entries quote answers, which may hold anything.
-    for (const auto& problem : problems) std::cerr << studio::TerminalText::Clean(folder + "/" + problem.Text()) << "\n";
+    for (const auto& problem : problems)
+        std::cerr << studio::TerminalText::Clean(folder + "/" + problem.Text()) << "\n";
     if (!problems.empty()) {
         std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << folder << "\n";
         return std::nullopt;
@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
     publish->add_option("--server", server, "The studio server's address")->required();
     publish->add_option("--token-file", tokenFile, "File with the studio token")->required();
     publish->add_option("--images", images, "The art build's Images/ folder");
-    auto* publicBase = publish->add_option("--server-base", base,
-                                           "The base address players reach the server at (default: --server)");
+    auto* publicBase =
+        publish->add_option("--server-base", base, "The base address players reach the server at (default: --server)");
     publish->add_option("--country-key-file", keyFile, "File with the country lookup's access key");
     publish->add_flag("--dry-run", dryRun, "Report what would change and send nothing");
     publish->add_flag("--no-write-back", noWriteBack, "Leave the catalogue's version numbers as they are");
@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (messages->parsed()) {
-        return Fetch(server, tokenFile, studio::StudioApi::Path({"documents", "WriteToUs"}), studio::ServerReports::Messages);
+        return Fetch(server, tokenFile, studio::StudioApi::Path({"documents", "WriteToUs"}),
+                     studio::ServerReports::Messages);
     }
     if (leaderboard->parsed()) {
         const auto number = studio::ServerReports::LeaderboardType(type);

@@ -55,8 +55,11 @@ const std::vector<Fault>& Faults() {
     static const std::vector<Fault> faults = {
         {"duplicate level id", [](TestCatalogue& c) { c.levels[1]["id"] = 1; }, "levels/02-level.json", "level 1",
          "duplicate level id (also in levels/01-level.json)"},
-        {"duplicate question id", [](TestCatalogue& c) { Q(c, 1, 1)["id"] = 101; }, "levels/02-level.json",
-         "question 101 (מכבי חיפה)", "duplicate question id (also in levels/01-level.json)"},
+        {"duplicate question id",
+         [](TestCatalogue& c) {
+             Q(c, 1, 1)["id"] = 101;
+         },
+         "levels/02-level.json", "question 101 (מכבי חיפה)", "duplicate question id (also in levels/01-level.json)"},
         {"question for no level",
          [](TestCatalogue& c) {
              Q(c, 0, 2)["levelNum"] = 7;
@@ -68,49 +71,101 @@ const std::vector<Fault>& Faults() {
          "level 2", "same order as levels/01-level.json"},
         {"question without a picture", [](TestCatalogue& c) { Q(c, 0, 1).erase("image"); }, "levels/01-level.json",
          "question 102 (BAYERN MÜNCHEN)", "missing picture"},
-        {"two questions, one picture", [](TestCatalogue& c) { Q(c, 1, 2)["image"] = "q_0102.png"; },
+        {"two questions, one picture",
+         [](TestCatalogue& c) {
+             Q(c, 1, 2)["image"] = "q_0102.png";
+         },
          "levels/02-level.json", "question 203",
          "same picture \"q_0102.png\" as levels/01-level.json: question 102 (BAYERN MÜNCHEN)"},
-        {"picture name leaving the folder", [](TestCatalogue& c) { Q(c, 0, 1)["image"] = "../q_0102.png"; },
+        {"picture name leaving the folder",
+         [](TestCatalogue& c) {
+             Q(c, 0, 1)["image"] = "../q_0102.png";
+         },
          "levels/01-level.json", "question 102", "must be a plain file name"},
-        {"picture name without .png", [](TestCatalogue& c) { c.levels[0]["image"] = "level_01"; }, "levels/01-level.json",
-         "level 1", "ending in .png"},
-        {"unknown question category", [](TestCatalogue& c) { Q(c, 0, 1)["categoryId"] = 13; }, "levels/01-level.json",
-         "question 102", "unknown category 13"},
+        {"picture name without .png", [](TestCatalogue& c) { c.levels[0]["image"] = "level_01"; },
+         "levels/01-level.json", "level 1", "ending in .png"},
+        {"unknown question category",
+         [](TestCatalogue& c) {
+             Q(c, 0, 1)["categoryId"] = 13;
+         },
+         "levels/01-level.json", "question 102", "unknown category 13"},
         {"question without category", [](TestCatalogue& c) { Q(c, 0, 1).erase("categoryId"); }, "levels/01-level.json",
          "question 102", "unknown category 0"},
         {"unknown level category", [](TestCatalogue& c) { c.levels[0]["categoryId"] = 0; }, "levels/01-level.json",
          "level 1", "unknown category 0"},
-        {"unknown keyboard", [](TestCatalogue& c) { Q(c, 0, 0)["keyboard"] = "ja"; }, "levels/01-level.json",
-         "question 101 (MESSI)", "unknown keyboard \"ja\""},
-        {"answer of symbols only", [](TestCatalogue& c) { Q(c, 0, 0)["answerTxt"] = "- ' ."; }, "levels/01-level.json",
-         "question 101", "answer has no letters"},
-        {"empty answer", [](TestCatalogue& c) { Q(c, 0, 0)["answerTxt"] = ""; }, "levels/01-level.json", "question 101",
-         "answer has no letters"},
-        {"answer in lower case", [](TestCatalogue& c) { Q(c, 0, 0)["answerTxt"] = "Messi"; }, "levels/01-level.json",
-         "question 101 (Messi)", "'e' is lower case"},
-        {"Cyrillic in lower case", [](TestCatalogue& c) { Q(c, 0, 2)["answerTxt"] = "Зенит"; }, "levels/01-level.json",
-         "question 103", "'е' is lower case"},
-        {"Latin answer on the Russian keyboard", [](TestCatalogue& c) { Q(c, 0, 2)["answerTxt"] = "ZENIT"; },
+        {"unknown keyboard",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["keyboard"] = "ja";
+         },
+         "levels/01-level.json", "question 101 (MESSI)", "unknown keyboard \"ja\""},
+        {"answer of symbols only",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["answerTxt"] = "- ' .";
+         },
+         "levels/01-level.json", "question 101", "answer has no letters"},
+        {"empty answer",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["answerTxt"] = "";
+         },
+         "levels/01-level.json", "question 101", "answer has no letters"},
+        {"answer in lower case",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["answerTxt"] = "Messi";
+         },
+         "levels/01-level.json", "question 101 (Messi)", "'e' is lower case"},
+        {"Cyrillic in lower case",
+         [](TestCatalogue& c) {
+             Q(c, 0, 2)["answerTxt"] = "Зенит";
+         },
+         "levels/01-level.json", "question 103", "'е' is lower case"},
+        {"Latin answer on the Russian keyboard",
+         [](TestCatalogue& c) {
+             Q(c, 0, 2)["answerTxt"] = "ZENIT";
+         },
          "levels/01-level.json", "question 103 (ZENIT)", "\"ru\" keyboard cannot supply decoys for 'Z'"},
-        {"accent the keyboard's pool lacks", [](TestCatalogue& c) { Q(c, 0, 1)["keyboard"] = "en"; },
+        {"accent the keyboard's pool lacks",
+         [](TestCatalogue& c) {
+             Q(c, 0, 1)["keyboard"] = "en";
+         },
          "levels/01-level.json", "question 102", "\"en\" keyboard cannot supply decoys like 'Ü'"},
-        {"digit in an answer", [](TestCatalogue& c) { Q(c, 0, 0)["answerTxt"] = "LIGUE 1"; }, "levels/01-level.json",
-         "question 101", "cannot supply decoys for '1'"},
-        {"highlight frame past the sheet", [](TestCatalogue& c) { Q(c, 1, 0)["frame"] = 16; }, "levels/02-level.json",
-         "question 201 (BICYCLE KICK)", "frame 16 is outside the sheet's 16 frames (rows 2, extraFrames 4)"},
-        {"highlight frame below zero", [](TestCatalogue& c) { Q(c, 1, 0)["frame"] = -1; }, "levels/02-level.json",
-         "question 201", "frame -1 is outside"},
-        {"highlight without rows", [](TestCatalogue& c) { Q(c, 1, 0)["rows"] = 0; }, "levels/02-level.json",
-         "question 201", "a highlight needs rows"},
-        {"highlight with a whole empty row", [](TestCatalogue& c) { Q(c, 1, 0)["extraFrames"] = 10; },
+        {"digit in an answer",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["answerTxt"] = "LIGUE 1";
+         },
+         "levels/01-level.json", "question 101", "cannot supply decoys for '1'"},
+        {"highlight frame past the sheet",
+         [](TestCatalogue& c) {
+             Q(c, 1, 0)["frame"] = 16;
+         },
+         "levels/02-level.json", "question 201 (BICYCLE KICK)",
+         "frame 16 is outside the sheet's 16 frames (rows 2, extraFrames 4)"},
+        {"highlight frame below zero",
+         [](TestCatalogue& c) {
+             Q(c, 1, 0)["frame"] = -1;
+         },
+         "levels/02-level.json", "question 201", "frame -1 is outside"},
+        {"highlight without rows",
+         [](TestCatalogue& c) {
+             Q(c, 1, 0)["rows"] = 0;
+         },
+         "levels/02-level.json", "question 201", "a highlight needs rows"},
+        {"highlight with a whole empty row",
+         [](TestCatalogue& c) {
+             Q(c, 1, 0)["extraFrames"] = 10;
+         },
          "levels/02-level.json", "question 201", "extraFrames 10 must leave part of the last row"},
         {"player without nation", [](TestCatalogue& c) { Q(c, 0, 0).erase("nation"); }, "levels/01-level.json",
          "question 101", "needs a nation"},
-        {"player without position", [](TestCatalogue& c) { Q(c, 0, 0)["position"] = ""; }, "levels/01-level.json",
-         "question 101", "needs a position"},
-        {"nation without a flag", [](TestCatalogue& c) { Q(c, 0, 0)["art"].erase("flag"); }, "levels/01-level.json",
-         "question 101", "has no art.flag"},
+        {"player without position",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["position"] = "";
+         },
+         "levels/01-level.json", "question 101", "needs a position"},
+        {"nation without a flag",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["art"].erase("flag");
+         },
+         "levels/01-level.json", "question 101", "has no art.flag"},
         {"one nation, two flags",
          [](TestCatalogue& c) {
              auto other = Q(c, 0, 0);
@@ -130,10 +185,11 @@ const std::vector<Fault>& Faults() {
              std::swap(list[0], list[1]);
          },
          "levels/02-level.json", "level 2", "its first question must be a highlight"},
-        {"level without questions", [](TestCatalogue& c) { c.levels[1]["questions"] = nlohmann::ordered_json::array(); },
-         "levels/02-level.json", "level 2", "has no questions"},
-        {"level id of the wrong type", [](TestCatalogue& c) { c.levels[1]["id"] = "2"; }, "levels/02-level.json", "level",
-         "\"id\" must be a whole number"},
+        {"level without questions",
+         [](TestCatalogue& c) { c.levels[1]["questions"] = nlohmann::ordered_json::array(); }, "levels/02-level.json",
+         "level 2", "has no questions"},
+        {"level id of the wrong type", [](TestCatalogue& c) { c.levels[1]["id"] = "2"; }, "levels/02-level.json",
+         "level", "\"id\" must be a whole number"},
         {"minVersion that is no version", [](TestCatalogue& c) { c.levels[0]["minVersion"] = "1.x"; },
          "levels/01-level.json", "level 1", "minVersion must be two to four dotted numbers"},
         {"settings without a field", [](TestCatalogue& c) { c.generalData.erase("hintCost"); }, "generalData.json",
@@ -146,8 +202,8 @@ const std::vector<Fault>& Faults() {
          "generalData.json", "prizeAmount", "\"min\" is above \"max\""},
         {"versions without the database", [](TestCatalogue& c) { c.dbInfo[0]["code"] = "data_world"; }, "dbInfo.json",
          "", "no entry for \"data_worldwide\""},
-        {"database version zero", [](TestCatalogue& c) { c.dbInfo[0]["version"] = 0; }, "dbInfo.json",
-         "data_worldwide", "version must be at least 1"},
+        {"database version zero", [](TestCatalogue& c) { c.dbInfo[0]["version"] = 0; }, "dbInfo.json", "data_worldwide",
+         "version must be at least 1"},
         {"name word with a digit", [](TestCatalogue& c) { c.names["second_word"].push_back("Fox2"); }, "names.json",
          "second_word", "\"Fox2\" must be a word of letters"},
         {"empty name list", [](TestCatalogue& c) { c.names["first_word"] = nlohmann::ordered_json::array(); },
@@ -193,16 +249,17 @@ TEST(CatalogueCheck, FindsPictureFilesTheArtBuildDidNotMake) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"question picture", [](const auto& images) { std::filesystem::remove(images / "q_0103.png"); },
-         "question 103", "missing picture"},
+        {"question picture", [](const auto& images) { std::filesystem::remove(images / "q_0103.png"); }, "question 103",
+         "missing picture"},
         {"solved picture of a club", [](const auto& images) { std::filesystem::remove(images / "full_q_0102.png"); },
          "question 102", "missing picture"},
         {"level cover", [](const auto& images) { std::filesystem::remove(images / "level_02.png"); }, "level 2",
          "missing picture"},
         {"not a PNG", [](const auto& images) { test::WriteText(images / "q_0101.png", "GIF89a"); }, "question 101",
          "is not a PNG"},
-        {"sheet of uneven cells", [](const auto& images) { test::WriteText(images / "q_0201.png", test::Png(645, 128)); },
-         "question 201", "does not cut into 10 columns and 2 rows"},
+        {"sheet of uneven cells",
+         [](const auto& images) { test::WriteText(images / "q_0201.png", test::Png(645, 128)); }, "question 201",
+         "does not cut into 10 columns and 2 rows"},
     };
     for (const auto& c : cases) {
         const auto problems = Check(TestCatalogue::Valid(), true, c.change);

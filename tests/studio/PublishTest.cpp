@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -61,8 +60,8 @@ public:
         if (pid == 0) {
             freopen(log.c_str(), "w", stdout);
             freopen(log.c_str(), "a", stderr);
-            execl(Binary(), Binary(), "--listen", listen.c_str(), "--db", db.c_str(),
-                  "--images", images.c_str(), "--token-file", token.c_str(), static_cast<char*>(nullptr));
+            execl(Binary(), Binary(), "--listen", listen.c_str(), "--db", db.c_str(), "--images", images.c_str(),
+                  "--token-file", token.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         // Ready once it answers the time endpoint; give up after ten seconds.
@@ -414,12 +413,20 @@ TEST(StudioCommands, LeaderboardShowsWhatPlayersReported) {
     ASSERT_TRUE(ServerReports::Periods(periods.body)) << periods.body;
     const auto week = nlohmann::json::parse(periods.body)["17"].get<std::string>();
 
-    const nlohmann::ordered_json report = {
-        {"requestType", "updateLeaderboardQuiz"}, {"type", "17"}, {"userId", "player-1"}, {"amount", "5"},
-        {"seconderyAmount", "40"}, {"country", "FR"},
-        {"metadata", R"({"user_name":"blue_fox073","is_vip":"True"})"}, {"leaderboardId", week}, {"id", "0"}};
-    const nlohmann::ordered_json batch = {{"packageName", "ANDROID_com.brevanta.football"}, {"version", "1.0.0"},
-                                          {"playerId", "player-1"}, {"userType", "regular"}, {"countryCode", "FR"},
+    const nlohmann::ordered_json report = {{"requestType", "updateLeaderboardQuiz"},
+                                           {"type", "17"},
+                                           {"userId", "player-1"},
+                                           {"amount", "5"},
+                                           {"seconderyAmount", "40"},
+                                           {"country", "FR"},
+                                           {"metadata", R"({"user_name":"blue_fox073","is_vip":"True"})"},
+                                           {"leaderboardId", week},
+                                           {"id", "0"}};
+    const nlohmann::ordered_json batch = {{"packageName", "ANDROID_com.brevanta.football"},
+                                          {"version", "1.0.0"},
+                                          {"playerId", "player-1"},
+                                          {"userType", "regular"},
+                                          {"countryCode", "FR"},
                                           {"requests", nlohmann::ordered_json::array({report})}};
     httplib::Client player("127.0.0.1", std::stoi(server.Url().substr(17)));
     const auto posted = player.Post("/", batch.dump(), "application/json");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -56,14 +55,16 @@ TEST(StudioCommand, CheckAndBuildRefuseABrokenCatalogue) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out"));
 
     test::WriteText(folder.Path() / "key", "AbC123\n");
-    const auto built = Studio("build " + good + " --out " + out + " --server-base http://10.1.2.3:8640 --country-key-file " +
-                              (folder.Path() / "key").string());
+    const auto built =
+        Studio("build " + good + " --out " + out + " --server-base http://10.1.2.3:8640 --country-key-file " +
+               (folder.Path() / "key").string());
     EXPECT_EQ(built.status, 0) << built.output;
-    for (const char* file : {"db.json", "names.json", "documents/General/generalData.json",
-                             "documents/General/data_worldwide.json"}) {
+    for (const char* file :
+         {"db.json", "names.json", "documents/General/generalData.json", "documents/General/data_worldwide.json"}) {
         EXPECT_TRUE(std::filesystem::exists(folder.Path() / "out" / file)) << file;
     }
-    const auto general = nlohmann::json::parse(std::ifstream(folder.Path() / "out" / "documents/General/generalData.json"));
+    const auto general =
+        nlohmann::json::parse(std::ifstream(folder.Path() / "out" / "documents/General/generalData.json"));
     EXPECT_EQ(general["ipLink"], "http://10.1.2.3:8640/country/?key=AbC123");
     EXPECT_EQ(built.output.find("AbC123"), std::string::npos) << "the key must not be printed";
 }

@@ -37,9 +37,10 @@ TEST(ServerReports, ListsMessagesOldestFirstWithTheirText) {
       {"id": "1766300000", "received": 1766300000, "document": {"Language": "he", "Database": "data_worldwide", "Text": "first\u001b]0;x"}}
     ])");
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text,
-              "2 messages\n\n2025-12-21 06:53:20 UTC  id 1766300000  language he  database data_worldwide\n"
-              "  first?]0;x\n\n2025-12-22 10:41:40 UTC  id 1766400000  language fr  database data_worldwide\n  second\n");
+    EXPECT_EQ(
+        *text,
+        "2 messages\n\n2025-12-21 06:53:20 UTC  id 1766300000  language he  database data_worldwide\n"
+        "  first?]0;x\n\n2025-12-22 10:41:40 UTC  id 1766400000  language fr  database data_worldwide\n  second\n");
     EXPECT_FALSE(ServerReports::Messages("{\"id\": 1}"));
     EXPECT_FALSE(ServerReports::Messages("<html>"));
 }
@@ -59,7 +60,8 @@ TEST(ServerReports, AcceptsTheProtocolsLeaderboardTypes) {
     EXPECT_EQ(ServerReports::LeaderboardType("week"), "17");
     EXPECT_EQ(ServerReports::LeaderboardType("16"), "16");
     EXPECT_FALSE(ServerReports::LeaderboardType("17&limit=1"));
-    EXPECT_EQ(ServerReports::Periods(R"({"16": "all", "17": "2026-W52"})"), "16 (all time): all\n17 (week): 2026-W52\n");
+    EXPECT_EQ(ServerReports::Periods(R"({"16": "all", "17": "2026-W52"})"),
+              "16 (all time): all\n17 (week): 2026-W52\n");
 }
 
 TEST(SecretFile, ReadsOneTokenLine) {
@@ -69,8 +71,10 @@ TEST(SecretFile, ReadsOneTokenLine) {
         std::optional<std::string> token;
     };
     const std::vector<Case> cases = {
-        {"s3cr3t-Token_1\n", "s3cr3t-Token_1"}, {"  padded \r\nsecond line\n", "padded"},
-        {"\n", std::nullopt},                  {"has space inside", std::nullopt},
+        {"s3cr3t-Token_1\n", "s3cr3t-Token_1"},
+        {"  padded \r\nsecond line\n", "padded"},
+        {"\n", std::nullopt},
+        {"has space inside", std::nullopt},
         {"line\x01", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -14,9 +14,9 @@ using Json = nlohmann::ordered_json;
 Json Question(int id, const char* answer, const char* keyboard, int category) {
     char image[32];
     std::snprintf(image, sizeof image, "q_%04d.png", id);
-    return Json{{"id", id},          {"answerTxt", answer}, {"image", image}, {"keyboard", keyboard},
-                {"categoryId", category}, {"rows", 0},       {"extraFrames", 0}, {"frame", 0},
-                {"art", {{"kind", "club"}}}};
+    return Json{
+        {"id", id},  {"answerTxt", answer}, {"image", image}, {"keyboard", keyboard},     {"categoryId", category},
+        {"rows", 0}, {"extraFrames", 0},    {"frame", 0},     {"art", {{"kind", "club"}}}};
 }
 
 }  // namespace
@@ -68,19 +68,28 @@ TestCatalogue TestCatalogue::Valid() {
     messi["nation"] = "Argentina";
     messi["position"] = "Forward";
     messi["art"] = {{"kind", "player"}, {"flag", "ar"}};
-    Json first = {{"id", 1},         {"levelNum", 1},       {"topicId", 1},         {"order", 10},
-                  {"categoryId", 1}, {"image", "level_01.png"}, {"isVIP", false}, {"isSpecialLevel", false},
-                  {"minVersion", "1.0.0"}, {"art", {{"kind", "level"}}}};
-    first["questions"] = Json::array({messi, Question(102, "BAYERN MÜNCHEN", "de", 4), Question(103, "ЗЕНИТ", "ru", 4)});
+    Json first = {{"id", 1},
+                  {"levelNum", 1},
+                  {"topicId", 1},
+                  {"order", 10},
+                  {"categoryId", 1},
+                  {"image", "level_01.png"},
+                  {"isVIP", false},
+                  {"isSpecialLevel", false},
+                  {"minVersion", "1.0.0"},
+                  {"art", {{"kind", "level"}}}};
+    first["questions"] =
+        Json::array({messi, Question(102, "BAYERN MÜNCHEN", "de", 4), Question(103, "ЗЕНИТ", "ru", 4)});
 
     Json kick = Question(201, "BICYCLE KICK", "en", 12);
     kick["rows"] = 2;
     kick["extraFrames"] = 4;
     kick["frame"] = 15;
-    Json second = {{"id", 2},          {"levelNum", 1},       {"topicId", 2},        {"order", 20},
-                   {"categoryId", 12}, {"image", "level_02.png"}, {"isVIP", true}, {"isSpecialLevel", false},
-                   {"title_lang", {{"en", "Magic"}, {"ja", "魔法"}}}};
-    second["questions"] = Json::array({kick, Question(202, "מכבי חיפה", "he", 4), Question(203, "N'GOLO KANTÉ", "fr", 3)});
+    Json second = {{"id", 2},       {"levelNum", 1},           {"topicId", 2},
+                   {"order", 20},   {"categoryId", 12},        {"image", "level_02.png"},
+                   {"isVIP", true}, {"isSpecialLevel", false}, {"title_lang", {{"en", "Magic"}, {"ja", "魔法"}}}};
+    second["questions"] =
+        Json::array({kick, Question(202, "מכבי חיפה", "he", 4), Question(203, "N'GOLO KANTÉ", "fr", 3)});
     c.levels = Json::array({first, second});
     return c;
 }
