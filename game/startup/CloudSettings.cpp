@@ -263,7 +263,12 @@ std::optional<std::int32_t> CloudSettings::DataBaseVersion(std::string_view code
 }
 
 void CloudSettings::PointEndpointsAt(const ServerAddress& server) {
-    if (!server.IsExplicit()) return;
+    if (!server.IsExplicit()) {
+        // A document built without the key leaves "key=" empty; the local setting fills it.
+        if (!server.CountryKey().empty() && (ipLink.ends_with("?key=") || ipLink.ends_with("&key=")))
+            ipLink += server.CountryKey();
+        return;
+    }
     ipLink = server.IpLink(ServerAddress::KeyOfIpLink(ipLink));
     timerURL = server.TimerUrl();
     imageBaseUrl = server.ImageBaseUrl();

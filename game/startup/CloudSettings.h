@@ -49,7 +49,8 @@ public:
     // The `version` of the `dbInfo` entry whose `code` is `code`, if there is one that holds an int.
     std::optional<std::int32_t> DataBaseVersion(std::string_view code) const;
 
-    // A base address given by the user wins over stored and document endpoints.
+    // A base address given by the user wins over stored and document endpoints; a country-lookup
+    // address whose key is empty takes the configured key.
     void PointEndpointsAt(const ServerAddress& server);
 
     bool championsQuizIsOn = true;

@@ -208,6 +208,18 @@ TEST_F(CloudSettingsTest, ExplicitServerWinsOverDocumentEndpoints) {
     EXPECT_EQ(settings.ipLink, "http://192.0.2.1:9000/country/?key=myKey");
 }
 
+TEST_F(CloudSettingsTest, DocumentWithoutCountryKeyTakesTheConfiguredOne) {
+    ServerAddress::Use(ServerAddress("http://127.0.0.1:8640/", false, "myKey"));
+    CloudSettings settings;
+    auto document = Document();
+    document["ipLink"] = "http://10.9.9.9/country/?key=";
+    ASSERT_TRUE(settings.ApplyGeneralData(document, profile, "1.0.0"));
+    EXPECT_EQ(settings.ipLink, "http://10.9.9.9/country/?key=myKey");
+    // A key the document carries is the studio's choice and stays.
+    ASSERT_TRUE(settings.ApplyGeneralData(Document(2), profile, "1.0.0"));
+    EXPECT_EQ(settings.ipLink, "http://10.9.9.9/country/?key=docKey");
+}
+
 TEST_F(CloudSettingsTest, SavesEveryKeyInOrderWithNestedValuesAsText) {
     CloudSettings settings;
     ASSERT_TRUE(settings.ApplyGeneralData(Document(), profile, "1.0.0"));
