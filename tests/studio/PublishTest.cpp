@@ -74,11 +74,16 @@ public:
     }
 
     ~RealServer() override {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        // A server that does not stop within five seconds is killed.
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
     }
 
     bool Ready() const { return ready; }
