@@ -91,7 +91,9 @@ engine::Routine GameHelper::Sync(std::uint64_t generation) {
     }
 
     const engine::HttpResult probe = co_await engine::Await<engine::HttpResult>(
-        [&](std::function<void(engine::HttpResult)> done) { services.http.Get(services.probeUrl, 0, std::move(done)); });
+        [&](std::function<void(engine::HttpResult)> done) {
+            services.http.Get(services.probeUrl, 0, std::move(done));
+        });
     // A sync begun while the probe ran has the last word.
     if (generation != syncGeneration) co_return;
     if (probe.ok) {

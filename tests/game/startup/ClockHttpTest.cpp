@@ -92,7 +92,8 @@ protected:
         ServerAddress::Use(ServerAddress(base, true));
         CloudSettings::ResetInstance();
         auto& helper = world.SceneRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
-            GameHelper::Services{.http = http, .lifecycle = lifecycle, .probeUrl = ServerAddress::Current().ProbeUrl()});
+            GameHelper::Services{
+                .http = http, .lifecycle = lifecycle, .probeUrl = ServerAddress::Current().ProbeUrl()});
         helper.takeInternetTime.Connect([this] { ++raised; });
         return helper;
     }

@@ -236,7 +236,8 @@ TEST_F(CloudSettingsTest, SavesEveryKeyInOrderWithNestedValuesAsText) {
         "image_base_url", "leaderboard_gold_names"};
     EXPECT_EQ(keys, expected);
     const auto& dbInfo = std::get<std::string>(saved[3].value.value);
-    EXPECT_EQ(Json::parse(dbInfo), Json::parse(R"([{"code":"data_worldwide","version":3},{"code":"data_other","version":1}])"));
+    EXPECT_EQ(Json::parse(dbInfo),
+              Json::parse(R"([{"code":"data_worldwide","version":3},{"code":"data_other","version":1}])"));
     EXPECT_EQ(std::get<std::int32_t>(saved[9].value.value), 1799);
     EXPECT_TRUE(std::holds_alternative<bool>(saved[0].value.value));
     EXPECT_TRUE(std::holds_alternative<float>(saved[20].value.value));

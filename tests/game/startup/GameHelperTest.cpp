@@ -17,7 +17,9 @@ using namespace std::chrono;
 using engine::HttpError;
 using engine::HttpResult;
 
-std::int64_t UnixOf(sys_days day, seconds time = seconds(0)) { return (sys_seconds(day) + time).time_since_epoch().count(); }
+std::int64_t UnixOf(sys_days day, seconds time = seconds(0)) {
+    return (sys_seconds(day) + time).time_since_epoch().count();
+}
 
 class RecordingNotifications : public IReminderNotifications {
 public:
