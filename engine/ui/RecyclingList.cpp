@@ -25,6 +25,10 @@ void RecyclingList::OnDisable() { scrolled = ScopedConnection(); }
 
 void RecyclingList::Reload() { Refresh(true); }
 
+void RecyclingList::Update(double) {
+    if (scroll.ViewportSize().y != refreshedViewport) Refresh(false);
+}
+
 void RecyclingList::ScrollToIndex(int index) {
     scroll.StopMovement();
     scroll.SetOffset({scroll.Offset().x, static_cast<float>(std::max(0, index)) * (rowHeight + spacing)});
@@ -68,6 +72,7 @@ void RecyclingList::Refresh(bool rebindAll) {
     }
     const float offset = scroll.Offset().y;
     const float view = scroll.ViewportSize().y;
+    refreshedViewport = view;
     const int first = std::clamp(static_cast<int>(std::floor(offset / pitch)) - 1, 0, std::max(0, count - 1));
     const int last = std::min(count - 1, static_cast<int>(std::ceil((offset + view) / pitch)));
 

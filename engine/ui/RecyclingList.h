@@ -43,6 +43,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // A viewport that changed size (a resized window) needs other rows.
+    void Update(double deltaTime) override;
 
 private:
     void Refresh(bool rebindAll);
@@ -55,6 +57,7 @@ private:
     std::vector<Node*> cells;  // every cell ever built (owned by the content node)
     std::vector<Node*> spare;
     std::map<int, Node*> shown;
+    float refreshedViewport = -1;
     ScopedConnection scrolled;
 };
 

@@ -148,6 +148,12 @@ void ScrollView::Update(double deltaTime) {
     const float dt = static_cast<float>(deltaTime);
     Vec2 offset = Offset();
     const Vec2 over = Overshoot(offset);
+    // Content that shrank under a clamped view leaves it past the end: back inside at once.
+    if (movement == Movement::Clamped && over != Vec2{}) {
+        StopMovement();
+        Move(offset);
+        return;
+    }
     Vec2 next = offset;
     for (int axis = 0; axis < 2; ++axis) {
         float& v = axis == 0 ? velocity.x : velocity.y;

@@ -122,5 +122,31 @@ TEST_F(ScrollingTest, ARecyclingListBuildsAScreenfulAndReusesRows) {
     EXPECT_NEAR(scroll.ContentSize().y, 290, 1e-3);
 }
 
+TEST_F(ScrollingTest, ARecyclingListFillsAViewportThatGrows) {
+    ScrollView& scroll = MakeScroll(0);
+    Rows rows;
+    auto& list = scroll.GetNode().AddComponent<RecyclingList>(scroll, 90, 10);
+    list.SetDataSource(&rows);
+    Step();
+    // The window gets taller: the viewport now shows rows 0 to 14.
+    scroll.GetNode().SetSize({500, 1500});
+    Step();
+    for (int index = 0; index < 15; ++index) EXPECT_TRUE(list.ShownRows().contains(index)) << "row " << index;
+}
+
+TEST_F(ScrollingTest, AClampedListThatShrinksBelowItsOffsetShowsItsRows) {
+    ScrollView& scroll = MakeScroll(0);
+    scroll.movement = ScrollView::Movement::Clamped;
+    Rows rows;
+    auto& list = scroll.GetNode().AddComponent<RecyclingList>(scroll, 90, 10);
+    list.SetDataSource(&rows);
+    list.ScrollToIndex(500);
+    rows.count = 8;  // 790 units of content under a 600-unit viewport
+    list.Reload();
+    Step();
+    EXPECT_NEAR(scroll.Offset().y, 190, 1e-3);
+    for (int index = 2; index < 8; ++index) EXPECT_TRUE(list.ShownRows().contains(index)) << "row " << index;
+}
+
 }  // namespace
 }  // namespace engine::testing
