@@ -36,7 +36,7 @@ void Leaderboards::Stop() {
     if (feed.joinable()) feed.join();
 }
 
-std::shared_ptr<RankIndex> Leaderboards::CurrentBoard(protocol::LeaderboardType type, const std::string& period) {
+std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::LeaderboardType type, const std::string& period) {
     BoardKey key{type, period};
     {
         std::shared_lock lock(boardsMutex);
@@ -54,8 +54,8 @@ std::shared_ptr<RankIndex> Leaderboards::CurrentBoard(protocol::LeaderboardType 
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;
     }
-    auto board = std::make_shared<RankIndex>();
-    for (const ScoreRow& row : *rows) board->Apply(row);
+    auto board = std::make_shared<Board>();
+    for (const ScoreRow& row : *rows) board->index.Apply(row);
     Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " +
               std::to_string(rows->size()) + " rows");
     std::unique_lock lock(boardsMutex);
@@ -75,8 +75,8 @@ std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<
         if (!(*results)[i].stored) continue;
         auto board = CurrentBoard(reports[i].type, reports[i].period);
         if (board == nullptr) continue;  // the feed or the next load brings it
-        std::unique_lock lock(boardsMutex);
-        board->Apply((*results)[i].row);
+        std::unique_lock lock(board->mutex);
+        board->index.Apply((*results)[i].row);
     }
     return results;
 }
@@ -93,8 +93,8 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
     if (period == Periods::CurrentId(type, now)) {
         auto board = CurrentBoard(type, period);
         if (board == nullptr) return std::nullopt;
-        std::shared_lock lock(boardsMutex);
-        return fill(*board);
+        std::shared_lock lock(board->mutex);
+        return fill(board->index);
     }
     auto rows = storage.LoadBoard(type, period);
     if (!rows) return std::nullopt;
@@ -111,11 +111,22 @@ bool Leaderboards::PollOnce() {
     }
     auto changes = storage.ChangesSince(from);
     if (!changes) return false;
-    {
-        std::unique_lock lock(boardsMutex);
-        for (const BoardRow& change : changes->rows) {
-            auto board = boards.find({change.type, change.period});
-            if (board != boards.end()) board->second->Apply(change.row);
+    // Rows apply in any order (a stale one is ignored), so each board takes its
+    // rows in short exclusive slices and readers slip in between.
+    std::map<BoardKey, std::vector<const ScoreRow*>> byBoard;
+    for (const BoardRow& change : changes->rows) byBoard[{change.type, change.period}].push_back(&change.row);
+    constexpr std::size_t kSlice = 256;
+    for (const auto& [key, rows] : byBoard) {
+        std::shared_ptr<Board> board;
+        {
+            std::shared_lock lock(boardsMutex);
+            auto found = boards.find(key);
+            if (found == boards.end()) continue;
+            board = found->second;
+        }
+        for (std::size_t start = 0; start < rows.size(); start += kSlice) {
+            std::unique_lock lock(board->mutex);
+            for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) board->index.Apply(*rows[i]);
         }
     }
     std::lock_guard lock(feedMutex);

@@ -54,18 +54,23 @@ public:
 
 private:
     using BoardKey = std::pair<protocol::LeaderboardType, std::string>;
+    // One period's ranking with its own lock, so writes to one board never hold up reads of another.
+    struct Board {
+        std::shared_mutex mutex;
+        RankIndex index;
+    };
 
     // The board of a current period, loaded on first use; nullptr when the database fails.
     // Shared: a reader keeps a board that a roll-over retires meanwhile.
-    std::shared_ptr<RankIndex> CurrentBoard(protocol::LeaderboardType type, const std::string& period);
+    std::shared_ptr<Board> CurrentBoard(protocol::LeaderboardType type, const std::string& period);
     void FeedLoop();
 
     Storage& storage;
     RaiseLimit limit;
     int pollMilliseconds;
 
-    std::shared_mutex boardsMutex;
-    std::map<BoardKey, std::shared_ptr<RankIndex>> boards;
+    std::shared_mutex boardsMutex;  // guards the map; each board has its own lock
+    std::map<BoardKey, std::shared_ptr<Board>> boards;
     std::mutex loadMutex;  // one board load at a time, outside the readers' lock
 
     std::mutex feedMutex;

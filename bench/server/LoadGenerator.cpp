@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli> took = Clock::now() - sent;
                 if (!answer || answer->status != 200) {
                     ++mine.failedBatches;
-                    std::fprintf(stderr, "batch failed: %s\n",
+                    std::fprintf(stderr, "batch failed after %.0f ms: %s\n", took.count(),
                                  answer ? ("HTTP " + std::to_string(answer->status) + " " + answer->body).c_str()
                                         : httplib::to_string(answer.error()).c_str());
                     continue;
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     std::printf("batches %zu (%.0f/s), requests %zu (%.0f/s), failed batches %zu, error elements %zu\n", all.size(),
                 static_cast<double>(all.size()) / elapsed.count(), total.requests,
                 static_cast<double>(total.requests) / elapsed.count(), total.failedBatches, total.errorElements);
-    std::printf("all batches: p50 %.2f ms, p99 %.2f ms\n", Percentile(all, 0.5), Percentile(all, 0.99));
+    std::printf("all batches: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", Percentile(all, 0.5), Percentile(all, 0.99),
+                all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()));
     for (int k = 0; k < Kinds; ++k) {
         std::printf("%-24s %8zu batches: p50 %.2f ms, p99 %.2f ms\n", kKindNames[k], total.milliseconds[k].size(),
                     Percentile(total.milliseconds[k], 0.5), Percentile(total.milliseconds[k], 0.99));

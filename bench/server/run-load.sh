@@ -43,6 +43,8 @@ esac
 
 echo "== seeding $players players per period ($db)"
 "$bin/brevanta-seed" --db "$url" --players "$players"
+# Flush the seeding's WAL now, so its checkpoint does not stall the measured run.
+if [ "$db" = postgres ]; then psql "$BREVANTA_PG_URL" -qc CHECKPOINT >/dev/null; fi
 
 mkdir -p "$work/images"
 ports=()
