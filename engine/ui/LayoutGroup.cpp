@@ -48,8 +48,12 @@ LayoutSizes MeasureForLayout(const Node& node) {
         sizes.preferred = group->PreferredSize();
         sizes.min = group->MinSize();
     } else if (const auto* text = node.GetComponent<Text>(); text != nullptr && text->Enabled()) {
-        sizes.preferred = text->PreferredSize(own.x > 0 ? own.x : 1e6f);
-        sizes.min = {0, sizes.preferred.y};
+        // The width a label wants is its unwrapped one, or it would stay as narrow as it was laid
+        // out last time; its height is the one at its current width.
+        const Vec2 unwrapped = text->PreferredSize(1e6f);
+        const float height = own.x > 0 ? text->PreferredSize(own.x).y : unwrapped.y;
+        sizes.preferred = {unwrapped.x, height};
+        sizes.min = {0, height};
     }
     if (const auto* element = node.GetComponent<LayoutElement>(); element != nullptr && element->Enabled()) {
         if (element->minSize.x >= 0) sizes.min.x = element->minSize.x;

@@ -22,9 +22,10 @@ Text::Text(std::string value, float fontSize) : text(std::move(value)) { style.f
 void Text::SetEngine(TextEngine* engine) { sharedEngine = engine; }
 TextEngine* Text::Engine() { return sharedEngine; }
 
+// Layout groups and fitters measure the text, so a new text or style is a layout change.
 void Text::Changed() {
     cacheValid = false;
-    MarkVisualDirty();
+    MarkLayoutDirty();
 }
 
 void Text::SetText(std::string value) {

@@ -3,6 +3,7 @@
 #include "tests/engine/SceneFixture.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 
 namespace engine::testing {
 namespace {
@@ -118,6 +119,38 @@ TEST_F(LayoutGroupTest, AContentSizeFitterTakesTheGroupsPreferredHeightInOneLayo
     EXPECT_NEAR(content.Size().y, 30 + 300 + 40 + 40, 1e-3);
     EXPECT_NEAR(content.Child(2).LocalRect().y, 30 + 240, 1e-3);
     EXPECT_FALSE(world.LayoutDirty());
+}
+
+// Labels measured by the real text engine, as the game's screens are.
+class TextLayoutTest : public LayoutGroupTest {
+protected:
+    static void SetUpTestSuite() {
+        renderer = Renderer::CreateHeadless(64, 64).release();
+        ASSERT_NE(renderer, nullptr);
+        engine = new TextEngine(*renderer);
+        Text::SetEngine(engine);
+    }
+    static void TearDownTestSuite() {
+        Text::SetEngine(nullptr);
+        delete engine;
+        delete renderer;
+    }
+    static inline Renderer* renderer = nullptr;
+    static inline TextEngine* engine = nullptr;
+};
+
+TEST_F(TextLayoutTest, ALabelWhoseTextChangesIsMeasuredAgain) {
+    Node& label = Box(world.SceneRoot(), "Label", {0, 0, 0, 60});
+    auto& text = label.AddComponent<Text>("Go", 40);
+    auto& fitter = label.AddComponent<ContentSizeFitter>();
+    fitter.fitWidth = true;
+    fitter.fitHeight = false;
+    Step();
+    const float shortWidth = label.Size().x;
+    ASSERT_GT(shortWidth, 0);
+    text.SetText("Go on to the next level");
+    Step();
+    EXPECT_GT(label.Size().x, shortWidth * 4);
 }
 
 }  // namespace
