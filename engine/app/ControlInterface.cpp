@@ -118,14 +118,25 @@ void ControlInterface::Execute(std::string_view line, Reply reply) {
 json ControlInterface::TapNode(Node& node) {
     if (!node.ActiveInHierarchy() || node.IsDestroyed()) return Error("'" + node.Path() + "' is not shown");
     World& world = app.GetWorld();
+    // Taken now: the tap may destroy the node (a popup closing itself).
+    const std::string path = node.Path();
     const Vec2 center = node.WorldBounds().Center();
+    const Vec2 screen = world.CanvasSize() * world.CanvasScale();
+    if (center.x < 0 || center.y < 0 || center.x >= screen.x || center.y >= screen.y)
+        return Error("'" + path + "' is off the screen");
+    // A finger there would press something else, or nothing: say so and press nothing.
     Node* hit = world.HitTest(center);
+    if (hit == nullptr) return Error("nothing at the centre of '" + path + "' takes input");
+    const std::string hitPath = hit->Path();
+    if (hit != &node && !hit->IsDescendantOf(node) && !node.IsDescendantOf(*hit)) {
+        json error = Error("'" + path + "' is covered by '" + hitPath + "'");
+        error["hit"] = hitPath;
+        return error;
+    }
     world.PointerDown(0, center);
     world.PointerUp(0, center);
     app.Advance(Application::kFixedStep);
-    json answer{{"ok", true}, {"path", node.Path()}};
-    answer["hit"] = hit != nullptr ? json(hit->Path()) : json(nullptr);
-    return answer;
+    return json{{"ok", true}, {"path", path}, {"hit", hitPath}};
 }
 
 json ControlInterface::Tap(std::string_view path) {
@@ -158,6 +169,7 @@ json ControlInterface::Drag(std::string_view arguments) {
     Node* node = world.Find(path);
     if (node == nullptr) return Error("no node at '" + std::string(path) + "'");
     if (!node->ActiveInHierarchy()) return Error("'" + std::string(path) + "' is not shown");
+    const std::string nodePath = node->Path();  // the drag may destroy the node
     const Vec2 start = node->WorldBounds().Center();
     const float scale = world.CanvasScale();
     const Vec2 distance{static_cast<float>(*dx) * scale, static_cast<float>(*dy) * scale};
@@ -170,7 +182,7 @@ json ControlInterface::Drag(std::string_view arguments) {
     }
     world.PointerUp(0, start + distance);
     app.Advance(Application::kFixedStep);
-    return json{{"ok", true}, {"path", node->Path()}};
+    return json{{"ok", true}, {"path", nodePath}};
 }
 
 json ControlInterface::Key(std::string_view name) {

@@ -1,0 +1,109 @@
+// The control interface inside a headless application, against nodes built for each case.
+#include "engine/app/ControlInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+class ControlInterfaceTest : public ::testing::Test {
+protected:
+    ControlInterfaceTest() : app(Options()), control(app) {}
+
+    void SetUp() override { ASSERT_TRUE(app.Initialize()); }
+    ~ControlInterfaceTest() override { std::filesystem::remove_all(Folder()); }
+
+    static std::filesystem::path Folder() {
+        return std::filesystem::temp_directory_path() /
+               ("brevanta-control-unit-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    static ApplicationOptions Options() {
+        ApplicationOptions options;
+        options.headless = true;
+        options.control = true;
+        options.platform.dataDir = Folder();
+        return options;
+    }
+
+    json Run(const std::string& line) {
+        json answer;
+        control.Execute(line, [&answer](const json& reply) { answer = reply; });
+        return answer;
+    }
+
+    // A box placed by its top-left corner in canvas units, drawn so it takes input.
+    Node& Box(Node& parent, const std::string& name, Rect rect) {
+        Node& node = parent.CreateChild(name);
+        node.SetTransform(RectTransform::Fixed({0, 0}, {rect.x, rect.y}, {rect.width, rect.height}, {0, 0}));
+        node.AddComponent<Image>(Color::White()).SetRaycastTarget(true);
+        return node;
+    }
+    Button& ButtonAt(Node& parent, const std::string& name, Rect rect) {
+        Node& node = Box(parent, name, rect);
+        auto& button = node.AddComponent<Button>();
+        button.onClick.Connect([this] { ++clicks; });
+        return button;
+    }
+
+    Application app;
+    ControlInterface control;
+    int clicks = 0;
+};
+
+TEST_F(ControlInterfaceTest, APopupThatClosesItselfFromItsOwnButtonAnswersWithItsPath) {
+    for (const std::string command : {"tap Popup/Close Button", "drag Popup/Close Button 0 0"}) {
+        SCOPED_TRACE(command);
+        Node& popup = Box(app.GetWorld().SceneRoot(), "Popup", {100, 100, 800, 800});
+        ButtonAt(popup, "Close Button", {300, 300, 200, 100}).onClick.Connect([&popup] { popup.Destroy(); });
+        const json answer = Run(command);
+        EXPECT_EQ(answer["ok"], true) << answer;
+        EXPECT_EQ(answer["path"], "Popup/Close Button");
+        EXPECT_EQ(app.GetWorld().Find("Popup"), nullptr);
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlInterfaceTest, ATapThatCannotReachItsNodeIsAnErrorAndPressesNothing) {
+    Node& root = app.GetWorld().SceneRoot();
+    // Under a full-screen blocker.
+    Node& covered = Box(root, "Covered", {0, 0, 1080, 1920});
+    ButtonAt(covered, "Play", {100, 100, 300, 100});
+    Box(root, "Blocker", {0, 0, 1080, 1920});
+    // Scrolled out of a clipping viewport.
+    Node& viewport = Box(root, "List", {0, 1500, 1080, 300});
+    viewport.AddComponent<ScrollView>();
+    ButtonAt(viewport, "Far Row", {0, 1000, 1080, 100});
+    // Outside the screen.
+    ButtonAt(root, "Aside", {2000, 100, 100, 100});
+
+    for (const char* path : {"Covered/Play", "List/Far Row", "Aside"}) {
+        const json answer = Run(std::string("tap ") + path);
+        EXPECT_EQ(answer["ok"], false) << path << ": " << answer;
+        EXPECT_TRUE(answer.contains("error")) << path;
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ControlInterfaceTest, ATapOnALabelInsideItsButtonPressesTheButton) {
+    Button& play = ButtonAt(app.GetWorld().SceneRoot(), "Play", {100, 100, 300, 100});
+    play.GetNode().CreateChild("Label").SetTransform(
+        RectTransform::Fixed({0, 0}, {0, 0}, {300, 100}, {0, 0}));
+    const json answer = Run("tap Play/Label");
+    EXPECT_EQ(answer["ok"], true) << answer;
+    EXPECT_EQ(answer["hit"], "Play");
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace engine
