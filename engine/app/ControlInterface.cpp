@@ -90,7 +90,11 @@ void ControlInterface::Execute(std::string_view line, Reply reply) {
             app.Advance(*seconds);
             return reply(json{{"ok", true}, {"time", app.Loop().Time().time}});
         }
-        WaitFunction(*seconds, [this, reply] { reply(json{{"ok", true}, {"time", app.Loop().Time().time}}); });
+        // Clock time: a paused game (time scale 0) must still answer.
+        app.Loop().Routines().Start(MakeRoutine([this, reply, wait = *seconds]() -> Routine {
+            co_await SecondsRealtime(wait);
+            reply(json{{"ok", true}, {"time", app.Loop().Time().time}});
+        }));
         return;
     }
     if (command == "tap") return reply(Tap(rest));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -103,6 +105,25 @@ TEST_F(ControlInterfaceTest, ATapOnALabelInsideItsButtonPressesTheButton) {
     EXPECT_EQ(answer["ok"], true) << answer;
     EXPECT_EQ(answer["hit"], "Play");
     EXPECT_EQ(clicks, 1);
+}
+
+// In a window, `advance` lets real time pass, whatever the game does with its own time.
+TEST(WindowControlTest, AdvanceAnswersWhileTheGameIsPaused) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ApplicationOptions options;
+    options.control = true;
+    options.platform.dataDir = std::filesystem::temp_directory_path() / "brevanta-control-unit-window";
+    Application app(options);
+    ASSERT_TRUE(app.Initialize());
+    ControlInterface control(app);
+    app.Loop().SetTimeScale(0);  // a paused game
+    bool answered = false;
+    control.Execute("advance 0.1", [&answered](const json& answer) { answered = answer["ok"] == true; });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!answered && std::chrono::steady_clock::now() < giveUp) app.Loop().RunFrame();
+    EXPECT_TRUE(answered);
+    std::filesystem::remove_all(*options.platform.dataDir);
 }
 
 }  // namespace
