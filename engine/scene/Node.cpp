@@ -125,13 +125,17 @@ void Node::MarkSubtreeActive(bool active) {
 
 void Node::RunActivation() {
     // Parents before children. A hook may hide or destroy part of the tree, so liveness is
-    // checked again before each step, and indices are used because children may be added.
+    // checked again before each step. The children are taken before any of them runs: a hook may
+    // move its node among its siblings, and a child created meanwhile woke when it was added.
     if (!activeInHierarchy || pendingDestroy) return;
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (!activeInHierarchy) return;
         components[i]->BecomeLive();
     }
-    for (std::size_t i = 0; i < children.size(); ++i) children[i]->RunActivation();
+    std::vector<Node*> shown;
+    shown.reserve(children.size());
+    for (auto& child : children) shown.push_back(child.get());
+    for (Node* child : shown) child->RunActivation();
 }
 
 void Node::RunDeactivation() {

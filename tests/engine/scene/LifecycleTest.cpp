@@ -110,6 +110,22 @@ TEST_F(LifecycleTest, HooksThatHideLaterNodesAreRespected) {
     EXPECT_FALSE(screen.Find("Second")->ActiveInHierarchy());
 }
 
+// A popup that brings itself to the front each time it is shown.
+class ComesToFront : public Component {
+protected:
+    void OnEnable() override { GetNode().SetAsLastSibling(); }
+};
+
+TEST_F(LifecycleTest, ANodeThatMovesItselfWhileShownSkipsNoSibling) {
+    Node& screen = world.SceneRoot().CreateChild("Screen", false);
+    screen.CreateChild("Popup").AddComponent<ComesToFront>();
+    screen.CreateChild("Board").AddComponent<Recorder>(journal);
+    screen.CreateChild("Keyboard").AddComponent<Recorder>(journal);
+    screen.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"Board:Awake", "Board:OnEnable", "Keyboard:Awake", "Keyboard:OnEnable"}));
+    EXPECT_EQ(screen.Child(2).Name(), "Popup");
+}
+
 TEST_F(LifecycleTest, MovingUnderAHiddenParentHidesAndBack) {
     Node& screen = BuildScreen(true);
     Node& hidden = world.SceneRoot().CreateChild("Hidden", false);
