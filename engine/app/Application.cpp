@@ -125,12 +125,15 @@ bool Application::Initialize() {
     platformOptions.postToMain = [queue = &loop->Queue()](std::function<void()> work) { queue->Post(std::move(work)); };
     platform = Platform::CreateDesktop(platformOptions);
 
-    wakeEventType = SDL_RegisterEvents(1);
-    loop->Queue().SetWakeHandler([type = wakeEventType] {
-        SDL_Event event{};
-        event.type = type;
-        SDL_PushEvent(&event);
-    });
+    // Only a window sleeps on SDL's queue; headless nobody drains it, so posts would pile up there.
+    if (!options.headless) {
+        wakeEventType = SDL_RegisterEvents(1);
+        loop->Queue().SetWakeHandler([type = wakeEventType] {
+            SDL_Event event{};
+            event.type = type;
+            SDL_PushEvent(&event);
+        });
+    }
     loop->SetPhases({.input = [this] { PumpEvents(); },
                      .update = [this](double dt) { world->Update(dt); },
                      .layout = [this] { world->Layout(); },

@@ -1,6 +1,7 @@
 // The control interface inside a headless application, against nodes built for each case.
 #include "engine/app/ControlInterface.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,6 +106,19 @@ TEST_F(ControlInterfaceTest, ATapOnALabelInsideItsButtonPressesTheButton) {
     EXPECT_EQ(answer["ok"], true) << answer;
     EXPECT_EQ(answer["hit"], "Play");
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlInterfaceTest, HeadlessPostsLeaveNothingBehindInTheEventQueue) {
+    const auto queued = [] {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    };
+    const int before = queued();
+    int ran = 0;
+    for (int i = 0; i < 100; ++i) app.Loop().Queue().Post([&ran] { ++ran; });
+    Run("advance 0.1");
+    EXPECT_EQ(ran, 100);
+    EXPECT_EQ(queued(), before);
 }
 
 // In a window, `advance` lets real time pass, whatever the game does with its own time.
