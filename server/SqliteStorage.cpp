@@ -52,8 +52,8 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-// About 80 MB of WAL pages.
-constexpr int kMaxWalFrames = 20000;
+// About 40 MB of WAL.
+constexpr int kMaxWalFrames = 10000;
 
 constexpr const char* kRowColumns =
     "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at";
@@ -167,10 +167,12 @@ void SqliteStorage::CheckpointLoop() {
         if (code != SQLITE_OK && code != SQLITE_BUSY) {
             Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
         } else if (frames > kMaxWalFrames) {
-            // Under constant writes the WAL never drains by itself: hold the writer once and truncate it.
+            // Under constant writes a passive copy never catches the writer, and the WAL
+            // only starts over once it is copied whole. The backlog is small by now:
+            // hold the writer for the last pages so the next write starts a fresh WAL.
             std::lock_guard writer(mutex);
-            if (sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
-                Log::Warning(std::string("sqlite: WAL truncation failed: ") + sqlite3_errmsg(checkpointDb));
+            if (sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+                Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
             }
         }
         lock.lock();
