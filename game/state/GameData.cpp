@@ -114,7 +114,7 @@ bool Convert(std::string_view text, std::string& out) {
 }
 
 template <typename T>
-bool Convert(std::string_view text, std::vector<T>& out) {
+bool Convert(const std::string& text, std::vector<T>& out) {
     std::string error;
     if (!FromJsonText(text, out, error)) {
         engine::Log::Warning("profile list cannot be read: " + error);
@@ -128,10 +128,11 @@ SaveValue ToSaveValue(std::int32_t v) { return v; }
 SaveValue ToSaveValue(std::int64_t v) { return v; }
 SaveValue ToSaveValue(float v) { return v; }
 SaveValue ToSaveValue(const std::string& v) { return v; }
-// A list travels as one JSON string holding its serialized text.
+// A list travels as one JSON string holding its serialized text, written
+// straight into the file's text.
 template <typename T>
 SaveValue ToSaveValue(const std::vector<T>& list) {
-    return EscapedJsonString{ToEmbeddedJsonText(list)};
+    return EmbeddedJsonText{[&list](std::string& out) { AppendEmbeddedJsonText(out, list); }};
 }
 
 std::vector<RetentionNotificationObject> DefaultRetentionNotifications() {
@@ -164,7 +165,9 @@ void GameData::LoadSaveData(bool exists, const nlohmann::json& saveData) {
     for (const auto& entry : ProfileFields()) {
         const auto found = saveData.find(entry.key);
         if (found == saveData.end() || found->is_null()) continue;
-        const std::string text = GetData(&*found, {});
+        // The lists are megabytes of text: read them from the node, not from a copy.
+        const std::string valueText = found->is_string() ? std::string() : GetData(&*found, {});
+        const std::string& text = found->is_string() ? found->get_ref<const std::string&>() : valueText;
         const bool converted = std::visit([&](auto member) { return Convert(text, this->*member); }, entry.field);
         if (!converted) {
             engine::Log::Warning(std::string("profile value of \"") + entry.key +

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include <simdjson.h>
 
@@ -22,7 +23,7 @@ struct Field {
     std::string_view key;
     void (*write)(std::string& out, const T& record);
     void (*writeEmbedded)(std::string& out, const T& record);
-    bool (*read)(T& record, const simdjson::dom::element& value, std::string& error);
+    bool (*read)(T& record, simdjson::ondemand::value& value, std::string& error);
 };
 
 template <typename T>
@@ -142,63 +143,86 @@ void WriteValue(std::string& out, const T& value) {
 
 // ---- reading ----
 
-using Node = simdjson::dom::element;
-using simdjson::dom::element_type;
+// The on-demand reader fills the records straight from the text, without a
+// document tree in between: for a profile of megabytes the tree was most of the
+// load's time and memory.
+using Node = simdjson::ondemand::value;
+using simdjson::ondemand::json_type;
 
-std::string Describe(const Node& node) {
-    switch (node.type()) {
-        case element_type::ARRAY: return "an array";
-        case element_type::OBJECT: return "an object";
-        case element_type::STRING: return "a string";
-        case element_type::BOOL: return "a boolean";
-        case element_type::NULL_VALUE: return "null";
-        default: return "a number";
+std::string Describe(Node& node) {
+    json_type type{};
+    if (node.type().get(type) != simdjson::SUCCESS) return "malformed JSON";
+    switch (type) {
+        case json_type::array: return "an array";
+        case json_type::object: return "an object";
+        case json_type::string: return "a string";
+        case json_type::boolean: return "a boolean";
+        case json_type::null: return "null";
+        case json_type::number: break;
     }
+    return "a number";
+}
+
+bool IsType(Node& node, json_type wanted) {
+    json_type type{};
+    return node.type().get(type) == simdjson::SUCCESS && type == wanted;
+}
+
+// Consumes the value when it is null.
+bool IsNull(Node& node) {
+    bool isNull = false;
+    return node.is_null().get(isNull) == simdjson::SUCCESS && isNull;
 }
 
 template <typename T>
-bool ReadValue(const Node& node, T& value, std::string& error);
+bool ReadValue(Node& node, T& value, std::string& error);
 
 template <typename Integer>
-bool ReadInteger(const Node& node, Integer& value, std::string& error) {
+bool ReadInteger(Node& node, Integer& value, std::string& error) {
     using Limits = std::numeric_limits<Integer>;
-    std::int64_t signedValue = 0;
-    std::uint64_t unsignedValue = 0;
-    double floating = 0;
-    std::string_view text;
-    if (node.get(signedValue) == simdjson::SUCCESS) {
-        if (signedValue >= static_cast<std::int64_t>(Limits::min()) &&
-            signedValue <= static_cast<std::int64_t>(Limits::max())) {
-            value = static_cast<Integer>(signedValue);
-            return true;
+    const auto fits = [&](auto number) {
+        if (!std::in_range<Integer>(number)) return false;
+        value = static_cast<Integer>(number);
+        return true;
+    };
+    simdjson::ondemand::number_type numberType{};
+    if (IsType(node, json_type::number) && node.get_number_type().get(numberType) == simdjson::SUCCESS) {
+        std::int64_t signedValue = 0;
+        std::uint64_t unsignedValue = 0;
+        double floating = 0;
+        switch (numberType) {
+            case simdjson::ondemand::number_type::signed_integer:
+                if (node.get_int64().get(signedValue) == simdjson::SUCCESS && fits(signedValue)) return true;
+                break;
+            case simdjson::ondemand::number_type::unsigned_integer:
+                if (node.get_uint64().get(unsignedValue) == simdjson::SUCCESS && fits(unsignedValue)) return true;
+                break;
+            case simdjson::ondemand::number_type::floating_point_number:
+                if (node.get_double().get(floating) == simdjson::SUCCESS && std::trunc(floating) == floating &&
+                    floating >= static_cast<double>(Limits::min()) && floating < -static_cast<double>(Limits::min())) {
+                    value = static_cast<Integer>(floating);
+                    return true;
+                }
+                break;
         }
-    } else if (node.get(unsignedValue) == simdjson::SUCCESS) {
-        if (unsignedValue <= static_cast<std::uint64_t>(Limits::max())) {
-            value = static_cast<Integer>(unsignedValue);
-            return true;
-        }
-    } else if (node.get(floating) == simdjson::SUCCESS) {
-        if (std::trunc(floating) == floating && floating >= static_cast<double>(Limits::min()) &&
-            floating < -static_cast<double>(Limits::min())) {
-            value = static_cast<Integer>(floating);
-            return true;
-        }
-    } else if (node.get(text) == simdjson::SUCCESS) {
+    } else if (std::string_view text; IsType(node, json_type::string) && node.get_string().get(text) == simdjson::SUCCESS) {
         Integer parsed{};
         const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
         if (result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty()) {
             value = parsed;
             return true;
         }
+        error = "not an integer of the field's range (a string)";
+        return false;
     }
     error = "not an integer of the field's range (" + Describe(node) + ")";
     return false;
 }
 
 template <typename T>
-bool ReadRecord(const Node& node, T& record, std::string& error) {
-    simdjson::dom::object object;
-    if (node.get(object) != simdjson::SUCCESS) {
+bool ReadRecord(Node& node, T& record, std::string& error) {
+    simdjson::ondemand::object object;
+    if (!IsType(node, json_type::object) || node.get_object().get(object) != simdjson::SUCCESS) {
         error = "not an object (" + Describe(node) + ")";
         return false;
     }
@@ -210,21 +234,31 @@ bool ReadRecord(const Node& node, T& record, std::string& error) {
     const auto& fields = Fields<T>();
     T fresh{};
     std::size_t next = 0;
-    for (const auto field : object) {
+    for (auto member : object) {
+        simdjson::ondemand::field field;
+        if (const auto failure = std::move(member).get(field); failure != simdjson::SUCCESS) {
+            error = std::string("malformed JSON: ") + simdjson::error_message(failure);
+            return false;
+        }
         // Files list the keys in declaration order, so the next field is nearly
-        // always the one; the map serves other orders.
+        // always the one; the map serves other orders and escaped keys.
         const Field<T>* target = nullptr;
-        if (next < fields.size() && fields[next].key == field.key) {
+        std::string_view key;
+        if (next < fields.size() && field.key() == fields[next].key) {
             target = &fields[next];
-        } else if (const auto found = byKey.find(field.key); found != byKey.end()) {
+            key = target->key;
+        } else if (const auto failure = field.unescaped_key().get(key); failure != simdjson::SUCCESS) {
+            error = std::string("malformed JSON: ") + simdjson::error_message(failure);
+            return false;
+        } else if (const auto found = byKey.find(key); found != byKey.end()) {
             target = found->second;
         }
         // Unknown keys come from other versions of the game; skip them.
         if (target == nullptr) continue;
         next = static_cast<std::size_t>(target - fields.data()) + 1;
-        if (field.value.is_null()) continue;
-        if (!target->read(fresh, field.value, error)) {
-            error = std::string(field.key) + ": " + error;
+        if (IsNull(field.value())) continue;
+        if (!target->read(fresh, field.value(), error)) {
+            error = std::string(target->key) + ": " + error;
             return false;
         }
     }
@@ -233,19 +267,23 @@ bool ReadRecord(const Node& node, T& record, std::string& error) {
 }
 
 template <typename T>
-bool ReadValue(const Node& node, T& value, std::string& error) {
+bool ReadValue(Node& node, T& value, std::string& error) {
     if constexpr (std::is_same_v<T, bool>) {
         std::string_view text;
-        if (node.get(value) == simdjson::SUCCESS) return true;
-        if (node.get(text) == simdjson::SUCCESS && (text == "true" || text == "false")) {
-            value = text == "true";
-            return true;
+        if (IsType(node, json_type::boolean) && node.get_bool().get(value) == simdjson::SUCCESS) return true;
+        if (IsType(node, json_type::string) && node.get_string().get(text) == simdjson::SUCCESS) {
+            if (text == "true" || text == "false") {
+                value = text == "true";
+                return true;
+            }
+            error = "not a boolean (a string)";
+            return false;
         }
         error = "not a boolean (" + Describe(node) + ")";
         return false;
     } else if constexpr (std::is_same_v<T, char16_t>) {
         std::string_view text;
-        if (node.get(text) == simdjson::SUCCESS) {
+        if (IsType(node, json_type::string) && node.get_string().get(text) == simdjson::SUCCESS) {
             // Most tiles are one ASCII character or the empty tile: no conversion needed.
             if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
                 value = static_cast<char16_t>(text[0]);
@@ -256,6 +294,8 @@ bool ReadValue(const Node& node, T& value, std::string& error) {
                 value = units[0];
                 return true;
             }
+            error = "not a one-character string (a longer string)";
+            return false;
         }
         error = "not a one-character string (" + Describe(node) + ")";
         return false;
@@ -268,32 +308,39 @@ bool ReadValue(const Node& node, T& value, std::string& error) {
         return ReadInteger(node, value, error);
     } else if constexpr (std::is_same_v<T, std::string>) {
         std::string_view text;
-        if (node.get(text) != simdjson::SUCCESS) {
+        if (!IsType(node, json_type::string) || node.get_string().get(text) != simdjson::SUCCESS) {
             error = "not a string (" + Describe(node) + ")";
             return false;
         }
         value.assign(text);
         return true;
     } else if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) {
-        simdjson::dom::object object;
-        if (node.get(object) != simdjson::SUCCESS) {
+        simdjson::ondemand::object object;
+        if (!IsType(node, json_type::object) || node.get_object().get(object) != simdjson::SUCCESS) {
             error = "not an object (" + Describe(node) + ")";
             return false;
         }
         T map;
-        for (const auto field : object) {
-            if (field.value.is_null()) continue;
-            std::string_view text;
-            if (field.value.get(text) != simdjson::SUCCESS) {
-                error = std::string(field.key) + ": not a string";
+        for (auto member : object) {
+            simdjson::ondemand::field field;
+            std::string_view key;
+            if (std::move(member).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS) {
+                error = "malformed JSON in an object";
                 return false;
             }
-            map[std::string(field.key)] = std::string(text);
+            std::string name(key);
+            if (IsNull(field.value())) continue;
+            std::string_view text;
+            if (!IsType(field.value(), json_type::string) || field.value().get_string().get(text) != simdjson::SUCCESS) {
+                error = name + ": not a string";
+                return false;
+            }
+            map[std::move(name)] = std::string(text);
         }
         value = std::move(map);
         return true;
     } else if constexpr (IsOptional<T>::value) {
-        if (node.is_null()) {
+        if (IsNull(node)) {
             value.reset();
             return true;
         }
@@ -302,21 +349,25 @@ bool ReadValue(const Node& node, T& value, std::string& error) {
         value = std::move(inner);
         return true;
     } else if constexpr (IsVector<T>::value) {
-        simdjson::dom::array array;
-        if (node.get(array) != simdjson::SUCCESS) {
+        simdjson::ondemand::array array;
+        if (!IsType(node, json_type::array) || node.get_array().get(array) != simdjson::SUCCESS) {
             error = "not an array (" + Describe(node) + ")";
             return false;
         }
         T list;
-        list.reserve(array.size());
         std::size_t i = 0;
-        for (const Node element : array) {
-            typename T::value_type item{};
-            if (!ReadValue(element, item, error)) {
+        for (auto item : array) {
+            Node element;
+            if (const auto failure = std::move(item).get(element); failure != simdjson::SUCCESS) {
+                error = "[" + std::to_string(i) + "] malformed JSON: " + simdjson::error_message(failure);
+                return false;
+            }
+            typename T::value_type read{};
+            if (!ReadValue(element, read, error)) {
                 error = "[" + std::to_string(i) + "] " + error;
                 return false;
             }
-            list.push_back(std::move(item));
+            list.push_back(std::move(read));
             ++i;
         }
         value = std::move(list);
@@ -343,7 +394,7 @@ Field<typename MemberOf<decltype(Member)>::Class> F(std::string_view key) {
     using M = typename MemberOf<decltype(Member)>::Type;
     return {key, [](std::string& out, const C& record) { WriteValue<Form::plain, M>(out, record.*Member); },
             [](std::string& out, const C& record) { WriteValue<Form::embedded, M>(out, record.*Member); },
-            [](C& record, const Node& value, std::string& error) { return ReadValue<M>(value, record.*Member, error); }};
+            [](C& record, Node& value, std::string& error) { return ReadValue<M>(value, record.*Member, error); }};
 }
 
 template <>
@@ -488,15 +539,32 @@ std::string ListToText(const std::vector<T>& list) {
 }
 
 template <typename T>
-bool ListFromJson(std::string_view text, std::vector<T>& list, std::string& error) {
-    simdjson::dom::parser parser;
-    Node root;
-    if (const auto failure = parser.parse(text.data(), text.size()).get(root); failure != simdjson::SUCCESS) {
+bool ListFromJson(const std::string& text, std::vector<T>& list, std::string& error) {
+    // A string with the reader's padding to spare is read in place; any other is copied once.
+    const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+    simdjson::padded_string copy;
+    if (!padded) copy = simdjson::padded_string(text);
+    const simdjson::padded_string_view input =
+        padded ? simdjson::padded_string_view(text.data(), text.size(), text.capacity()) : simdjson::padded_string_view(copy);
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document;
+    simdjson::ondemand::value root;
+    if (const auto failure = parser.iterate(input).get(document); failure != simdjson::SUCCESS) {
+        error = std::string("not JSON: ") + simdjson::error_message(failure);
+        return false;
+    }
+    if (const auto failure = document.get_value().get(root); failure != simdjson::SUCCESS) {
         error = std::string("not JSON: ") + simdjson::error_message(failure);
         return false;
     }
     std::vector<T> read;
     if (!ReadValue(root, read, error)) return false;
+    // Past the last token the document has no location left.
+    const char* rest = nullptr;
+    if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+        error = "not JSON: text after the list";
+        return false;
+    }
     list = std::move(read);
     return true;
 }
@@ -505,23 +573,27 @@ bool ListFromJson(std::string_view text, std::vector<T>& list, std::string& erro
 
 std::string ToJsonText(const std::vector<LevelsDataBase>& list) { return ListToText<Form::plain>(list); }
 std::string ToEmbeddedJsonText(const std::vector<LevelsDataBase>& list) { return ListToText<Form::embedded>(list); }
+void AppendEmbeddedJsonText(std::string& out, const std::vector<LevelsDataBase>& list) { WriteValue<Form::embedded>(out, list); }
 std::string ToJsonText(const std::vector<HeartNotificationObject>& list) { return ListToText<Form::plain>(list); }
 std::string ToEmbeddedJsonText(const std::vector<HeartNotificationObject>& list) { return ListToText<Form::embedded>(list); }
+void AppendEmbeddedJsonText(std::string& out, const std::vector<HeartNotificationObject>& list) { WriteValue<Form::embedded>(out, list); }
 std::string ToJsonText(const std::vector<RetentionNotificationObject>& list) { return ListToText<Form::plain>(list); }
 std::string ToEmbeddedJsonText(const std::vector<RetentionNotificationObject>& list) { return ListToText<Form::embedded>(list); }
+void AppendEmbeddedJsonText(std::string& out, const std::vector<RetentionNotificationObject>& list) { WriteValue<Form::embedded>(out, list); }
 std::string ToJsonText(const std::vector<OurGamesObject>& list) { return ListToText<Form::plain>(list); }
 std::string ToEmbeddedJsonText(const std::vector<OurGamesObject>& list) { return ListToText<Form::embedded>(list); }
+void AppendEmbeddedJsonText(std::string& out, const std::vector<OurGamesObject>& list) { WriteValue<Form::embedded>(out, list); }
 
-bool FromJsonText(std::string_view text, std::vector<LevelsDataBase>& list, std::string& error) {
+bool FromJsonText(const std::string& text, std::vector<LevelsDataBase>& list, std::string& error) {
     return ListFromJson(text, list, error);
 }
-bool FromJsonText(std::string_view text, std::vector<HeartNotificationObject>& list, std::string& error) {
+bool FromJsonText(const std::string& text, std::vector<HeartNotificationObject>& list, std::string& error) {
     return ListFromJson(text, list, error);
 }
-bool FromJsonText(std::string_view text, std::vector<RetentionNotificationObject>& list, std::string& error) {
+bool FromJsonText(const std::string& text, std::vector<RetentionNotificationObject>& list, std::string& error) {
     return ListFromJson(text, list, error);
 }
-bool FromJsonText(std::string_view text, std::vector<OurGamesObject>& list, std::string& error) {
+bool FromJsonText(const std::string& text, std::vector<OurGamesObject>& list, std::string& error) {
     return ListFromJson(text, list, error);
 }
 

@@ -27,13 +27,19 @@ std::string ToEmbeddedJsonText(const std::vector<LevelsDataBase>& list);
 std::string ToEmbeddedJsonText(const std::vector<HeartNotificationObject>& list);
 std::string ToEmbeddedJsonText(const std::vector<RetentionNotificationObject>& list);
 std::string ToEmbeddedJsonText(const std::vector<OurGamesObject>& list);
+// The embedded text appended to `out`, for a writer building the whole file in one buffer.
+void AppendEmbeddedJsonText(std::string& out, const std::vector<LevelsDataBase>& list);
+void AppendEmbeddedJsonText(std::string& out, const std::vector<HeartNotificationObject>& list);
+void AppendEmbeddedJsonText(std::string& out, const std::vector<RetentionNotificationObject>& list);
+void AppendEmbeddedJsonText(std::string& out, const std::vector<OurGamesObject>& list);
 
 // Reads a list back from its JSON text. A key that is missing or null keeps the default of a fresh
 // record. False when a value cannot be converted to its field's type, with the
-// place and reason in `error`; `list` is then left as it was.
-bool FromJsonText(std::string_view text, std::vector<LevelsDataBase>& list, std::string& error);
-bool FromJsonText(std::string_view text, std::vector<HeartNotificationObject>& list, std::string& error);
-bool FromJsonText(std::string_view text, std::vector<RetentionNotificationObject>& list, std::string& error);
-bool FromJsonText(std::string_view text, std::vector<OurGamesObject>& list, std::string& error);
+// place and reason in `error`; `list` is then left as it was. A string with 64
+// bytes of spare capacity is read in place, without a copy.
+bool FromJsonText(const std::string& text, std::vector<LevelsDataBase>& list, std::string& error);
+bool FromJsonText(const std::string& text, std::vector<HeartNotificationObject>& list, std::string& error);
+bool FromJsonText(const std::string& text, std::vector<RetentionNotificationObject>& list, std::string& error);
+bool FromJsonText(const std::string& text, std::vector<OurGamesObject>& list, std::string& error);
 
 }  // namespace game

@@ -15,6 +15,8 @@ namespace {
 
 SaveManager* liveStore = nullptr;
 
+constexpr std::size_t kEmbeddedTextSize = 4096;
+
 nlohmann::json ToNode(const simdjson::dom::element& element) {
     using simdjson::dom::element_type;
     switch (element.type()) {
@@ -28,7 +30,15 @@ nlohmann::json ToNode(const simdjson::dom::element& element) {
             for (const auto item : simdjson::dom::array(element)) array.push_back(ToNode(item));
             return array;
         }
-        case element_type::STRING: return std::string(std::string_view(element));
+        case element_type::STRING: {
+            const std::string_view text(element);
+            // A long string is an embedded JSON text; room for the reader's padding
+            // lets the record parse it in place instead of copying megabytes.
+            std::string copy;
+            if (text.size() >= kEmbeddedTextSize) copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+            copy.assign(text);
+            return copy;
+        }
         case element_type::INT64: return std::int64_t(element);
         case element_type::UINT64: return std::uint64_t(element);
         case element_type::DOUBLE: return double(element);
@@ -40,10 +50,11 @@ nlohmann::json ToNode(const simdjson::dom::element& element) {
 
 // The fast strict reader first, since the profile is megabytes; a file it refuses
 // (comments, say) gets a second chance with the lenient one.
+// `text` must be followed by the reader's padding.
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+    if (parser.parse(text.data(), text.size(), false).get(root) == simdjson::SUCCESS) {
         if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
         return ToNode(root);
     }
@@ -107,18 +118,21 @@ void SaveManager::Forget(const ISaveable& saveable) {
 }
 
 std::optional<nlohmann::json> SaveManager::ReadCopy(const std::filesystem::path& path) const {
-    auto bytes = engine::files::ReadAll(path);
-    if (!bytes) return std::nullopt;
-    std::string text = std::move(*bytes);
+    // Read straight into a padded buffer: the parser then needs no copy of its own.
+    simdjson::padded_string bytes;
+    if (const auto failure = simdjson::padded_string::load(path.string()).get(bytes); failure != simdjson::SUCCESS) {
+        engine::Log::Warning("cannot read save file " + path.string() + ": " + simdjson::error_message(failure));
+        return std::nullopt;
+    }
     if (enableEncryption) {
-        auto decoded = Utilities::DecryptData(text);
+        auto decoded = Utilities::DecryptData(bytes);
         if (!decoded) {
             engine::Log::Warning("save file is not in the encrypted form: " + path.string());
             return std::nullopt;
         }
-        text = std::move(*decoded);
+        bytes = simdjson::padded_string(*decoded);
     }
-    std::string_view view = text;
+    std::string_view view = bytes;
     if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);  // a byte-order mark left by an editor
     auto parsed = ParseObject(view);
     if (!parsed) engine::Log::Warning("save file does not hold a JSON object: " + path.string());
@@ -180,9 +194,12 @@ bool SaveManager::Save(const ISaveable& saveable) {
     std::string error;
     bool ok = false;
     try {
-        const auto text = Utilities::ConvertToJsonString(saveable.Save(), false, &error);
-        if (text) {
-            const std::string content = enableEncryption ? Utilities::EncryptData(*text) : *text;
+        if (Utilities::ConvertToJsonStringInto(saveable.Save(), saveText, &error)) {
+            std::string encrypted;
+            if (enableEncryption) encrypted = Utilities::EncryptData(saveText);
+            const std::string& content = enableEncryption ? encrypted : saveText;
+            // Both copies are written from the bytes in memory: the backup never
+            // depends on reading back a file that was just written.
             ok = WriteAtomically(GetSaveFilePathNew(saveId), GetSaveFilePath(saveId), content, error) &&
                  WriteAtomically(saveFolderPathExtraAndroid / (saveId + newPathFolder + ".json"),
                                  GetSaveFilePathExtraAndroid(saveId), content, error);

@@ -77,6 +77,9 @@ private:
     NoSaveStoreEvents noEvents;
     bool enableEncryption;
     std::vector<const ISaveable*> saveables;
+    // Kept between saves: the profile's text is megabytes, and a buffer already
+    // grown and touched spares every later save the allocation and page faults.
+    std::string saveText;
 };
 
 }  // namespace game

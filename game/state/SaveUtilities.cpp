@@ -77,6 +77,12 @@ private:
         out_ += '"';
         return true;
     }
+    bool WriteValue(const EmbeddedJsonText& v, std::string_view) {
+        out_ += '"';
+        if (v.appendEscaped) v.appendEscaped(out_);
+        out_ += '"';
+        return true;
+    }
     bool WriteValue(const SaveList& v, std::string_view where) {
         out_ += '[';
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -215,13 +221,19 @@ void AppendJsonEscaped(std::string& out, std::string_view text) {
     }
 }
 
-std::optional<std::string> ConvertToJsonString(const SaveValue& data, bool addQuoteEscapes, std::string* error) {
-    std::string text;
-    Writer writer(text);
+bool ConvertToJsonStringInto(const SaveValue& data, std::string& out, std::string* error) {
+    out.clear();
+    Writer writer(out);
     if (!writer.Write(data, {})) {
         if (error) *error = writer.error;
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<std::string> ConvertToJsonString(const SaveValue& data, bool addQuoteEscapes, std::string* error) {
+    std::string text;
+    if (!ConvertToJsonStringInto(data, text, error)) return std::nullopt;
     if (!addQuoteEscapes) return text;
     std::string escaped;
     escaped.reserve(text.size() + text.size() / 8);

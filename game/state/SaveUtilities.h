@@ -16,6 +16,11 @@ namespace game::Utilities {
 std::optional<std::string> ConvertToJsonString(const SaveValue& data, bool addQuoteEscapes,
                                                std::string* error = nullptr);
 
+// ConvertToJsonString without quote escapes, into `out`, whose content it
+// replaces and whose capacity it keeps: a caller saving often reuses one buffer.
+// False on a null, with the reason in `error`; `out` then holds a partial text.
+bool ConvertToJsonStringInto(const SaveValue& data, std::string& out, std::string* error = nullptr);
+
 // Appends `text` as the inside of a JSON string (no surrounding quotes).
 void AppendJsonEscaped(std::string& out, std::string_view text);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -19,6 +20,14 @@ struct EscapedJsonString {
     std::string content;
 };
 
+// A JSON string node whose escaped content is appended straight to the file's
+// text when it is written: a record's embedded JSON text of megabytes then needs
+// no buffer of its own. It reads the record as it is at that moment, so the
+// dictionary must be written while the record lives.
+struct EmbeddedJsonText {
+    std::function<void(std::string& out)> appendEscaped;
+};
+
 // A record's values in the order the record inserted them: the file lists its
 // keys in that order.
 using SaveDictionary = std::vector<SaveEntry>;
@@ -29,7 +38,7 @@ using SaveList = std::vector<SaveValue>;
 // A null value cannot be written: the record's write fails.
 struct SaveValue {
     using Storage = std::variant<std::nullptr_t, bool, std::int32_t, std::int64_t, float, std::string, char16_t,
-                                 nlohmann::ordered_json, EscapedJsonString, SaveList, SaveDictionary>;
+                                 nlohmann::ordered_json, EscapedJsonString, EmbeddedJsonText, SaveList, SaveDictionary>;
     Storage value;
 
     SaveValue() : value(nullptr) {}
@@ -43,6 +52,7 @@ struct SaveValue {
     SaveValue(char16_t v) : value(v) {}
     SaveValue(nlohmann::ordered_json v) : value(std::move(v)) {}
     SaveValue(EscapedJsonString v) : value(std::move(v)) {}
+    SaveValue(EmbeddedJsonText v) : value(std::move(v)) {}
     SaveValue(SaveList v) : value(std::move(v)) {}
     SaveValue(SaveDictionary v) : value(std::move(v)) {}
 };
