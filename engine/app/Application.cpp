@@ -14,6 +14,7 @@
 #include "engine/app/ControlInterface.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/SdlLifecycleEvents.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -294,16 +295,16 @@ void Application::PumpEvents() {
     };
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (ApplySdlEvent(platform->lifecycle, event)) {
+            // Coming back shows the window again: draw it whole.
+            if (!platform->lifecycle.InBackground()) exposed = true;
+            continue;
+        }
         switch (event.type) {
-            case SDL_QUIT: Quit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: GoToBackground(); break;
-            case SDL_APP_DIDENTERFOREGROUND: ComeToForeground(); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateCanvas(); exposed = true; break;
                     case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: GoToBackground(); break;
-                    case SDL_WINDOWEVENT_RESTORED: ComeToForeground(); exposed = true; break;
                     default: break;
                 }
                 break;

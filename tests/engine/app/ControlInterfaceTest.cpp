@@ -121,23 +121,49 @@ TEST_F(ControlInterfaceTest, HeadlessPostsLeaveNothingBehindInTheEventQueue) {
     EXPECT_EQ(queued(), before);
 }
 
+// A window of the dummy video driver, driven frame by frame.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : app(Options()), control(app) {}
+    void SetUp() override { ASSERT_TRUE(app.Initialize()); }
+    ~WindowTest() override { std::filesystem::remove_all(Folder()); }
+
+    static std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "brevanta-window-unit"; }
+    static ApplicationOptions Options() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ApplicationOptions options;
+        options.control = true;
+        options.platform.dataDir = Folder();
+        return options;
+    }
+
+    Application app;
+    ControlInterface control;
+};
+
 // In a window, `advance` lets real time pass, whatever the game does with its own time.
-TEST(WindowControlTest, AdvanceAnswersWhileTheGameIsPaused) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ApplicationOptions options;
-    options.control = true;
-    options.platform.dataDir = std::filesystem::temp_directory_path() / "brevanta-control-unit-window";
-    Application app(options);
-    ASSERT_TRUE(app.Initialize());
-    ControlInterface control(app);
+TEST_F(WindowTest, AdvanceAnswersWhileTheGameIsPaused) {
     app.Loop().SetTimeScale(0);  // a paused game
     bool answered = false;
     control.Execute("advance 0.1", [&answered](const json& answer) { answered = answer["ok"] == true; });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!answered && std::chrono::steady_clock::now() < giveUp) app.Loop().RunFrame();
     EXPECT_TRUE(answered);
-    std::filesystem::remove_all(*options.platform.dataDir);
+}
+
+TEST_F(WindowTest, AHiddenWindowIsInTheBackgroundAndAShownOneComesBack) {
+    const AppLifecycle& lifecycle = app.GetPlatform().lifecycle;
+    for (const auto [windowEvent, background] :
+         {std::pair{SDL_WINDOWEVENT_HIDDEN, true}, {SDL_WINDOWEVENT_SHOWN, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
+          {SDL_WINDOWEVENT_RESTORED, false}}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(windowEvent);
+        SDL_PushEvent(&event);
+        app.Loop().RunFrame();
+        EXPECT_EQ(lifecycle.InBackground(), background) << "window event " << windowEvent;
+    }
 }
 
 }  // namespace
