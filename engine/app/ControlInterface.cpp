@@ -65,13 +65,21 @@ void DescribeTree(const Node& node, json& out) {
     for (std::size_t i = 0; i < node.ChildCount(); ++i) DescribeTree(node.Child(i), out);
 }
 
-// The first shown node whose own text is `text`, searched in drawing order from the top.
-Node* FindShownText(Node& node, std::string_view text) {
+// The button that carries a label: the label's first interactable node on the way up.
+Node* ButtonOf(Node& label) {
+    for (Node* n = &label; n != nullptr && n->Parent() != nullptr; n = n->Parent())
+        if (Interactable(*n)) return n;
+    return nullptr;
+}
+
+// The first shown node whose own text is `text`, searched in drawing order from the top; with
+// `onButton`, only labels that a button carries.
+Node* FindShownText(Node& node, std::string_view text, bool onButton) {
     if (!node.ActiveInHierarchy() || node.IsDestroyed()) return nullptr;
     for (std::size_t i = node.ChildCount(); i-- > 0;)
-        if (Node* found = FindShownText(node.Child(i), text)) return found;
+        if (Node* found = FindShownText(node.Child(i), text, onButton)) return found;
     const std::string* own = TextOf(node);
-    return own != nullptr && *own == text ? &node : nullptr;
+    return own != nullptr && *own == text && (!onButton || ButtonOf(node) != nullptr) ? &node : nullptr;
 }
 
 }  // namespace
@@ -151,13 +159,15 @@ json ControlInterface::Tap(std::string_view path) {
 
 json ControlInterface::TapText(std::string_view text) {
     World& world = app.GetWorld();
-    Node* label = FindShownText(world.PersistentRoot(), text);
-    if (label == nullptr) label = FindShownText(world.SceneRoot(), text);
-    if (label == nullptr) return Error("no shown text '" + std::string(text) + "'");
-    // Tap the button that carries the label, or the label itself.
-    for (Node* n = label; n != nullptr && n->Parent() != nullptr; n = n->Parent())
-        if (Interactable(*n)) return TapNode(*n);
-    return TapNode(*label);
+    // A button showing the text, else the text itself (a title with the same words yields).
+    for (const bool onButton : {true, false}) {
+        Node* label = FindShownText(world.PersistentRoot(), text, onButton);
+        if (label == nullptr) label = FindShownText(world.SceneRoot(), text, onButton);
+        if (label == nullptr) continue;
+        Node* button = ButtonOf(*label);
+        return TapNode(button != nullptr ? *button : *label);
+    }
+    return Error("no shown text '" + std::string(text) + "'");
 }
 
 json ControlInterface::Drag(std::string_view arguments) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -106,6 +107,21 @@ TEST_F(ControlInterfaceTest, ATapOnALabelInsideItsButtonPressesTheButton) {
     EXPECT_EQ(answer["ok"], true) << answer;
     EXPECT_EQ(answer["hit"], "Play");
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlInterfaceTest, TapTextPressesTheButtonShowingTheTextOverATitleWithTheSameWords) {
+    Node& root = app.GetWorld().SceneRoot();
+    Button& play = ButtonAt(root, "Play Button", {100, 1500, 600, 150});
+    play.GetNode().CreateChild("Label").AddComponent<Text>("Play");
+    // Drawn later, so on top in drawing order, and pressing it does nothing.
+    Node& title = root.CreateChild("Title");
+    title.SetTransform(RectTransform::Fixed({0, 0}, {100, 100}, {800, 200}, {0, 0}));
+    title.AddComponent<Text>("Play");
+    const json answer = Run("tap-text Play");
+    EXPECT_EQ(answer["ok"], true) << answer;
+    EXPECT_EQ(answer["path"], "Play Button");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Run("tap-text Nothing Like It")["ok"], false);
 }
 
 TEST_F(ControlInterfaceTest, HeadlessPostsLeaveNothingBehindInTheEventQueue) {
