@@ -113,6 +113,28 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     EXPECT_TRUE(events.events.empty());
 }
 
+// A list's text of more than a few kilobytes is read in place from the loaded
+// file; a small one through a copy. Both must give back the same records.
+TEST_F(GameDataTest, LargeListsSurviveASaveAndReload) {
+    GameData& data = GameData::Instance();
+    LevelsDataBase dataBase = testing::FullDataBase();
+    for (int i = 0; i < 200; ++i) {
+        LevelProgress level = dataBase.levelProgresses.front();
+        level.levelNum = i;
+        level.imageName = "level_" + std::to_string(i);
+        dataBase.levelProgresses.push_back(std::move(level));
+    }
+    data.levelsDataBase = {dataBase, testing::FullDataBase()};
+    const auto expected = data.levelsDataBase;
+    const std::string before = FileText(data);
+    ASSERT_GT(before.size(), 100000u);
+    ASSERT_TRUE(store.SaveData());
+
+    const GameData& back = Reload();
+    EXPECT_EQ(back.levelsDataBase, expected);
+    EXPECT_EQ(FileText(back), before);
+}
+
 TEST_F(GameDataTest, OlderFileWithMissingOrNullKeysLoadsWhatIsThere) {
     WriteMain(R"({"coins":250,"user_name":null,"level_data_base":null,"is_music_on":"false","year":"2025"})");
     const GameData& data = GameData::Instance();

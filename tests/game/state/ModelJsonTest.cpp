@@ -74,6 +74,16 @@ TEST(ModelJson, MissingOrNullKeysKeepConstructorDefaults) {
     EXPECT_FALSE(list[0].levelProgresses[0].titleLang.has_value());
 }
 
+TEST(ModelJson, KeysInAnyOrderOrEscapedFindTheirFields) {
+    const auto list = ReadBack(R"([{"version":2,"st\u0061rs":4,"dataBase":1,"levelProgresses":[{"levelNum":3}]}])");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].version, 2);
+    EXPECT_EQ(list[0].stars, 4);
+    EXPECT_EQ(list[0].dataBase, 1);
+    ASSERT_EQ(list[0].levelProgresses.size(), 1u);
+    EXPECT_EQ(list[0].levelProgresses[0].levelNum, 3);
+}
+
 TEST(ModelJson, ValueThatCannotBeConvertedFailsTheListAndLeavesItAlone) {
     const char* inputs[] = {
         R"([{"levelProgresses":[{"levels":[{"lifeNum":"many"}]}]}])",
@@ -83,6 +93,12 @@ TEST(ModelJson, ValueThatCannotBeConvertedFailsTheListAndLeavesItAlone) {
         R"([{"levelProgresses":{"not":"a list"}}])",
         R"({"not":"a list"})",
         R"([{"levelProgresses":[{"titleLang":{"en":5}}]}])",
+        // Broken text: the reader fills records as it goes, so none of it may reach the list.
+        R"([{"stars":4},{"stars":)",
+        R"([{"stars":4}] [])",
+        R"([{"stars":4,}])",
+        R"([{"levelProgresses":[{"levels":[{"word":["A",]}]}]}])",
+        "",
     };
     for (const char* input : inputs) {
         std::vector<LevelsDataBase> list = {testing::FullDataBase()};

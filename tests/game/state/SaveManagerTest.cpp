@@ -161,6 +161,26 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedAndTheOtherRecordsAreStillSaved) {
     EXPECT_EQ(Read(primary / "good.json"), R"({"value":5,"name":"x"})");
 }
 
+// The store writes every record through one kept buffer.
+TEST_F(SaveManagerTest, EachSaveWritesOnlyItsOwnText) {
+    auto store = MakeStore();
+    TestRecord longer("longer");
+    longer.name = std::string(5000, 'l');
+    TestRecord broken("broken");
+    broken.writeNull = true;
+    TestRecord shorter("shorter");
+    shorter.value = 3;
+    store.LoadSave(longer);
+    store.LoadSave(broken);
+    store.LoadSave(shorter);
+
+    EXPECT_FALSE(store.SaveData());
+    EXPECT_EQ(Read(primary / "longer.json"), R"({"value":0,"name":")" + longer.name + R"("})");
+    EXPECT_FALSE(fs::exists(primary / "broken.json"));
+    EXPECT_EQ(Read(primary / "shorter.json"), R"({"value":3,"name":"x"})");
+    EXPECT_EQ(Read(backup / "shorter.json"), R"({"value":3,"name":"x"})");
+}
+
 TEST_F(SaveManagerTest, NullValueFailsTheWriteAndKeepsTheOldFiles) {
     auto store = MakeStore();
     TestRecord record("r");
