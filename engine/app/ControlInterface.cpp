@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -48,8 +49,12 @@ float EffectiveAlpha(const Node& node) {
     return alpha;
 }
 
+// Rectangles in canvas units, as the commands' positions are, so a window answers as headless does.
 json Describe(const Node& node) {
-    const Rect r = node.WorldBounds();
+    const Rect pixels = node.WorldBounds();
+    const float scale = node.GetWorld().CanvasScale();
+    const Rect r = scale > 0 ? Rect{pixels.x / scale, pixels.y / scale, pixels.width / scale, pixels.height / scale}
+                             : pixels;
     json entry{{"name", node.Name()},
                {"path", node.Path()},
                {"active", node.ActiveInHierarchy()},

@@ -15,9 +15,10 @@ class Node;
 // reviewers drive the game with it, headless or in a window.
 //   tap PATH | tap-text TEXT | drag PATH DX DY | key back|enter|backspace | type TEXT
 //   advance SECONDS | screenshot FILE | tree [PATH] | background | foreground | quit
-// Positions and distances are in canvas units. A tap presses the centre of its node, and only when
-// a finger there would reach the node: off the screen or under another node it presses nothing. An unknown or failed command answers
-// {"ok": false, "error": "..."} and the program goes on.
+// Positions, distances and the tree's rectangles are in canvas units. A tap presses the centre
+// of its node, and only when a finger there would reach the node: off the screen or under another
+// node it presses nothing. An unknown or failed command answers {"ok": false, "error": "..."} and
+// the program goes on.
 class ControlInterface {
 public:
     explicit ControlInterface(Application& application) : app(application) {}

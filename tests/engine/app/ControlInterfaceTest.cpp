@@ -168,6 +168,19 @@ TEST_F(WindowTest, AdvanceAnswersWhileTheGameIsPaused) {
     EXPECT_TRUE(answered);
 }
 
+TEST_F(WindowTest, TheTreeGivesRectanglesInCanvasUnitsAsHeadlessDoes) {
+    ASSERT_NE(app.GetWorld().CanvasScale(), 1.0f);  // a window smaller than the canvas
+    Node& box = app.GetWorld().SceneRoot().CreateChild("Box");
+    box.SetTransform(RectTransform::Fixed({0, 0}, {100, 200}, {300, 400}, {0, 0}));
+    const json nodes = [this] {
+        json answer;
+        control.Execute("tree Box", [&answer](const json& reply) { answer = reply; });
+        return answer["nodes"];
+    }();
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]["rect"], json::parse("[100, 200, 300, 400]"));
+}
+
 TEST_F(WindowTest, AHiddenWindowIsInTheBackgroundAndAShownOneComesBack) {
     const AppLifecycle& lifecycle = app.GetPlatform().lifecycle;
     for (const auto [windowEvent, background] :
