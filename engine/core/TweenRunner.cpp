@@ -33,9 +33,11 @@ TweenId TweenRunner::Start(TweenSpec spec) {
     if (!(spec.duration > 0)) spec.duration = 0;  // NaN too
     if (!(spec.delay > 0)) spec.delay = 0;
     owned->start = spec.realtime ? time.realtime : time.time;
+    if (spec.target == spec.owner) spec.target = nullptr;
     owned->spec = std::move(spec);
     live.emplace(owned->id, owned.get());
     ++ownedCount[owned->spec.owner];
+    if (owned->spec.target != nullptr) ++ownedCount[owned->spec.target];
     const TweenId id = owned->id;
     tweens.push_back(std::move(owned));
     return id;
@@ -57,7 +59,7 @@ void TweenRunner::KillOwnedBy(const void* owner) {
     if (owned == ownedCount.end()) return;
     const BusyScope scope(*this);
     for (auto& tween : tweens) {
-        if (!tween->dead && tween->spec.owner == owner) Retire(*tween);
+        if (!tween->dead && (tween->spec.owner == owner || tween->spec.target == owner)) Retire(*tween);
     }
 }
 
@@ -91,9 +93,11 @@ void TweenRunner::Retire(Tween& tween) {
     tween.dead = true;
     ++deadCount;
     live.erase(tween.id);
-    if (const auto it = ownedCount.find(tween.spec.owner); it != ownedCount.end() && --it->second == 0) {
-        ownedCount.erase(it);
-    }
+    const auto release = [this](const void* key) {
+        if (const auto it = ownedCount.find(key); it != ownedCount.end() && --it->second == 0) ownedCount.erase(it);
+    };
+    release(tween.spec.owner);
+    if (tween.spec.target != nullptr) release(tween.spec.target);
 }
 
 bool TweenRunner::Call(Tween& tween, const std::function<void()>& callback) {

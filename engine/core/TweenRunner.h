@@ -20,6 +20,9 @@ struct TweenSpec {
     std::function<void(float eased)> apply;  // each frame with the eased progress 0..1
     std::function<void()> onComplete;        // once, after the last apply(1)
     const void* owner = nullptr;             // killed with KillOwnedBy(owner)
+    // What apply writes to, when another owner is given: killed with KillOwnedBy(target) as well,
+    // so the tween cannot outlive it.
+    const void* target = nullptr;
 };
 
 // 0 is never a tween's id.
@@ -41,6 +44,7 @@ public:
     TweenId Start(TweenSpec spec);
     // Stops the tween; with `complete`, first applies its end (1) and calls onComplete.
     void Kill(TweenId id, bool complete = false);
+    // Every tween whose owner or target is `owner`.
     void KillOwnedBy(const void* owner);
     bool IsRunning(TweenId id) const;
     std::size_t Count() const;

@@ -22,6 +22,7 @@ TweenId Start(const Node& node, TweenOptions& options, std::function<void(float)
     spec.apply = std::move(apply);
     spec.onComplete = std::move(options.onComplete);
     spec.owner = options.owner != nullptr ? options.owner : &node;
+    spec.target = &node;
     return FrameLoop::Current()->Tweens().Start(std::move(spec));
 }
 

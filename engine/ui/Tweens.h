@@ -13,8 +13,8 @@ class OpacityGroup;
 class Text;
 
 // Tweens of widget properties on the current frame loop. Each starts from the property's value
-// now, is owned by the node (so it dies with it) unless another owner is given, and returns the
-// id to kill it early.
+// now, is owned by the node unless another owner is given, dies with the node either way, and
+// returns the id to kill it early.
 struct TweenOptions {
     double duration = 0.3;
     Ease ease = Ease::Linear;

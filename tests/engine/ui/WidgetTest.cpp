@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Tweens.h"
 
 namespace engine::testing {
 namespace {
@@ -149,6 +150,21 @@ TEST_F(WidgetTest, AnAnimatorPlaysTriggersAndANewOneSupersedesTheOld) {
     EXPECT_EQ(ended, (std::vector<std::string>{"shrink"}));
     EXPECT_NEAR(node.Transform().scale.x, 0.5f, 1e-4);
     EXPECT_TRUE(animator.Playing().empty());
+}
+
+TEST_F(WidgetTest, ATweenGivenAnotherOwnerStillEndsWithTheNodeItMoves) {
+    Node& screen = Box(world.SceneRoot(), "Screen", {0, 0, 1080, 1920});
+    Node& coin = Box(screen, "Coin", {0, 0, 50, 50});
+    // The screen owns its tweens so that it can stop them all at once.
+    const TweenId flight = MoveTo(coin, {500, 500}, {.duration = 1, .owner = &screen});
+    Step();
+    coin.Destroy();
+    Step();
+    EXPECT_FALSE(loop.Tweens().IsRunning(flight));
+    Step(60);  // nothing may write to the freed node
+    const TweenId other = MoveTo(screen, {10, 10}, {.duration = 1, .owner = &screen});
+    loop.Tweens().KillOwnedBy(&screen);
+    EXPECT_FALSE(loop.Tweens().IsRunning(other));
 }
 
 }  // namespace
