@@ -36,6 +36,8 @@ void Component::StopBeingLive() {
     live = false;
     OnDisable();
     StopAllRoutines();
+    // A field hidden while it has the focus loses it as if the keyboard closed: it is told.
+    if (GetWorld().Focus() == this) GetWorld().SetFocus(nullptr);
     GetWorld().ForgetComponent(*this);
 }
 

@@ -152,6 +152,19 @@ TEST_F(WidgetTest, AnAnimatorPlaysTriggersAndANewOneSupersedesTheOld) {
     EXPECT_TRUE(animator.Playing().empty());
 }
 
+TEST_F(WidgetTest, AFocusedFieldThatIsHiddenLosesTheFocusAndSaysSo) {
+    Node& popup = Box(world.SceneRoot(), "Popup", {0, 0, 600, 300});
+    Node& field = Box(popup, "Field", {0, 0, 600, 100});
+    auto& input = field.AddComponent<InputField>(field.CreateChild("Text").AddComponent<Text>());
+    std::vector<std::string> ended;
+    input.onFocusLost.Connect([&ended](const std::string& t) { ended.push_back(t); });
+    Tap({100, 50});
+    world.TextInput("Ana");
+    popup.SetActive(false);  // the popup closes with the keyboard up
+    EXPECT_EQ(world.Focus(), nullptr);
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ana"}));
+}
+
 TEST_F(WidgetTest, ATweenGivenAnotherOwnerStillEndsWithTheNodeItMoves) {
     Node& screen = Box(world.SceneRoot(), "Screen", {0, 0, 1080, 1920});
     Node& coin = Box(screen, "Coin", {0, 0, 50, 50});
