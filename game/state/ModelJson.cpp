@@ -185,6 +185,12 @@ bool ReadInteger(Node& node, Integer& value, std::string& error) {
         value = static_cast<Integer>(number);
         return true;
     };
+    // Nearly every value is a plain integer; a failed attempt consumes nothing.
+    if (std::int64_t plain = 0; node.get_int64().get(plain) == simdjson::SUCCESS) {
+        if (fits(plain)) return true;
+        error = "not an integer of the field's range (a number)";
+        return false;
+    }
     simdjson::ondemand::number_type numberType{};
     if (IsType(node, json_type::number) && node.get_number_type().get(numberType) == simdjson::SUCCESS) {
         std::int64_t signedValue = 0;
@@ -217,6 +223,26 @@ bool ReadInteger(Node& node, Integer& value, std::string& error) {
     }
     error = "not an integer of the field's range (" + Describe(node) + ")";
     return false;
+}
+
+template <typename Item>
+bool ReadItems(simdjson::ondemand::array& array, std::vector<Item>& list, std::string& error) {
+    std::size_t i = 0;
+    for (auto item : array) {
+        Node element;
+        if (const auto failure = std::move(item).get(element); failure != simdjson::SUCCESS) {
+            error = "[" + std::to_string(i) + "] malformed JSON: " + simdjson::error_message(failure);
+            return false;
+        }
+        Item read{};
+        if (!ReadValue(element, read, error)) {
+            error = "[" + std::to_string(i) + "] " + error;
+            return false;
+        }
+        list.push_back(std::move(read));
+        ++i;
+    }
+    return true;
 }
 
 template <typename T>
@@ -270,7 +296,7 @@ template <typename T>
 bool ReadValue(Node& node, T& value, std::string& error) {
     if constexpr (std::is_same_v<T, bool>) {
         std::string_view text;
-        if (IsType(node, json_type::boolean) && node.get_bool().get(value) == simdjson::SUCCESS) return true;
+        if (node.get_bool().get(value) == simdjson::SUCCESS) return true;
         if (IsType(node, json_type::string) && node.get_string().get(text) == simdjson::SUCCESS) {
             if (text == "true" || text == "false") {
                 value = text == "true";
@@ -284,10 +310,24 @@ bool ReadValue(Node& node, T& value, std::string& error) {
     } else if constexpr (std::is_same_v<T, char16_t>) {
         std::string_view text;
         if (IsType(node, json_type::string) && node.get_string().get(text) == simdjson::SUCCESS) {
-            // Most tiles are one ASCII character or the empty tile: no conversion needed.
-            if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-                value = static_cast<char16_t>(text[0]);
+            // A tile is one character of up to three bytes: decode it here instead
+            // of converting a string of one unit.
+            const auto byte = [&](std::size_t k) { return static_cast<char16_t>(static_cast<unsigned char>(text[k])); };
+            const auto continues = [&](std::size_t k) { return (byte(k) & 0xC0) == 0x80; };
+            if (text.size() == 1 && byte(0) < 0x80) {
+                value = byte(0);
                 return true;
+            }
+            if (text.size() == 2 && byte(0) >= 0xC2 && byte(0) <= 0xDF && continues(1)) {
+                value = static_cast<char16_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F));
+                return true;
+            }
+            if (text.size() == 3 && (byte(0) & 0xF0) == 0xE0 && continues(1) && continues(2)) {
+                const auto unit = static_cast<char16_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F));
+                if (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF)) {
+                    value = unit;
+                    return true;
+                }
             }
             const std::u16string units = ToUtf16(text);
             if (units.size() == 1) {
@@ -308,7 +348,7 @@ bool ReadValue(Node& node, T& value, std::string& error) {
         return ReadInteger(node, value, error);
     } else if constexpr (std::is_same_v<T, std::string>) {
         std::string_view text;
-        if (!IsType(node, json_type::string) || node.get_string().get(text) != simdjson::SUCCESS) {
+        if (node.get_string().get(text) != simdjson::SUCCESS) {
             error = "not a string (" + Describe(node) + ")";
             return false;
         }
@@ -354,23 +394,20 @@ bool ReadValue(Node& node, T& value, std::string& error) {
             error = "not an array (" + Describe(node) + ")";
             return false;
         }
-        T list;
-        std::size_t i = 0;
-        for (auto item : array) {
-            Node element;
-            if (const auto failure = std::move(item).get(element); failure != simdjson::SUCCESS) {
-                error = "[" + std::to_string(i) + "] malformed JSON: " + simdjson::error_message(failure);
-                return false;
-            }
-            typename T::value_type read{};
-            if (!ReadValue(element, read, error)) {
-                error = "[" + std::to_string(i) + "] " + error;
-                return false;
-            }
-            list.push_back(std::move(read));
-            ++i;
+        using Item = typename T::value_type;
+        if constexpr (std::is_trivially_copyable_v<Item>) {
+            // Boards are read into one kept buffer and copied out at their final
+            // size: growing thousands of small vectors one element at a time was
+            // a large part of a load.
+            static thread_local std::vector<Item> scratch;
+            scratch.clear();
+            if (!ReadItems(array, scratch, error)) return false;
+            value.assign(scratch.begin(), scratch.end());
+        } else {
+            T list;
+            if (!ReadItems(array, list, error)) return false;
+            value = std::move(list);
         }
-        value = std::move(list);
         return true;
     } else {
         static_assert(IsRecord<T>::value, "no JSON form for this type");
