@@ -147,10 +147,11 @@ void Node::RunDeactivation() {
     };
     collect(collect, *this);
     MarkSubtreeActive(false);
-    // The exact reverse of showing: the last node shown is hidden first.
+    // The exact reverse of showing: the last node shown is hidden first. By index: a hook may add
+    // components, which wake only when shown again.
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         Node& n = **it;
-        for (auto c = n.components.rbegin(); c != n.components.rend(); ++c) (*c)->StopBeingLive();
+        for (std::size_t c = n.components.size(); c-- > 0;) n.components[c]->StopBeingLive();
         n.StopAllRoutines();
     }
 }

@@ -192,10 +192,11 @@ void World::DestroyPending() {
 
 void World::DestroyNow(Node& node) {
     if (node.activeInHierarchy) node.RunDeactivation();
+    // By index: a hook may add nodes or components to the tree being torn down.
     const auto destroyHooks = [this](auto& self, Node& n) -> void {
-        for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) self(self, **it);
-        for (auto it = n.components.rbegin(); it != n.components.rend(); ++it) {
-            Component& component = **it;
+        for (std::size_t i = n.children.size(); i-- > 0;) self(self, *n.children[i]);
+        for (std::size_t i = n.components.size(); i-- > 0;) {
+            Component& component = *n.components[i];
             if (component.awoken) component.OnDestroy();
             loop.Routines().StopOwnedBy(&component);
             loop.Tweens().KillOwnedBy(&component);

@@ -126,6 +126,29 @@ TEST_F(LifecycleTest, ANodeThatMovesItselfWhileShownSkipsNoSibling) {
     EXPECT_EQ(screen.Child(2).Name(), "Popup");
 }
 
+// Leaves something behind where it was: new siblings when destroyed, a new component when hidden.
+class LeavesTrace : public Component {
+protected:
+    void OnDisable() override {
+        for (int i = 0; i < 20; ++i) GetNode().AddComponent<Component>();
+    }
+    void OnDestroy() override {
+        for (int i = 0; i < 20; ++i) GetNode().Parent()->CreateChild("Trace");
+    }
+};
+
+TEST_F(LifecycleTest, HooksThatAddToTheTreeBeingTornDownAreSafe) {
+    Node& screen = world.SceneRoot().CreateChild("Screen");
+    screen.CreateChild("First").AddComponent<Recorder>(journal);
+    screen.CreateChild("Second").AddComponent<LeavesTrace>();
+    screen.Child(1).AddComponent<Recorder>(journal);
+    screen.Destroy();
+    Step();
+    EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
+    EXPECT_EQ(journal, (Journal{"First:Awake", "First:OnEnable", "Second:Awake", "Second:OnEnable", "Second:OnDisable",
+                                "First:OnDisable", "Second:OnDestroy", "First:OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, MovingUnderAHiddenParentHidesAndBack) {
     Node& screen = BuildScreen(true);
     Node& hidden = world.SceneRoot().CreateChild("Hidden", false);
