@@ -29,6 +29,13 @@ void Error(httplib::Response& response, int status, const std::string& message) 
     Reply(response, status, Dump(json{{"error", message}}));
 }
 
+// A caller's text as it may appear in the log: one line, bounded.
+std::string Printable(std::string_view text) {
+    std::string line;
+    for (char c : text.substr(0, 100)) line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return text.size() > 100 ? line + "..." : line;
+}
+
 bool IsValidKey(std::string_view key, std::size_t maxBytes) {
     if (key.empty() || key.size() > maxBytes) return false;
     for (char c : key) {
@@ -193,7 +200,7 @@ void HttpServer::Routes() {
     http->Get(R"(/images/(.+))", timed(Route::ImageGet, [this](const httplib::Request& request, httplib::Response& response) {
         const std::string& name = request.matches[1];
         if (!PictureStore::IsValidName(name)) {
-            Log::Warning("refused the picture name \"" + name + "\" from " + request.remote_addr);
+            Log::Warning("refused the picture name \"" + Printable(name) + "\" from " + request.remote_addr);
             Error(response, 400, "invalid picture name");
             return;
         }
@@ -208,7 +215,7 @@ void HttpServer::Routes() {
         if (!RequireStudio(request, response)) return;
         const std::string& name = request.matches[1];
         if (!PictureStore::IsValidName(name)) {
-            Log::Warning("refused the picture name \"" + name + "\" from " + request.remote_addr);
+            Log::Warning("refused the picture name \"" + Printable(name) + "\" from " + request.remote_addr);
             Error(response, 400, "invalid picture name");
             return;
         }

@@ -22,7 +22,6 @@ enum class Route : std::size_t {
     Studio,
     Health,
     Metrics,
-    Other,
     Count
 };
 
