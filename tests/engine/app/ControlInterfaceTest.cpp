@@ -25,7 +25,10 @@ protected:
     ControlInterfaceTest() : app(Options()), control(app) {}
 
     void SetUp() override { ASSERT_TRUE(app.Initialize()); }
-    ~ControlInterfaceTest() override { std::filesystem::remove_all(Folder()); }
+    ~ControlInterfaceTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    }
 
     static std::filesystem::path Folder() {
         return std::filesystem::temp_directory_path() /
@@ -142,9 +145,15 @@ class WindowTest : public ::testing::Test {
 protected:
     WindowTest() : app(Options()), control(app) {}
     void SetUp() override { ASSERT_TRUE(app.Initialize()); }
-    ~WindowTest() override { std::filesystem::remove_all(Folder()); }
+    ~WindowTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    }
 
-    static std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "brevanta-window-unit"; }
+    static std::filesystem::path Folder() {
+        return std::filesystem::temp_directory_path() /
+               ("brevanta-window-unit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
     static ApplicationOptions Options() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
