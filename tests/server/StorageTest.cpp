@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
 
 #include "server/BatchHandler.h"
 #include "server/Leaderboards.h"
@@ -182,6 +185,47 @@ TEST_P(StorageTest, SeededRowsLoadAsTheyWereWritten) {
     auto next = storage->ApplyReports({Report("new", 1, "FR", LeaderboardType::AllTime)}, RaiseLimit{60}, kNow);
     ASSERT_TRUE(next && (*next)[0].stored);
     EXPECT_GT((*next)[0].row.changeSeq, 2500);
+}
+
+// Batches from many threads at once (SQLite commits them in groups): each
+// caller gets the results of its own reports, and the numbering stays unique.
+TEST_P(StorageTest, ConcurrentBatchesEachGetTheirOwnResults) {
+    constexpr int kThreads = 8;
+    constexpr int kBatches = 40;
+    std::vector<std::vector<ReportResult>> results(kThreads * kBatches);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int b = 0; b < kBatches; ++b) {
+                std::string user = "t" + std::to_string(t);
+                auto result = storage->ApplyReports({Report(user, b, "FR"), Report(user + "x", b + 1, "GB")},
+                                                    RaiseLimit{60}, kNow);
+                if (!result) {
+                    ++failures;
+                    continue;
+                }
+                results[static_cast<std::size_t>(t * kBatches + b)] = std::move(*result);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_EQ(failures, 0);
+    std::set<std::int64_t> numbers;
+    for (int t = 0; t < kThreads; ++t) {
+        for (int b = 0; b < kBatches; ++b) {
+            const auto& batch = results[static_cast<std::size_t>(t * kBatches + b)];
+            ASSERT_EQ(batch.size(), 2u);
+            EXPECT_EQ(batch[0].row.userId, "t" + std::to_string(t));
+            EXPECT_EQ(batch[0].row.amount, b);
+            EXPECT_EQ(batch[1].row.amount, b + 1);
+            for (const ReportResult& result : batch) EXPECT_TRUE(numbers.insert(result.row.changeSeq).second);
+        }
+    }
+    auto rows = storage->LoadBoard(LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), static_cast<std::size_t>(kThreads * 2));
+    for (const ScoreRow& row : *rows) EXPECT_EQ(row.amount, row.userId.ends_with("x") ? kBatches : kBatches - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,

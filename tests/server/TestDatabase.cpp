@@ -51,7 +51,7 @@ TestDatabase::~TestDatabase() {
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
-    if (!schema.empty()) Execute(adminUrl, "DROP SCHEMA " + schema + " CASCADE");
+    if (!schema.empty()) Execute(adminUrl, "SET client_min_messages TO warning; DROP SCHEMA " + schema + " CASCADE");
 }
 
 std::unique_ptr<Storage> TestDatabase::Open() const { return Storage::Open(url, 4); }
