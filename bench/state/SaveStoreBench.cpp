@@ -72,12 +72,16 @@ Json PlainDocument(const GameData& data) {
     return document;
 }
 
+fs::path MakeFolder(const fs::path& parent) {
+    std::string pattern = (parent / "brevanta_bench_XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : parent;
+}
+
 class Fixture {
 public:
     Fixture() {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-        std::string pattern = (fs::temp_directory_path() / "brevanta_bench_XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+        folder = MakeFolder(fs::temp_directory_path());
         store = std::make_unique<SaveManager>(folder / "SaveFiles", folder / "private" / "SaveFiles");
         store->Start();
         FillLargeProfile(GameData::Instance());
@@ -99,6 +103,21 @@ Fixture& Shared() {
     return fixture;
 }
 
+// The same save into a folder in memory: what the save costs without the disk's syncs.
+class MemoryFolder {
+public:
+    MemoryFolder() : folder(MakeFolder("/dev/shm")), store(folder / "SaveFiles", folder / "private" / "SaveFiles") {
+        store.LoadSave(GameData::Instance());
+    }
+    ~MemoryFolder() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path folder;
+    SaveManager store;
+};
+
 void BM_SaveData(benchmark::State& state) {
     auto& fixture = Shared();
     for (auto _ : state) benchmark::DoNotOptimize(fixture.store->SaveData());
@@ -106,11 +125,29 @@ void BM_SaveData(benchmark::State& state) {
         static_cast<double>(fs::file_size(fixture.store->GetSaveFilePath("game_data")));
 }
 
-// SaveData() without the disk: the record's dictionary and the writer.
+void BM_SaveDataInMemoryFolder(benchmark::State& state) {
+    Shared();
+    if (!fs::is_directory("/dev/shm")) {
+        state.SkipWithError("no /dev/shm on this machine");
+        return;
+    }
+    static MemoryFolder memory;
+    for (auto _ : state) benchmark::DoNotOptimize(memory.store.SaveData());
+}
+
+// SaveData() without the disk: the record's dictionary and the writer, into a
+// fresh string each time or into one kept buffer as the store does.
 void BM_SaveTextOnly(benchmark::State& state) {
     const GameData& data = GameData::Instance();
     Shared();
     for (auto _ : state) benchmark::DoNotOptimize(Utilities::ConvertToJsonString(data.Save(), false));
+}
+
+void BM_SaveTextIntoKeptBuffer(benchmark::State& state) {
+    const GameData& data = GameData::Instance();
+    Shared();
+    std::string text;
+    for (auto _ : state) benchmark::DoNotOptimize(Utilities::ConvertToJsonStringInto(data.Save(), text));
 }
 
 void BM_FullLoad(benchmark::State& state) {
@@ -143,7 +180,9 @@ void BM_PlainJsonRoundTrip(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDataInMemoryFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTextOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTextIntoKeptBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJsonDump<nlohmann::json>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJsonParse<nlohmann::json>)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,9 @@ namespace {
 template <typename T>
 struct Field {
     std::string_view key;
+    // The key as written before its value, in the plain and the embedded form.
+    std::string plainName;
+    std::string embeddedName;
     void (*write)(std::string& out, const T& record);
     void (*writeEmbedded)(std::string& out, const T& record);
     bool (*read)(T& record, simdjson::ondemand::value& value, std::string& error);
@@ -60,24 +63,68 @@ void WriteNumber(std::string& out, Number value) {
     out.append(buffer.data(), result.ptr);
 }
 
-constexpr std::string_view kNeedsEscape{"\"\\\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
-                                         "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f",
-                                         34};
+// Printable ASCII without quote or backslash: written as it is in both forms.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool IsPlainAscii(std::string_view text) {
+    for (const char c : text) {
+        if (!kPlainAscii[static_cast<unsigned char>(c)]) return false;
+    }
+    return true;
+}
 
 template <Form form>
 void WriteString(std::string& out, std::string_view text) {
     out += kQuote<form>;
-    if constexpr (form == Form::plain) {
-        Utilities::AppendJsonEscaped(out, text);
-    } else if (text.find_first_of(kNeedsEscape) == std::string_view::npos) {
-        // Escaping is then the identity, so escaping twice is escaping once.
+    if (IsPlainAscii(text)) {
+        // Nearly every value of the model: no escaping and no UTF-8 check needed.
+        out += text;
+    } else if constexpr (form == Form::plain) {
         Utilities::AppendJsonEscaped(out, text);
     } else {
-        std::string escaped;
-        Utilities::AppendJsonEscaped(escaped, text);
-        Utilities::AppendJsonEscaped(out, escaped);
+        std::string once;
+        Utilities::AppendJsonEscaped(once, text);
+        // Escaping only ever lengthens, so an unchanged length means nothing was
+        // escaped (UTF-8 letters only), and escaping twice is escaping once.
+        if (once.size() == text.size()) {
+            out += once;
+        } else {
+            Utilities::AppendJsonEscaped(out, once);
+        }
     }
     out += kQuote<form>;
+}
+
+// One tile as a whole JSON string: one append instead of a string of one character.
+template <Form form>
+void WriteTile(std::string& out, char16_t unit) {
+    if (unit == 0) {
+        out += form == Form::plain ? R"("\u0000")" : R"(\"\\u0000\")";
+        return;
+    }
+    if (unit < 0x80 && !kPlainAscii[unit]) {
+        WriteString<form>(out, std::string(1, static_cast<char>(unit)));
+        return;
+    }
+    std::array<char, 16> buffer{};
+    std::size_t size = 0;
+    for (const char c : kQuote<form>) buffer[size++] = c;
+    const auto put = [&](unsigned bits) { buffer[size++] = static_cast<char>(bits); };
+    if (unit < 0x80) {
+        put(unit);
+    } else if (unit < 0x800) {
+        put(0xC0 | (unit >> 6)), put(0x80 | (unit & 0x3F));
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        put(0xEF), put(0xBF), put(0xBD);  // a lone surrogate has no UTF-8 form
+    } else {
+        put(0xE0 | (unit >> 12)), put(0x80 | ((unit >> 6) & 0x3F)), put(0x80 | (unit & 0x3F));
+    }
+    for (const char c : kQuote<form>) buffer[size++] = c;
+    out.append(buffer.data(), size);
 }
 
 template <Form form, typename T>
@@ -85,15 +132,7 @@ void WriteValue(std::string& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out += value ? "true" : "false";
     } else if constexpr (std::is_same_v<T, char16_t>) {
-        if (value == 0) {
-            out += form == Form::plain ? R"("\u0000")" : R"(\"\\u0000\")";
-        } else if (value < 0x80) {
-            WriteString<form>(out, std::string_view(reinterpret_cast<const char*>(&value), 1));
-        } else {
-            out += kQuote<form>;
-            AppendUtf8(out, value);
-            out += kQuote<form>;
-        }
+        WriteTile<form>(out, value);
     } else if constexpr (std::is_enum_v<T>) {
         WriteNumber(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_integral_v<T>) {
@@ -131,10 +170,7 @@ void WriteValue(std::string& out, const T& value) {
         for (const auto& field : Fields<T>()) {
             if (!first) out += ',';
             first = false;
-            out += kQuote<form>;
-            out += field.key;
-            out += kQuote<form>;
-            out += ':';
+            out += form == Form::plain ? field.plainName : field.embeddedName;
             (form == Form::plain ? field.write : field.writeEmbedded)(out, value);
         }
         out += '}';
@@ -429,7 +465,8 @@ template <auto Member>
 Field<typename MemberOf<decltype(Member)>::Class> F(std::string_view key) {
     using C = typename MemberOf<decltype(Member)>::Class;
     using M = typename MemberOf<decltype(Member)>::Type;
-    return {key, [](std::string& out, const C& record) { WriteValue<Form::plain, M>(out, record.*Member); },
+    return {key, "\"" + std::string(key) + "\":", "\\\"" + std::string(key) + "\\\":",
+            [](std::string& out, const C& record) { WriteValue<Form::plain, M>(out, record.*Member); },
             [](std::string& out, const C& record) { WriteValue<Form::embedded, M>(out, record.*Member); },
             [](C& record, Node& value, std::string& error) { return ReadValue<M>(value, record.*Member, error); }};
 }

@@ -27,10 +27,26 @@ TEST(ModelJson, RoundTripKeepsEveryFieldKindAndOrder) {
 }
 
 TEST(ModelJson, EmbeddedTextIsThePlainTextEscapedForAString) {
-    const std::vector<LevelsDataBase> list = {testing::FullDataBase()};
+    // Values that need escaping once or twice, clean UTF-8, a broken byte and a lone surrogate.
+    QuestionProgress awkward;
+    awkward.imageName = "quote \" slash \\ line \n bell \x07";
+    awkward.nation = "España";
+    awkward.position = "broken \xFF byte";
+    awkward.word = std::vector<char16_t>{u'\n', u'\x7F', static_cast<char16_t>(0xD800), u'\u00F1'};
+    LevelsDataBase dataBase = testing::FullDataBase();
+    dataBase.levelProgresses[0].levels.push_back(awkward);
+    const std::vector<LevelsDataBase> list = {dataBase};
     std::string escaped;
     Utilities::AppendJsonEscaped(escaped, ToJsonText(list));
     EXPECT_EQ(ToEmbeddedJsonText(list), escaped);
+
+    const auto back = ReadBack(ToJsonText(list));
+    ASSERT_EQ(back.size(), 1u);
+    const QuestionProgress& read = back[0].levelProgresses[0].levels.back();
+    EXPECT_EQ(read.imageName, awkward.imageName);
+    EXPECT_EQ(read.nation, awkward.nation);
+    EXPECT_EQ(read.position, "broken \xEF\xBF\xBD byte");
+    EXPECT_EQ(read.word, (std::vector<char16_t>{u'\n', u'\x7F', u'\uFFFD', u'\u00F1'}));
 }
 
 TEST(ModelJson, WritesFieldsInDeclarationOrderWithNullsAndEmptyTiles) {
