@@ -105,6 +105,9 @@ std::unique_ptr<PostgresStorage> PostgresStorage::Open(const std::string& url, s
             for (PGconn* open : connections) PQfinish(open);
             return nullptr;
         }
+        // Notices ("already exists, skipping") go to our log, not raw to standard error.
+        PQsetNoticeProcessor(
+            connection, [](void*, const char* message) { Log::Debug(std::string("postgresql: ") + message); }, nullptr);
         connections.push_back(connection);
     }
     std::unique_ptr<PostgresStorage> storage(new PostgresStorage(std::move(connections)));
