@@ -125,6 +125,32 @@ TEST(ModelJson, ValueThatCannotBeConvertedFailsTheListAndLeavesItAlone) {
     }
 }
 
+// The reader fills records while it walks the text, so every damaged form of a
+// good text must end in a clean failure (or a valid reading), never a crash,
+// and a failure must leave the list as it was.
+TEST(ModelJson, DamagedTextNeverCrashesAndFailsCleanly) {
+    const std::string good = ToJsonText({testing::FullDataBase()});
+    const std::vector<LevelsDataBase> before = {LevelsDataBase{}};
+    const auto check = [&](const std::string& damaged) {
+        std::vector<LevelsDataBase> list = before;
+        std::string error;
+        const bool read = FromJsonText(damaged, list, error);
+        if (!read) {
+            EXPECT_FALSE(error.empty()) << damaged;
+            EXPECT_EQ(list, before) << damaged;
+        }
+        return read;
+    };
+    // A cut-off text is never a shorter profile.
+    for (std::size_t size = 0; size < good.size(); ++size) EXPECT_FALSE(check(good.substr(0, size))) << size;
+    const std::string replacements = "\"{}[],:\\x0-";
+    for (std::size_t at = 0; at < good.size(); at += 3) {
+        std::string damaged = good;
+        damaged[at] = replacements[at % replacements.size()];
+        check(damaged);
+    }
+}
+
 TEST(ModelJson, NotificationListsRoundTrip) {
     RetentionNotificationObject retention;
     retention.notificationName = "Day7";
