@@ -5,6 +5,7 @@
 #include <fstream>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 
 #include "server/Log.h"
 #include "server/Periods.h"
@@ -105,6 +106,12 @@ bool HttpServer::Run() {
     // Answers are small; waiting to coalesce them only adds latency.
     http->set_tcp_nodelay(true);
     http->set_payload_max_length(kMaxPayloadBytes);
+    // Address reuse for a quick restart, but no port sharing: a second server on
+    // a port in use must fail, not silently take half of the traffic.
+    http->set_socket_options([](int socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     Routes();
 
     int port = config.listenPort;

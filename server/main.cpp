@@ -1,6 +1,7 @@
 // brevanta-server: the studio server the game talks to.
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <csignal>
 #include <pthread.h>
 #include <thread>
@@ -81,15 +82,17 @@ int main(int argc, char** argv) {
     auto storage = server::Storage::Open(config.databaseUrl, config.databaseConnections);
     if (!storage) return 1;
     server::HttpServer http(config, *storage);
+    std::atomic<bool> startFailed{false};
     std::thread stopper([&] {
         int received = 0;
         sigwait(&signals, &received);
-        server::Log::Info("stopping on signal " + std::to_string(received));
+        if (!startFailed) server::Log::Info("stopping on signal " + std::to_string(received));
         http.Stop();
     });
     bool served = http.Run();
     if (!served) {
         // Wake the signal thread so the process can end.
+        startFailed = true;
         pthread_kill(stopper.native_handle(), SIGTERM);
     }
     stopper.join();

@@ -34,7 +34,7 @@ ServerProcess::~ServerProcess() {
 bool ServerProcess::Start() {
     std::filesystem::path portFile = folder / "port";
     std::filesystem::remove(portFile);
-    std::vector<std::string> arguments = {BREVANTA_SERVER_BINARY, "--listen", "127.0.0.1:0",
+    std::vector<std::string> arguments = {BREVANTA_SERVER_BINARY, "--listen", options.listen,
                                           "--db", options.databaseUrl, "--images", (folder / "images").string(),
                                           "--port-file", portFile.string(), "--country-table",
                                           (folder / "countries").string(), "--clock-file",

@@ -18,6 +18,7 @@ class ServerProcess {
 public:
     struct Options {
         std::string databaseUrl;  // empty: a SQLite file in the folder
+        std::string listen = "127.0.0.1:0";
         std::string token = "studio-token-for-tests";
         std::string countryKey = "country-key-for-tests";
         std::string countryTable = "127.0.0.0/8 PT\n";
@@ -32,7 +33,8 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    // Starts (or restarts) the server and waits until it answers; false after 20 s.
+    // Starts (or restarts) the server and waits until it answers; false when it
+    // exits first or after 20 s.
     bool Start();
     void Kill();  // SIGKILL, no clean-up
     void Stop();  // SIGTERM and wait

@@ -309,6 +309,15 @@ TEST_P(ServerTest, OversizedOrUnauthorisedBodiesAreRefusedFromTheirHeaders) {
     for (const auto& [head, expected] : cases) EXPECT_EQ(FirstLineWithoutBody(server->Port(), head), expected) << head;
 }
 
+TEST_P(ServerTest, ASecondServerOnAPortInUseFailsToStart) {
+    auto first = Launch();
+    ServerProcess::Options options;
+    options.listen = "127.0.0.1:" + std::to_string(first->Port());
+    ServerProcess second(options);
+    EXPECT_FALSE(second.Start());
+    EXPECT_NE(second.LogText().find("cannot listen"), std::string::npos) << second.LogText();
+}
+
 TEST_P(ServerTest, TheCountryLookupWantsItsKey) {
     auto server = Launch();
     auto client = server->Client();
