@@ -102,10 +102,18 @@ void InputField::Draw(DrawContext& context) const {
     if (!caretOn || !Focused()) return;
     const Node& label = display.GetNode();
     const Rect box = label.LocalRect();
-    const Vec2 wanted = display.PreferredSize(1e6f);
-    const float height = display.Style().fontSize * 1.2f;
-    const float x = box.x + std::min(wanted.x, box.width) + 2;
-    context.Fill({x, box.y + (box.height - height) * 0.5f, 4, height}, display.GetColor());
+    const TextStyle& style = display.Style();
+    const float width = std::min(display.PreferredSize(1e6f).x, box.width);
+    // Where the line starts as the text engine aligns it; typing extends it at its right end, or
+    // at its left end in right-to-left mode.
+    float start = 0;
+    if (style.align == TextAlign::Center) start = (box.width - width) * 0.5f;
+    if (style.align == TextAlign::Right) start = box.width - width;
+    constexpr float kCaretWidth = 4, kGap = 2;
+    const float end = style.rightToLeft ? start - kGap - kCaretWidth : start + width + kGap;
+    const float x = box.x + std::clamp(end, 0.0f, std::max(0.0f, box.width - kCaretWidth));
+    const float height = style.fontSize * 1.2f;
+    context.Fill({x, box.y + (box.height - height) * 0.5f, kCaretWidth, height}, display.GetColor());
 }
 
 }  // namespace engine

@@ -165,6 +165,36 @@ TEST_F(WidgetTest, AFocusedFieldThatIsHiddenLosesTheFocusAndSaysSo) {
     EXPECT_EQ(ended, (std::vector<std::string>{"Ana"}));
 }
 
+TEST_F(WidgetTest, TheCaretFollowsTheEndOfTheTextAsItIsAligned) {
+    // No text engine here: the text measures nothing, so the caret marks where the text ends.
+    struct Case {
+        TextAlign align;
+        bool rightToLeft;
+        float caretX;
+    };
+    for (const Case& c : {Case{TextAlign::Left, false, 2}, Case{TextAlign::Center, false, 302},
+                          Case{TextAlign::Right, false, 596}, Case{TextAlign::Right, true, 594}}) {
+        Node& field = Box(world.SceneRoot(), "Field", {0, 0, 600, 100});
+        Node& label = field.CreateChild("Text");
+        label.SetAnchors({0, 0}, {1, 1});
+        label.SetSize({0, 0});
+        Text& display = label.AddComponent<Text>();
+        display.SetAlignment(c.align);
+        display.SetRightToLeft(c.rightToLeft);
+        display.SetColor(Color::Hex(0x123456));
+        auto& input = field.AddComponent<InputField>(display);
+        input.Focus();
+        std::vector<float> carets;
+        for (const DrawCommand& command : Draw())
+            if (command.type == DrawCommand::Type::FillRect && command.color == display.GetColor())
+                carets.push_back(command.destination.x);
+        EXPECT_EQ(carets, std::vector<float>{c.caretX}) << "alignment " << static_cast<int>(c.align)
+                                                        << (c.rightToLeft ? " right to left" : "");
+        field.Destroy();
+        Step();
+    }
+}
+
 TEST_F(WidgetTest, ATweenGivenAnotherOwnerStillEndsWithTheNodeItMoves) {
     Node& screen = Box(world.SceneRoot(), "Screen", {0, 0, 1080, 1920});
     Node& coin = Box(screen, "Coin", {0, 0, 50, 50});
