@@ -100,10 +100,23 @@ TEST(ModelJson, KeysInAnyOrderOrEscapedFindTheirFields) {
     EXPECT_EQ(list[0].levelProgresses[0].levelNum, 3);
 }
 
+// Older or hand-edited files hold integers as decimals or strings.
+TEST(ModelJson, IntegersInOtherFormsAreRead) {
+    const auto list = ReadBack(R"([{"dataBase":4.0,"version":1e1,"stars":"12","weekStars":-3,"monthStars":2147483647}])");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].dataBase, 4);
+    EXPECT_EQ(list[0].version, 10);
+    EXPECT_EQ(list[0].stars, 12);
+    EXPECT_EQ(list[0].weekStars, -3);
+    EXPECT_EQ(list[0].monthStars, 2147483647);
+}
+
 TEST(ModelJson, ValueThatCannotBeConvertedFailsTheListAndLeavesItAlone) {
     const char* inputs[] = {
         R"([{"levelProgresses":[{"levels":[{"lifeNum":"many"}]}]}])",
         R"([{"stars":3000000000}])",
+        R"([{"stars":18446744073709551615}])",
+        R"([{"stars":1.5}])",
         R"([{"levelProgresses":[{"levels":[{"word":["AB"]}]}]}])",
         R"([{"levelProgresses":[{"isVip":7}]}])",
         R"([{"levelProgresses":{"not":"a list"}}])",
