@@ -28,7 +28,7 @@ public:
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-    // Taps of the control interface and tests.
+    // A click from code, as a tap would give: only while live and interactable.
     void Click();
 
     unsigned PointerHandling() const override { return HandlesPress; }
