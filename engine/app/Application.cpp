@@ -32,8 +32,10 @@ struct ControlMailbox {
     Application* app = nullptr;
 };
 
+// An answer may echo bytes that are not UTF-8 (a bad command line, a label from outside): they are
+// replaced rather than thrown over.
 void PrintAnswer(const nlohmann::json& answer) {
-    std::cout << answer.dump() << '\n' << std::flush;
+    std::cout << answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
 }
 
 std::optional<Key> KeyOf(SDL_Keycode code) {

@@ -82,6 +82,15 @@ TEST_F(ControlInterfaceTest, EveryCommandAnswersOneLineAndBadOnesDoNotStopThePro
     EXPECT_EQ(run.exitCode, 0);
 }
 
+TEST_F(ControlInterfaceTest, BytesThatAreNotUtf8AreAnsweredAndTheProgramGoesOn) {
+    const ProgramRun run = RunCommands({"dance\xff", "tap Gallery/\xc3", "tree Gallery/Header/Title", "quit"}, folder);
+    ASSERT_EQ(run.answers.size(), 4u);
+    EXPECT_EQ(run.answers[0]["ok"], false);
+    EXPECT_EQ(run.answers[1]["ok"], false);
+    EXPECT_EQ(run.answers[2]["ok"], true);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
 TEST_F(ControlInterfaceTest, TheOverlayBlocksWhatIsBelowUntilClosed) {
     const ProgramRun run = RunCommands({"tap-text Open overlay", "tree Gallery/Overlay",
                                  "tap Gallery/Scroll/Content/Input/Body/Field", "tap-text Close", "tree Gallery/Overlay",
