@@ -118,6 +118,12 @@ void SaveManager::Forget(const ISaveable& saveable) {
 }
 
 std::optional<nlohmann::json> SaveManager::ReadCopy(const std::filesystem::path& path) const {
+    // The reader sizes its buffer from the end offset, which a folder does not have.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        engine::Log::Warning("save file is not a regular file: " + path.string());
+        return std::nullopt;
+    }
     // Read straight into a padded buffer: the parser then needs no copy of its own.
     simdjson::padded_string bytes;
     if (const auto failure = simdjson::padded_string::load(path.string()).get(bytes); failure != simdjson::SUCCESS) {

@@ -134,6 +134,16 @@ TEST_F(SaveManagerTest, LoadFallsBackFromMainToTemporaryToBackup) {
     }
 }
 
+TEST_F(SaveManagerTest, MainThatIsAFolderFallsThroughToTheNextCopy) {
+    fs::create_directories(primary / "r.json");
+    Write(primary / "r_new.json", R"({"value":2})");
+    auto store = MakeStore();
+    const auto loaded = store.LoadSave("r");
+    EXPECT_EQ(loaded ? loaded->value("value", -2) : -1, 2);
+    EXPECT_EQ(events.events, std::vector<std::string>{"error_load_from_new_file"});
+    EXPECT_TRUE(fs::is_directory(primary / "r.json"));
+}
+
 TEST_F(SaveManagerTest, LoadNamesTheCopyItUsed) {
     Write(primary / "r.json", "garbage");
     Write(backup / "r.json", R"({"value":3})");
