@@ -5,13 +5,16 @@
 
 namespace server {
 
-// The schema, one step per version, applied in order by both databases. Only
-// portable SQL here; the one difference (PostgreSQL's sequence) is its own step
-// that SQLite skips, because SQLite numbers changes under its single writer lock.
+// The schema, one step per version, applied in order by both databases, in
+// portable SQL. The change feeds differ, so do their indexes: SQLite numbers
+// changes under its single writer lock and reads them by number; PostgreSQL
+// draws numbers from a sequence and reads changes by writing transaction.
+enum class Dialect { Both, SqliteOnly, PostgresOnly };
+
 struct Migration {
     int version;
     std::string_view sql;
-    bool postgresOnly = false;
+    Dialect dialect = Dialect::Both;
 };
 
 inline const std::vector<Migration>& Migrations() {
@@ -29,8 +32,8 @@ inline const std::vector<Migration>& Migrations() {
                  updated_at BIGINT NOT NULL,
                  write_xid BIGINT NOT NULL DEFAULT 0,
                  PRIMARY KEY (board_type, period, user_id)))"},
-        {2, "CREATE INDEX scores_by_change ON scores (change_seq)"},
-        {3, "CREATE INDEX scores_by_writer ON scores (write_xid)"},
+        {2, "CREATE INDEX scores_by_change ON scores (change_seq)", Dialect::SqliteOnly},
+        {3, "CREATE INDEX scores_by_writer ON scores (write_xid)", Dialect::PostgresOnly},
         {4, R"(CREATE TABLE flagged_reports (
                  seq BIGINT PRIMARY KEY,
                  board_type INTEGER NOT NULL,
@@ -54,7 +57,7 @@ inline const std::vector<Migration>& Migrations() {
                  body TEXT NOT NULL,
                  received BIGINT NOT NULL))"},
         {7, "CREATE INDEX messages_by_id ON messages (doc_id, seq)"},
-        {8, "CREATE SEQUENCE brevanta_seq", true},
+        {8, "CREATE SEQUENCE brevanta_seq", Dialect::PostgresOnly},
     };
     return steps;
 }

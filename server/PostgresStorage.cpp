@@ -1,5 +1,6 @@
 #include "server/PostgresStorage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "server/Log.h"
@@ -155,7 +156,7 @@ bool PostgresStorage::Migrate() {
     std::int64_t version = current.Int(0, 0);
     for (const Migration& step : Migrations()) {
         if (step.version <= version) continue;
-        if (!Exec(connection, std::string(step.sql).c_str())) return false;
+        if (step.dialect != Dialect::SqliteOnly && !Exec(connection, std::string(step.sql).c_str())) return false;
         if (!Run(connection, "INSERT INTO schema_migrations (version) VALUES ($1)", {Number(step.version)}).Ok())
             return false;
     }
@@ -292,8 +293,11 @@ bool PostgresStorage::InsertRows(protocol::LeaderboardType type, const std::stri
         if (!Run(connection, sql.c_str(), params).Ok()) return false;
     }
     // Keep the sequence ahead of the seeded numbers.
-    if (!Exec(connection, "SELECT setval('brevanta_seq', GREATEST((SELECT COALESCE(MAX(change_seq), 1) FROM scores), "
-                          "(SELECT last_value FROM brevanta_seq)))"))
+    std::int64_t highest = 1;
+    for (const ScoreRow& row : rows) highest = std::max({highest, row.changeSeq, row.reachedSeq});
+    if (!Run(connection, "SELECT setval('brevanta_seq', GREATEST($1::bigint, (SELECT last_value FROM brevanta_seq)))",
+             {Number(highest)})
+             .Ok())
         return false;
     return Exec(connection, "COMMIT");
 }

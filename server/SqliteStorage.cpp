@@ -216,7 +216,7 @@ bool SqliteStorage::Migrate() {
     }
     for (const Migration& step : Migrations()) {
         if (step.version <= current) continue;
-        if (!step.postgresOnly && !Execute(std::string(step.sql).c_str())) {
+        if (step.dialect != Dialect::PostgresOnly && !Execute(std::string(step.sql).c_str())) {
             Execute("ROLLBACK");
             return false;
         }
