@@ -298,8 +298,12 @@ void Application::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (ApplySdlEvent(platform->lifecycle, event)) {
-            // Coming back shows the window again: draw it whole.
-            if (!platform->lifecycle.InBackground()) exposed = true;
+            // Going away ends every press (its release never comes); coming back draws the window whole.
+            if (platform->lifecycle.InBackground()) {
+                world->PointerCancelAll();
+            } else {
+                exposed = true;
+            }
             continue;
         }
         switch (event.type) {

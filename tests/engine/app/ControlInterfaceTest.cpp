@@ -190,6 +190,25 @@ TEST_F(WindowTest, TheTreeGivesRectanglesInCanvasUnitsAsHeadlessDoes) {
     EXPECT_EQ(nodes[0]["rect"], json::parse("[100, 200, 300, 400]"));
 }
 
+TEST_F(WindowTest, GoingToTheBackgroundEndsAPressWithoutAClick) {
+    Node& node = app.GetWorld().SceneRoot().CreateChild("Play");
+    node.SetTransform(RectTransform::Fixed({0, 0}, {0, 0}, {400, 400}, {0, 0}));
+    node.AddComponent<Image>().SetRaycastTarget(true);
+    int clicks = 0;
+    node.AddComponent<Button>().onClick.Connect([&clicks] { ++clicks; });
+    const Vec2 at{100, 100};  // window pixels, inside the button at any scale
+    app.GetWorld().PointerDown(0, at);
+    for (const auto windowEvent : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(windowEvent);
+        SDL_PushEvent(&event);
+        app.Loop().RunFrame();
+    }
+    app.GetWorld().PointerUp(0, at);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(WindowTest, AHiddenWindowIsInTheBackgroundAndAShownOneComesBack) {
     const AppLifecycle& lifecycle = app.GetPlatform().lifecycle;
     for (const auto [windowEvent, background] :
