@@ -1,7 +1,8 @@
 // The save store on a large profile: 5,000 questions, half of them opened (board
 // and keyboard filled). SaveData() and a full load are measured beside a plain
 // round trip of the same profile through the JSON library, in one run, so the
-// ratio compares like with like on the same machine.
+// ratio compares like with like on the same machine. The same save into a folder
+// in memory, and the text alone, tell the disk's syncs apart from the store's work.
 
 #include <stdlib.h>
 
@@ -125,6 +126,16 @@ void BM_SaveData(benchmark::State& state) {
         static_cast<double>(fs::file_size(fixture.store->GetSaveFilePath("game_data")));
 }
 
+// The first save of a store, before its buffer has grown: what a save right
+// after the start of the game costs.
+void BM_FirstSaveOfAStore(benchmark::State& state) {
+    auto& fixture = Shared();
+    for (auto _ : state) {
+        SaveManager fresh(fixture.folder / "SaveFiles", fixture.folder / "private" / "SaveFiles");
+        benchmark::DoNotOptimize(fresh.Save(GameData::Instance()));
+    }
+}
+
 void BM_SaveDataInMemoryFolder(benchmark::State& state) {
     Shared();
     if (!fs::is_directory("/dev/shm")) {
@@ -180,6 +191,7 @@ void BM_PlainJsonRoundTrip(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSaveOfAStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDataInMemoryFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTextOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTextIntoKeptBuffer)->Unit(benchmark::kMillisecond);
