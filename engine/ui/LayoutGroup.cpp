@@ -174,7 +174,9 @@ std::pair<int, int> GridLayoutGroup::GridShape(int count, float innerWidth, floa
 
 Vec2 GridLayoutGroup::PreferredSize() const {
     const auto children = LaidOutChildren(GetNode());
-    const Vec2 size = GetNode().Transform().sizeDelta;
+    // The rows depend on the width the grid really has, which a stretching grid does not hold in
+    // its own size.
+    const Vec2 size = GetNode().Size();
     const auto [columns, rows] = GridShape(static_cast<int>(children.size()), size.x - padding.left - padding.right,
                                            size.y - padding.top - padding.bottom);
     const float width = static_cast<float>(columns) * cellSize.x + static_cast<float>(std::max(0, columns - 1)) * cellSpacing.x;

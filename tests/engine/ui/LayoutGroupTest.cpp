@@ -121,6 +121,20 @@ TEST_F(LayoutGroupTest, AContentSizeFitterTakesTheGroupsPreferredHeightInOneLayo
     EXPECT_FALSE(world.LayoutDirty());
 }
 
+TEST_F(LayoutGroupTest, AGridThatStretchesAcrossItsParentIsFittedByItsRealWidth) {
+    // A level grid inside a scroll view: as wide as the screen, as tall as its rows.
+    Node& grid = world.SceneRoot().CreateChild("Levels");
+    grid.SetTransform(RectTransform{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0},
+                                    .anchoredPosition = {0, 0}, .sizeDelta = {0, 10}});
+    auto& group = grid.AddComponent<GridLayoutGroup>();
+    group.cellSize = {200, 200};
+    grid.AddComponent<ContentSizeFitter>();
+    for (int i = 0; i < 10; ++i) grid.CreateChild("Level");
+    Step();
+    EXPECT_NEAR(grid.Size().y, 400, 1e-3);  // five columns of 200 in 1080: two rows
+    EXPECT_EQ(grid.Child(9).LocalRect(), (Rect{800, 200, 200, 200}));
+}
+
 // Labels measured by the real text engine, as the game's screens are.
 class TextLayoutTest : public LayoutGroupTest {
 protected:
