@@ -49,9 +49,11 @@ LayoutSizes MeasureForLayout(const Node& node) {
         sizes.min = group->MinSize();
     } else if (const auto* text = node.GetComponent<Text>(); text != nullptr && text->Enabled()) {
         // The width a label wants is its unwrapped one, or it would stay as narrow as it was laid
-        // out last time; its height is the one at its current width.
+        // out last time; its height is the one at its current width (a stretching label's is its
+        // laid-out one).
         const Vec2 unwrapped = text->PreferredSize(1e6f);
-        const float height = own.x > 0 ? text->PreferredSize(own.x).y : unwrapped.y;
+        const float width = t.anchorMin.x == t.anchorMax.x ? own.x : node.Size().x;
+        const float height = width > 0 ? text->PreferredSize(width).y : unwrapped.y;
         sizes.preferred = {unwrapped.x, height};
         sizes.min = {0, height};
     }

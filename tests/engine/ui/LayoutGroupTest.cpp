@@ -167,5 +167,17 @@ TEST_F(TextLayoutTest, ALabelWhoseTextChangesIsMeasuredAgain) {
     EXPECT_GT(label.Size().x, shortWidth * 4);
 }
 
+TEST_F(TextLayoutTest, AStretchedParagraphIsAsTallAsItsLinesAtItsRealWidth) {
+    Node& popup = Box(world.SceneRoot(), "Popup", {0, 0, 300, 1000});
+    Node& paragraph = popup.CreateChild("Paragraph");
+    paragraph.SetTransform(RectTransform{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0},
+                                         .anchoredPosition = {0, 0}, .sizeDelta = {0, 10}});
+    paragraph.AddComponent<Text>("Guess the footballer from the picture before the time runs out", 40);
+    paragraph.AddComponent<ContentSizeFitter>();
+    Step();
+    const float oneLine = Text::Engine()->Layout("Guess", TextStyle{.fontSize = 40}, {1e6f, 1e6f}).size.y;
+    EXPECT_GT(paragraph.Size().y, oneLine * 3);
+}
+
 }  // namespace
 }  // namespace engine::testing
