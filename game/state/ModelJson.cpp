@@ -60,7 +60,7 @@ template <typename Number>
 void WriteNumber(std::string& out, Number value) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
+    out.append(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
 }
 
 // Printable ASCII without quote or backslash: written as it is in both forms.
