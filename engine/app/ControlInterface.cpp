@@ -29,9 +29,11 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
-const std::string* TextOf(const Node& node) {
+// With `drawnOnly`, only a text that is drawn: its component is live.
+const std::string* TextOf(const Node& node, bool drawnOnly = false) {
     for (const auto& component : node.Components())
-        if (const std::string* text = component->DebugText()) return text;
+        if (const std::string* text = component->DebugText(); text != nullptr && (!drawnOnly || component->IsLive()))
+            return text;
     return nullptr;
 }
 
@@ -83,7 +85,7 @@ Node* FindShownText(Node& node, std::string_view text, bool onButton) {
     if (!node.ActiveInHierarchy() || node.IsDestroyed()) return nullptr;
     for (std::size_t i = node.ChildCount(); i-- > 0;)
         if (Node* found = FindShownText(node.Child(i), text, onButton)) return found;
-    const std::string* own = TextOf(node);
+    const std::string* own = TextOf(node, true);
     return own != nullptr && *own == text && (!onButton || ButtonOf(node) != nullptr) ? &node : nullptr;
 }
 

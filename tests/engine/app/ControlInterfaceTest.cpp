@@ -125,6 +125,11 @@ TEST_F(ControlInterfaceTest, TapTextPressesTheButtonShowingTheTextOverATitleWith
     EXPECT_EQ(answer["path"], "Play Button");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(Run("tap-text Nothing Like It")["ok"], false);
+    // A label that is switched off shows nothing.
+    play.GetNode().Child(0).GetComponent<Text>()->SetEnabled(false);
+    title.GetComponent<Text>()->SetEnabled(false);
+    EXPECT_EQ(Run("tap-text Play")["ok"], false);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlInterfaceTest, HeadlessPostsLeaveNothingBehindInTheEventQueue) {
