@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `make bench`: every benchmark program, then whole-program figures of the game: time to the
-# first frame (headless and in a window under Xvfb) and the CPU share of an idle window.
+# `make bench`: every benchmark program, a load run of the studio server, then whole-program
+# figures of the game: time to the first frame (headless and in a window under Xvfb) and the CPU
+# share of an idle window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${BREVANTA_BIN:-build/default/bin}
@@ -12,6 +13,9 @@ for program in "$bin"/*_bench; do
   echo "== $(basename "$program")"
   "$program" 2>/dev/null
 done
+
+echo "== studio server: 100,000 players on SQLite, 10 s (bench/server/run-load.sh for the larger runs)"
+BREVANTA_BIN="$bin" bash bench/server/run-load.sh --db sqlite --players 100000 --seconds 10
 
 first_frame() {  # prints the milliseconds the program logged for its first frame
   grep -o 'first frame drawn [0-9]* ms' "$1" | grep -o '[0-9]*' | head -n 1
