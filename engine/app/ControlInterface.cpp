@@ -114,7 +114,7 @@ void ControlInterface::Execute(std::string_view line, Reply reply) {
     }
     if (command == "tap") return reply(Tap(rest));
     if (command == "tap-text") return reply(TapText(rest));
-    if (command == "drag") return reply(Drag(rest));
+    if (command == "drag") return Drag(rest, reply);
     if (command == "key") return reply(Key(rest));
     if (command == "type") return reply(Type(rest));
     if (command == "screenshot") return reply(Screenshot(rest));
@@ -177,33 +177,41 @@ json ControlInterface::TapText(std::string_view text) {
     return Error("no shown text '" + std::string(text) + "'");
 }
 
-json ControlInterface::Drag(std::string_view arguments) {
+void ControlInterface::Drag(std::string_view arguments, const Reply& reply) {
     // PATH may contain spaces: the last two words are the distances.
     const auto lastSpace = arguments.rfind(' ');
     const auto middleSpace = lastSpace == std::string_view::npos ? lastSpace : arguments.rfind(' ', lastSpace - 1);
-    if (middleSpace == std::string_view::npos) return Error("drag needs PATH DX DY");
+    if (middleSpace == std::string_view::npos) return reply(Error("drag needs PATH DX DY"));
     const auto dx = ParseNumber(arguments.substr(middleSpace + 1, lastSpace - middleSpace - 1));
     const auto dy = ParseNumber(arguments.substr(lastSpace + 1));
     const std::string_view path = Trim(arguments.substr(0, middleSpace));
-    if (!dx || !dy) return Error("drag needs numeric DX DY");
+    if (!dx || !dy) return reply(Error("drag needs numeric DX DY"));
     World& world = app.GetWorld();
     Node* node = world.Find(path);
-    if (node == nullptr) return Error("no node at '" + std::string(path) + "'");
-    if (!node->ActiveInHierarchy()) return Error("'" + std::string(path) + "' is not shown");
+    if (node == nullptr) return reply(Error("no node at '" + std::string(path) + "'"));
+    if (!node->ActiveInHierarchy()) return reply(Error("'" + std::string(path) + "' is not shown"));
     const std::string nodePath = node->Path();  // the drag may destroy the node
     const Vec2 start = node->WorldBounds().Center();
     const float scale = world.CanvasScale();
     const Vec2 distance{static_cast<float>(*dx) * scale, static_cast<float>(*dy) * scale};
     // A finger takes about a sixth of a second: ten frames of movement, so velocities are real.
-    constexpr int kSteps = 10;
-    world.PointerDown(0, start);
-    for (int i = 1; i <= kSteps; ++i) {
-        app.Advance(Application::kFixedStep);
-        world.PointerMove(0, start + distance * (static_cast<float>(i) / kSteps));
-    }
-    world.PointerUp(0, start + distance);
-    app.Advance(Application::kFixedStep);
-    return json{{"ok", true}, {"path", nodePath}};
+    // The moves go frame by frame, headless on fixed steps and in a window in real time.
+    auto finished = std::make_shared<bool>(false);
+    app.Loop().Routines().Start(MakeRoutine([&world, start, distance, nodePath, reply, finished]() -> Routine {
+        constexpr int kSteps = 10;
+        world.PointerDown(0, start);
+        for (int i = 1; i <= kSteps; ++i) {
+            co_await NextFrame();
+            world.PointerMove(0, start + distance * (static_cast<float>(i) / kSteps));
+        }
+        world.PointerUp(0, start + distance);
+        co_await NextFrame();
+        *finished = true;
+        reply(json{{"ok", true}, {"path", nodePath}});
+    }));
+    if (!app.Options().headless) return;
+    while (!*finished && !app.QuitRequested()) app.Advance(Application::kFixedStep);
+    if (!*finished) reply(Error("the program quit during the drag"));
 }
 
 json ControlInterface::Key(std::string_view name) {

@@ -24,14 +24,14 @@ public:
     explicit ControlInterface(Application& application) : app(application) {}
 
     using Reply = std::function<void(const nlohmann::json& answer)>;
-    // Runs one command line. The reply comes at once, except for `advance` in a window, which
-    // answers when that much real time has passed.
+    // Runs one command line. The reply comes at once, except for `advance` and `drag` in a window,
+    // which answer when that much real time, or the drag's frames, have passed.
     void Execute(std::string_view line, Reply reply);
 
 private:
     nlohmann::json Tap(std::string_view path);
     nlohmann::json TapText(std::string_view text);
-    nlohmann::json Drag(std::string_view arguments);
+    void Drag(std::string_view arguments, const Reply& reply);
     nlohmann::json Key(std::string_view name);
     nlohmann::json Type(std::string_view text);
     nlohmann::json Screenshot(std::string_view file);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/ui/Button.h"
@@ -212,6 +213,29 @@ TEST_F(WindowTest, GoingToTheBackgroundEndsAPressWithoutAClick) {
     }
     app.GetWorld().PointerUp(0, at);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WindowTest, ADragMovesFrameByFrameInRealTimeAsAFingerDoes) {
+    Node& viewport = app.GetWorld().SceneRoot().CreateChild("List");
+    viewport.SetTransform(RectTransform::Fixed({0, 0}, {0, 0}, {1000, 1000}, {0, 0}));
+    Node& content = viewport.CreateChild("Content");
+    content.SetTransform(RectTransform{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0},
+                                       .anchoredPosition = {0, 0}, .sizeDelta = {0, 20000}});
+    auto& scroll = viewport.AddComponent<ScrollView>(&content);
+    app.Loop().RunFrame();
+    bool answered = false;
+    int frames = 0;
+    control.Execute("drag List 0 -300", [&answered](const json& answer) { answered = answer["ok"] == true; });
+    while (!answered && frames < 100) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        app.Loop().RunFrame();
+        ++frames;
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_GE(frames, 10);
+    // 300 units in ten frames of at least 16 ms: under 1900 units a second.
+    EXPECT_GT(scroll.Velocity().y, 500);
+    EXPECT_LT(scroll.Velocity().y, 2000);
 }
 
 TEST_F(WindowTest, AHiddenWindowIsInTheBackgroundAndAShownOneComesBack) {
