@@ -1,6 +1,8 @@
 // Drives the real program headless through its control interface, as a bot or a reviewer does.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +58,10 @@ json FindNode(const json& tree, const std::string& path) {
 class ControlInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id too: two builds' suites may run at once on one machine.
         folder = std::filesystem::temp_directory_path() /
-                 ("brevanta-control-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("brevanta-control-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

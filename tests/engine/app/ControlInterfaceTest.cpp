@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,7 +35,8 @@ protected:
     static std::filesystem::path Folder() {
         return std::filesystem::temp_directory_path() /
                ("brevanta-control-unit-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
     }
     static ApplicationOptions Options() {
         ApplicationOptions options;
@@ -158,7 +160,8 @@ protected:
 
     static std::filesystem::path Folder() {
         return std::filesystem::temp_directory_path() /
-               ("brevanta-window-unit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("brevanta-window-unit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
     }
     static ApplicationOptions Options() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);

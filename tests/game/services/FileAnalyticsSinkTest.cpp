@@ -1,6 +1,7 @@
 #include "game/services/FileAnalyticsSink.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,8 @@ protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  ("brevanta_analytics_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(getpid()));
         fs::remove_all(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
