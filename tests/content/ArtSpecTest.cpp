@@ -9,29 +9,12 @@
 #include "content/art/generator/Picture.h"
 #include "content/art/generator/Templates.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace content::art {
 namespace {
 
-// Collects warnings so a test can see that bad values were reported.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
-            if (level >= engine::LogLevel::Warning) lines.emplace_back(message);
-        });
-    }
-    ~LogCapture() { engine::Log::SetSink(previous); }
-    bool Mentions(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink previous;
-};
+using engine::testing::LogCapture;
 
 TEST(ArtSpec, KnownValuesAreKept) {
     auto art = nlohmann::json::parse(R"({"kind":"legend","colors":["#112233","#FFFFFF"],"flag":"gb-eng","number":9,
@@ -92,8 +75,8 @@ TEST(ArtSpec, BadValuesAreLoggedAndReplacedByDefaults) {
     for (const auto& c : kBadValues) {
         LogCapture log;
         ArtSpec spec = ArtSpec::Read(nlohmann::json::parse(c.art), 4, 7, "f.json question 3");
-        EXPECT_TRUE(log.Mentions(c.mentioned)) << c.art;
-        EXPECT_TRUE(log.Mentions("f.json question 3")) << c.art;
+        EXPECT_TRUE(log.Contains(c.mentioned)) << c.art;
+        EXPECT_TRUE(log.Contains("f.json question 3")) << c.art;
         // Defaults are always usable values.
         EXPECT_NE(spec.kind, "dragon");
         EXPECT_GE(spec.colors.size(), 3u) << c.art;
@@ -152,7 +135,7 @@ TEST(Templates, PlaceholdersAreFilledAndMissingOnesReported) {
     LogCapture log;
     EXPECT_EQ(Templates::Substitute("<a fill=\"{{ink}}\"/>{{ink}}", {{"ink", "#fff"}}, "t"), "<a fill=\"#fff\"/>#fff");
     EXPECT_EQ(Templates::Substitute("x{{nope}}y", {}, "motifs/star"), "xy");
-    EXPECT_TRUE(log.Mentions("motifs/star"));
+    EXPECT_TRUE(log.Contains("motifs/star"));
     EXPECT_EQ(Templates::Substitute("open {{ never closed", {}, "t"), "open {{ never closed");
 }
 

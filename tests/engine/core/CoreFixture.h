@@ -10,34 +10,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::testing {
 
 inline constexpr double kStep = 1.0 / 60.0;
-
-// Keeps warnings and errors written while it lives, and puts the previous sink back.
-class LogCapture {
-public:
-    LogCapture()
-        : previous(Log::SetSink([this](LogLevel level, std::string_view message) {
-              if (level >= LogLevel::Warning) lines.emplace_back(message);
-          })) {}
-    ~LogCapture() { Log::SetSink(previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(std::string_view part) const {
-        for (const auto& line : lines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink previous;
-};
 
 // A tween spec without designated initializers, which warn about every field left out.
 inline TweenSpec MakeTween(double duration, std::function<void(float)> apply = {},

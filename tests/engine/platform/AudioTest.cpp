@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/SdlAudio.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -90,10 +91,7 @@ TEST_F(SdlAudioTest, PlaysEffectsAndMusicOnTheDummyDevice) {
 }
 
 TEST_F(SdlAudioTest, BrokenFilesAreLoggedAndRefused) {
-    std::vector<std::string> warnings;
-    const auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view message) {
-        if (level >= engine::LogLevel::Warning) warnings.emplace_back(message);
-    });
+    engine::testing::LogCapture log;
     {
         engine::SdlAudio audio;
         EXPECT_FALSE(audio.LoadEffect("broken", broken));
@@ -101,7 +99,7 @@ TEST_F(SdlAudioTest, BrokenFilesAreLoggedAndRefused) {
         EXPECT_FALSE(audio.LoadMusic("broken", broken));
         audio.PlayEffect("broken");
     }
-    engine::Log::SetSink(previous);
+    const std::vector<std::string>& warnings = log.lines;
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("broken.wav"), std::string::npos) << warnings[0];
 }

@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -305,13 +306,11 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorResults) {
 }
 
 TEST_F(HttpClientTest, KeysAndPasswordsInAddressesStayOutOfTheLog) {
-    std::vector<std::string> logged;
-    const auto previous =
-        engine::Log::SetSink([&](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+    engine::testing::LogCapture log(engine::LogLevel::Debug);
     const HttpResult result = RunGet(server.Url("/missing?key=s3cret"));
     const HttpResult withUser =
         RunGet("http://player:pa55word@127.0.0.1:" + std::to_string(server.Port()) + "/missing#s3cret");
-    engine::Log::SetSink(previous);
+    const std::vector<std::string> logged = log.lines;
     EXPECT_EQ(result.status, 404);
     EXPECT_EQ(withUser.status, 404) << withUser.message;
     ASSERT_FALSE(logged.empty());

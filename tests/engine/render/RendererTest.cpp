@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/engine/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

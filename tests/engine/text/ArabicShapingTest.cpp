@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Utf8.h"
-#include "tests/engine/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

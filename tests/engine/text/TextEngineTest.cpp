@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/text/ArabicShaping.h"
-#include "tests/engine/render/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

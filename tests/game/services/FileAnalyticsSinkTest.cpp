@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace game {
 namespace {
@@ -108,16 +109,12 @@ TEST_F(FileAnalyticsSinkTest, ALaterRunContinuesTheSameFileAndCountsItsSize) {
 TEST_F(FileAnalyticsSinkTest, AnUnwritableFolderIsReportedOnceAndNothingThrows) {
     fs::create_directories(folder);
     std::ofstream(folder / "blocker") << "a file where the data folder should be";
-    std::vector<std::string> warnings;
-    auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view message) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
-    });
+    engine::testing::LogCapture log;
     FileAnalyticsSink sink(folder / "blocker", Options(1 << 20, 3));
     sink.LogEvent("first_spin", {});
     sink.LogEvent("first_spin", {});
-    engine::Log::SetSink(previous);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("analytics"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("analytics"), std::string::npos);
 }
 
 }  // namespace

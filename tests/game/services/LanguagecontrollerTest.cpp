@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "tests/game/services/FakeServicesProfile.h"
+#include "tests/support/LogCapture.h"
 
 namespace game {
 namespace {
@@ -183,17 +184,13 @@ TEST_F(LanguagecontrollerTest, LocalizeSingleStringFixesLatinRunsInHebrewAndShap
 }
 
 TEST_F(LanguagecontrollerTest, AStoredSlotOutsideTheTableReadsAsEnglishAndIsReported) {
-    std::vector<std::string> warnings;
-    auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view message) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
-    });
+    engine::testing::LogCapture log;
     for (const int slot : {12, -1}) {
         profile.language = slot;
         EXPECT_EQ(Languagecontroller::Text(Languagecontroller::level_title), "LEVEL") << slot;
         EXPECT_EQ(Languagecontroller::Text(Languagecontroller::next_button), "NEXT") << slot;
     }
-    engine::Log::SetSink(previous);
-    EXPECT_EQ(warnings.size(), 2u) << "one warning per bad value, not one per lookup";
+    EXPECT_EQ(log.lines.size(), 2u) << "one warning per bad value, not one per lookup";
 }
 
 TEST_F(LanguagecontrollerTest, AWidgetTakesTheTextDirectionAndOnlyHebrewSpacing) {

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine::testing {
 
-// Collects warnings and errors while alive, so a test can check that a fault was logged.
+// Keeps what is logged at `minimum` or above while it lives, so a test can check that a fault was
+// reported; puts the previous sink back when it goes.
 class LogCapture {
 public:
-    LogCapture()
-        : previous(Log::SetSink([this](LogLevel level, std::string_view message) {
-              if (level >= LogLevel::Warning) lines.emplace_back(message);
+    explicit LogCapture(LogLevel minimum = LogLevel::Warning)
+        : previous(Log::SetSink([this, minimum](LogLevel level, std::string_view message) {
+              if (level >= minimum) lines.emplace_back(message);
           })) {}
     ~LogCapture() { Log::SetSink(previous); }
     LogCapture(const LogCapture&) = delete;
