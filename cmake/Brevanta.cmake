@@ -49,3 +49,21 @@ function(brevanta_test name)
 endfunction()
 
 find_package(GTest REQUIRED)
+
+# brevanta_add_leaf_folders()
+# Adds every folder below the current one that has a CMakeLists.txt (tests/engine/core,
+# bench/server, ...), when its area is among BREVANTA_AREAS: the first word of its path names
+# the area, and app/ and state/ belong to the game.
+function(brevanta_add_leaf_folders)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(folder ${list} DIRECTORY)
+    string(REGEX MATCH "^[a-z]+" area ${folder})
+    if(area STREQUAL "app" OR area STREQUAL "state")
+      set(area game)
+    endif()
+    if(area IN_LIST BREVANTA_AREAS)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
