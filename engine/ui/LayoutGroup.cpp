@@ -162,15 +162,18 @@ std::pair<int, int> GridLayoutGroup::GridShape(int count, float innerWidth, floa
         case Constraint::FixedRowCount: return {(count + n - 1) / n, n};
         case Constraint::Flexible: break;
     }
+    // How many cells fit along a line, between one and all of them (cells of no size all fit).
+    const auto fitting = [count](float room, float cell, float gap) {
+        const float pitch = cell + gap;
+        if (!(pitch > 0)) return count;
+        const float fit = std::floor((room + gap + 0.001f) / pitch);
+        return std::clamp(fit >= static_cast<float>(count) ? count : static_cast<int>(fit), 1, count);
+    };
     if (startAxis == StartAxis::Horizontal) {
-        const int columns = std::max(
-            1, static_cast<int>(std::floor((innerWidth + cellSpacing.x + 0.001f) / (cellSize.x + cellSpacing.x))));
-        const int used = std::min(columns, count);
+        const int used = fitting(innerWidth, cellSize.x, cellSpacing.x);
         return {used, (count + used - 1) / used};
     }
-    const int rows = std::max(
-        1, static_cast<int>(std::floor((innerHeight + cellSpacing.y + 0.001f) / (cellSize.y + cellSpacing.y))));
-    const int used = std::min(rows, count);
+    const int used = fitting(innerHeight, cellSize.y, cellSpacing.y);
     return {(count + used - 1) / used, used};
 }
 

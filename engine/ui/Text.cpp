@@ -25,6 +25,7 @@ TextEngine* Text::Engine() { return sharedEngine; }
 // Layout groups and fitters measure the text, so a new text or style is a layout change.
 void Text::Changed() {
     cacheValid = false;
+    measuredValid = false;
     MarkLayoutDirty();
 }
 
@@ -99,10 +100,14 @@ const TextLayout& Text::LayoutFor(Vec2 boxPixels, float pixelScale) const {
 
 Vec2 Text::PreferredSize(float maxWidth) const {
     if (sharedEngine == nullptr || text.empty()) return {0, 0};
+    // Layout asks on every pass (a scrolling list lays out each frame): measure once per change.
+    if (measuredValid && measuredWidth == maxWidth) return measuredSize;
     TextStyle unbounded = style;
     unbounded.autoSize = false;
-    const TextLayout layout = sharedEngine->Layout(text, unbounded, {maxWidth, 1e6f});
-    return layout.size;
+    measuredSize = sharedEngine->Layout(text, unbounded, {maxWidth, 1e6f}).size;
+    measuredWidth = maxWidth;
+    measuredValid = true;
+    return measuredSize;
 }
 
 float Text::UsedFontSize() const { return cacheValid && cachedScale > 0 ? cached.fontSize / cachedScale : style.fontSize; }

@@ -61,6 +61,9 @@ private:
     mutable Vec2 cachedBox{-1, -1};
     mutable float cachedScale = -1;
     mutable bool cacheValid = false;
+    mutable Vec2 measuredSize;
+    mutable float measuredWidth = -1;
+    mutable bool measuredValid = false;
 };
 
 }  // namespace engine

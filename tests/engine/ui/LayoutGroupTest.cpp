@@ -94,6 +94,13 @@ TEST_F(LayoutGroupTest, GridFillsRowsWithinTheWidth) {
         grid.constraintCount = c.count;
         EXPECT_EQ(grid.GridShape(c.children, 450, 1000), c.shape) << c.children;
     }
+    // Cells of no size, or a box of no width, still give a grid, never a division by zero.
+    grid.constraint = GridLayoutGroup::Constraint::Flexible;
+    grid.cellSize = {0, 0};
+    grid.cellSpacing = {0, 0};
+    EXPECT_EQ(grid.GridShape(5, 450, 1000), (std::pair<int, int>{5, 1}));
+    grid.cellSize = {100, 100};
+    EXPECT_EQ(grid.GridShape(5, 0, 1000), (std::pair<int, int>{1, 5}));
 
     Node& node = Box(world.SceneRoot(), "Grid", {0, 0, 450, 400});
     auto& live = node.AddComponent<GridLayoutGroup>();
