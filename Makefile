@@ -8,9 +8,7 @@ test:
 	bash scripts/test.sh
 
 build:
-	bash scripts/install-deps.sh
-	cmake --preset default >/dev/null
-	cmake --build --preset default -j $$(nproc)
+	bash scripts/build.sh
 
 bench: build
 	bash scripts/bench.sh

@@ -3,8 +3,6 @@
 # SQLite file with the content published to it, and opens the game against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-
 play_dir=${BREVANTA_PLAY_DIR:-$HOME/.local/share/brevanta-play}
 mkdir -p "$play_dir"
 # The studio token and the country lookup's key of this local server: made once, kept private.
@@ -14,8 +12,7 @@ for secret in token country.key; do
   fi
 done
 
-cmake --preset default -DBREVANTA_COUNTRY_KEY_FILE="$play_dir/country.key" >/dev/null
-cmake --build --preset default -j "$(nproc)"
+bash scripts/build.sh -DBREVANTA_COUNTRY_KEY_FILE="$play_dir/country.key"
 
 bin=build/default/bin
 content=build/default/content

@@ -4,11 +4,9 @@
 # unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/build.sh
 
 jobs=$(nproc)
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
 
 pg_dir=""
 if [ -z "${BREVANTA_PG_URL:-}" ]; then
