@@ -30,12 +30,19 @@ void InputRouter::Down(int pointerId, Vec2 pixel) {
     if (press.pressTarget != nullptr) press.pressTarget->OnPointerDown(press.event);
 }
 
-void InputRouter::Move(int pointerId, Vec2 pixel) {
+InputRouter::Press* InputRouter::Follow(int pointerId, Vec2 pixel) {
     const auto it = presses.find(pointerId);
-    if (it == presses.end()) return;
+    if (it == presses.end()) return nullptr;
     Press& press = it->second;
     press.event.delta = pixel - press.event.position;
     press.event.position = pixel;
+    return &press;
+}
+
+void InputRouter::Move(int pointerId, Vec2 pixel) {
+    Press* tracked = Follow(pointerId, pixel);
+    if (tracked == nullptr) return;
+    Press& press = *tracked;
     if (press.dragging) {
         if (press.dragTarget != nullptr) press.dragTarget->OnDrag(press.event);
         return;
@@ -55,11 +62,9 @@ void InputRouter::Move(int pointerId, Vec2 pixel) {
 }
 
 void InputRouter::Up(int pointerId, Vec2 pixel) {
-    const auto it = presses.find(pointerId);
-    if (it == presses.end()) return;
-    Press& press = it->second;
-    press.event.delta = pixel - press.event.position;
-    press.event.position = pixel;
+    Press* tracked = Follow(pointerId, pixel);
+    if (tracked == nullptr) return;
+    Press& press = *tracked;
     if (press.dragging) {
         if (press.dragTarget != nullptr) press.dragTarget->OnEndDrag(press.event);
     } else if (press.pressTarget != nullptr) {

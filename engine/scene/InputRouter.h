@@ -37,6 +37,9 @@ private:
         bool dragging = false;
     };
 
+    // The press of this pointer moved to `pixel`, or nullptr when it has none.
+    Press* Follow(int pointerId, Vec2 pixel);
+
     World& world;
     std::unordered_map<int, Press> presses;
 };
