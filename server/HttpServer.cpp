@@ -417,7 +417,8 @@ void HttpServer::StudioFlagged(const httplib::Request& request, httplib::Respons
                         {"previousAt", report.previousAt},
                         {"country", report.country},
                         {"metadata", report.metadata},
-                        {"received", report.received}});
+                        {"received", report.received},
+                        {"stored", report.stored}});
     }
     Reply(response, 200, Dump(list));
 }

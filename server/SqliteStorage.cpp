@@ -56,7 +56,7 @@ private:
 constexpr int kMaxWalFrames = 10000;
 
 constexpr const char* kRowColumns =
-    "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at";
+    "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at, allowance";
 
 ScoreRow ReadRow(const Statement& statement, int first) {
     ScoreRow row;
@@ -68,20 +68,22 @@ ScoreRow ReadRow(const Statement& statement, int first) {
     row.reachedSeq = statement.Int(first + 5);
     row.changeSeq = statement.Int(first + 6);
     row.updatedAt = statement.Int(first + 7);
+    row.allowance = statement.Int(first + 8);
     return row;
 }
 
 constexpr const char* kUpsertRow =
     "INSERT INTO scores (board_type, period, user_id, amount, secondary_amount, country, metadata, "
-    "reached_seq, change_seq, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+    "reached_seq, change_seq, updated_at, allowance) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
     "ON CONFLICT (board_type, period, user_id) DO UPDATE SET amount = excluded.amount, "
     "secondary_amount = excluded.secondary_amount, country = excluded.country, metadata = excluded.metadata, "
-    "reached_seq = excluded.reached_seq, change_seq = excluded.change_seq, updated_at = excluded.updated_at";
+    "reached_seq = excluded.reached_seq, change_seq = excluded.change_seq, updated_at = excluded.updated_at, "
+    "allowance = excluded.allowance";
 
 void BindRow(Statement& statement, protocol::LeaderboardType type, const std::string& period, const ScoreRow& row) {
     statement.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period).Bind(3, row.userId).Bind(4, row.amount);
     statement.Bind(5, row.secondaryAmount).Bind(6, row.country).Bind(7, row.metadata);
-    statement.Bind(8, row.reachedSeq).Bind(9, row.changeSeq).Bind(10, row.updatedAt);
+    statement.Bind(8, row.reachedSeq).Bind(9, row.changeSeq).Bind(10, row.updatedAt).Bind(11, row.allowance);
 }
 
 std::optional<std::vector<StoredDocument>> ReadDocuments(Statement& statement) {
@@ -274,7 +276,8 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
                                  " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
     Statement upsert(db, Prepare(kUpsertRow));
     Statement flag(db, Prepare("INSERT INTO flagged_reports (seq, board_type, period, user_id, amount, previous_amount, "
-                               "previous_at, country, metadata, received) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+                               "previous_at, country, metadata, received, stored) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     if (!select.Valid() || !upsert.Valid() || !flag.Valid()) return fail();
 
     for (PendingReports* pending : group) {
@@ -288,12 +291,17 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             std::optional<ScoreRow> previous;
             if (code == SQLITE_ROW) previous = ReadRow(select, 0);
 
-            if (previous && !pending->limit.Allows(previous->amount, previous->updatedAt, report.amount, pending->now)) {
+            RaiseDecision decision = JudgeReport(pending->limit, previous, report, pending->now);
+            if (decision.flag) {
                 flag.Reset();
                 flag.Bind(1, ++flagSeq).Bind(2, static_cast<std::int64_t>(report.type)).Bind(3, report.period);
-                flag.Bind(4, report.userId).Bind(5, report.amount).Bind(6, previous->amount).Bind(7, previous->updatedAt);
+                flag.Bind(4, report.userId).Bind(5, report.amount);
+                flag.Bind(6, previous ? previous->amount : 0).Bind(7, previous ? previous->updatedAt : 0);
                 flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending->now);
+                flag.Bind(11, static_cast<std::int64_t>(decision.store));
                 if (!flag.Run()) return fail();
+            }
+            if (!decision.store) {
                 results.push_back({false, *previous});
                 continue;
             }
@@ -306,6 +314,7 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             row.changeSeq = ++seq;
             row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
             row.updatedAt = pending->now;
+            row.allowance = decision.allowance;
             upsert.Reset();
             BindRow(upsert, report.type, report.period, row);
             if (!upsert.Run()) return fail();
@@ -375,7 +384,7 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
 std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t limit) {
     std::lock_guard lock(mutex);
     Statement query(db, Prepare("SELECT board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, "
-                    "received FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
+                    "received, stored FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
     query.Bind(1, static_cast<std::int64_t>(limit));
     std::vector<FlaggedReport> flagged;
     int code;
@@ -383,7 +392,7 @@ std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t lim
         auto type = protocol::LeaderboardTypeFromNumber(query.Int(0));
         if (!type) continue;
         flagged.push_back({*type, query.Text(1), query.Text(2), query.Int(3), query.Int(4), query.Int(5),
-                           query.Text(6), query.Text(7), query.Int(8)});
+                           query.Text(6), query.Text(7), query.Int(8), query.Int(9) != 0});
     }
     if (code != SQLITE_DONE) return std::nullopt;
     return flagged;

@@ -1,10 +1,18 @@
 #include "server/Storage.h"
 
 #include "server/Log.h"
+#include "server/Periods.h"
 #include "server/PostgresStorage.h"
 #include "server/SqliteStorage.h"
 
 namespace server {
+
+RaiseDecision JudgeReport(const RaiseLimit& limit, const std::optional<ScoreRow>& previous, const ScoreReport& report,
+                          std::int64_t now) {
+    std::optional<RaiseLimit::Previous> before;
+    if (previous) before = RaiseLimit::Previous{previous->amount, previous->allowance, previous->updatedAt};
+    return limit.Decide(before, report.amount, now, Periods::StartOf(report.type, now));
+}
 
 std::unique_ptr<Storage> Storage::Open(const std::string& url, std::size_t connections) {
     if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {

@@ -27,6 +27,11 @@ struct ReportResult {
     ScoreRow row;         // the stored row when stored
 };
 
+// The raise bound applied to one report against the row it replaces (absent: the
+// period's first report). Both databases decide with it inside their transaction.
+RaiseDecision JudgeReport(const RaiseLimit& limit, const std::optional<ScoreRow>& previous, const ScoreReport& report,
+                          std::int64_t now);
+
 struct FlaggedReport {
     protocol::LeaderboardType type = protocol::LeaderboardType::AllTime;
     std::string period;
@@ -37,6 +42,7 @@ struct FlaggedReport {
     std::string country;
     std::string metadata;
     std::int64_t received = 0;
+    bool stored = false;  // a first report of its period, stored but above what the period allowed
 };
 
 struct StoredDocument {
