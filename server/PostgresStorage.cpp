@@ -212,17 +212,17 @@ std::optional<std::vector<ReportResult>> PostgresStorage::ApplyReports(const std
         Result stored = Run(
             connection,
             "INSERT INTO scores AS s (board_type, period, user_id, amount, secondary_amount, country, metadata, "
-            "reached_seq, change_seq, updated_at, allowance, write_xid) "
-            "SELECT $1, $2, $3, $4, $5, $6, $7, n, n, $8, $9, pg_current_xact_id()::text::bigint "
+            "reached_seq, change_seq, updated_at, allowance, written_by, write_xid) "
+            "SELECT $1, $2, $3, $4, $5, $6, $7, n, n, $8, $9, $10, pg_current_xact_id()::text::bigint "
             "FROM (SELECT nextval('brevanta_seq') AS n) q "
             "ON CONFLICT (board_type, period, user_id) DO UPDATE SET amount = excluded.amount, "
             "secondary_amount = excluded.secondary_amount, country = excluded.country, metadata = excluded.metadata, "
             "reached_seq = CASE WHEN s.amount = excluded.amount THEN s.reached_seq ELSE excluded.reached_seq END, "
             "change_seq = GREATEST(excluded.change_seq, s.change_seq + 1), updated_at = excluded.updated_at, "
-            "allowance = excluded.allowance, write_xid = excluded.write_xid "
+            "allowance = excluded.allowance, written_by = excluded.written_by, write_xid = excluded.write_xid "
             "RETURNING reached_seq, change_seq",
             {type, report.period, report.userId, Number(report.amount), Number(report.secondaryAmount), report.country,
-             report.metadata, Number(now), Number(decision.allowance)});
+             report.metadata, Number(now), Number(decision.allowance), Number(instanceId)});
         if (!stored.Ok() || stored.Rows() != 1) return std::nullopt;
         ScoreRow row;
         row.userId = report.userId;
@@ -270,9 +270,9 @@ std::optional<ChangeFeed> PostgresStorage::ChangesSince(std::int64_t cursor) {
     Result next = Run(connection, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text::bigint");
     Result rows = Run(connection,
                       (std::string("SELECT board_type, period, ") + kRowColumns +
-                       " FROM scores WHERE write_xid >= $1 ORDER BY change_seq")
+                       " FROM scores WHERE write_xid >= $1 AND written_by <> $2 ORDER BY change_seq")
                           .c_str(),
-                      {Number(cursor)});
+                      {Number(cursor), Number(instanceId)});
     if (!next.Ok() || !rows.Ok() || !Exec(connection, "COMMIT")) return std::nullopt;
     ChangeFeed feed;
     feed.cursor = next.Int(0, 0);

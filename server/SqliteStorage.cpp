@@ -52,8 +52,11 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-// About 40 MB of WAL.
+// About 40 MB of WAL: past it, the checkpointer works until the WAL starts over.
 constexpr int kMaxWalFrames = 10000;
+// About 400 MB: the checkpointer found no pause between commits for that long, and
+// holds the writers back once, rather than let the WAL fill the disk.
+constexpr int kHardWalFrames = 100000;
 
 constexpr const char* kRowColumns =
     "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at, allowance";
@@ -74,16 +77,17 @@ ScoreRow ReadRow(const Statement& statement, int first) {
 
 constexpr const char* kUpsertRow =
     "INSERT INTO scores (board_type, period, user_id, amount, secondary_amount, country, metadata, "
-    "reached_seq, change_seq, updated_at, allowance) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+    "reached_seq, change_seq, updated_at, allowance, written_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
     "ON CONFLICT (board_type, period, user_id) DO UPDATE SET amount = excluded.amount, "
     "secondary_amount = excluded.secondary_amount, country = excluded.country, metadata = excluded.metadata, "
     "reached_seq = excluded.reached_seq, change_seq = excluded.change_seq, updated_at = excluded.updated_at, "
-    "allowance = excluded.allowance";
+    "allowance = excluded.allowance, written_by = excluded.written_by";
 
-void BindRow(Statement& statement, protocol::LeaderboardType type, const std::string& period, const ScoreRow& row) {
+void BindRow(Statement& statement, protocol::LeaderboardType type, const std::string& period, const ScoreRow& row,
+             std::int64_t writer) {
     statement.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period).Bind(3, row.userId).Bind(4, row.amount);
     statement.Bind(5, row.secondaryAmount).Bind(6, row.country).Bind(7, row.metadata);
-    statement.Bind(8, row.reachedSeq).Bind(9, row.changeSeq).Bind(10, row.updatedAt).Bind(11, row.allowance);
+    statement.Bind(8, row.reachedSeq).Bind(9, row.changeSeq).Bind(10, row.updatedAt).Bind(11, row.allowance).Bind(12, writer);
 }
 
 std::optional<std::vector<StoredDocument>> ReadDocuments(Statement& statement) {
@@ -135,7 +139,9 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
     }
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, checkpointDb));
     // A large page cache: reports land on random pages of a table of millions of rows.
-    if (!storage->Execute("PRAGMA synchronous=NORMAL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
+    // FULL: a commit is on the disk before its answer leaves, so an answered report
+    // survives a power cut too. Concurrent batches share one commit, so the rate holds.
+    if (!storage->Execute("PRAGMA synchronous=FULL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
         !storage->Execute("PRAGMA cache_size=-262144") ||
         !storage->Migrate()) {
         Log::Error("sqlite: cannot prepare " + path.string());
@@ -160,22 +166,31 @@ SqliteStorage::~SqliteStorage() {
 }
 
 void SqliteStorage::CheckpointLoop() {
+    auto checkpoint = [this](int& logFrames, int& copiedFrames) {
+        int code = sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (code != SQLITE_OK && code != SQLITE_BUSY) {
+            Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
+            return false;
+        }
+        return true;
+    };
     std::unique_lock lock(checkpointMutex);
     while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
         lock.unlock();
-        // PASSIVE never waits for the writer; what it cannot copy now, it copies next time.
-        int frames = 0;
-        int code = sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
-        if (code != SQLITE_OK && code != SQLITE_BUSY) {
-            Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
-        } else if (frames > kMaxWalFrames) {
-            // Under constant writes a passive copy never catches the writer, and the WAL
-            // only starts over once it is copied whole. The backlog is small by now:
-            // hold the writer for the last pages so the next write starts a fresh WAL.
+        // PASSIVE never waits for a writer, and writers never wait for it: the copy
+        // and its sync run beside the commits. The WAL starts over at the first commit
+        // after a pass that copied everything, so while it is long, passes follow one
+        // another until one lands in a pause between commits.
+        int logFrames = 0;
+        int copiedFrames = 0;
+        bool ok = checkpoint(logFrames, copiedFrames);
+        for (int pass = 0; ok && logFrames > kMaxWalFrames && copiedFrames < logFrames && pass < 1000; ++pass) {
+            ok = checkpoint(logFrames, copiedFrames);
+        }
+        if (ok && logFrames > kHardWalFrames && copiedFrames < logFrames) {
+            Log::Warning("sqlite: the WAL found no pause between commits; holding writers for one checkpoint");
             std::lock_guard writer(mutex);
-            if (sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
-                Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
-            }
+            checkpoint(logFrames, copiedFrames);
         }
         lock.lock();
     }
@@ -272,6 +287,7 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
         seq = top.Int(0);
         flagSeq = top.Int(1);
     }
+    const std::int64_t seqAtStart = seq;
     Statement select(db, Prepare(std::string("SELECT ") + kRowColumns +
                                  " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
     Statement upsert(db, Prepare(kUpsertRow));
@@ -316,7 +332,7 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             row.updatedAt = pending->now;
             row.allowance = decision.allowance;
             upsert.Reset();
-            BindRow(upsert, report.type, report.period, row);
+            BindRow(upsert, report.type, report.period, row, instanceId);
             if (!upsert.Run()) return fail();
             results.push_back({true, row});
         }
@@ -324,6 +340,10 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
     }
     select.Reset();
     if (!Execute("COMMIT")) return fail();
+    // Numbers follow commit order here, so a group that starts where this
+    // instance's last one ended extends a run that holds no other writer's change.
+    if (seqAtStart != ownRun.second) ownRun.first = seqAtStart;
+    ownRun.second = seq;
     return true;
 }
 
@@ -348,9 +368,11 @@ std::optional<std::int64_t> SqliteStorage::ChangeCursor() {
 
 std::optional<ChangeFeed> SqliteStorage::ChangesSince(std::int64_t cursor) {
     std::lock_guard lock(mutex);
+    // Past this instance's own run of changes: the feed reads nothing of what it wrote.
+    if (cursor >= ownRun.first && cursor < ownRun.second) cursor = ownRun.second;
     Statement query(db, Prepare((std::string("SELECT board_type, period, ") + kRowColumns +
-                         " FROM scores WHERE change_seq > ?1 ORDER BY change_seq LIMIT 20000").c_str()));
-    query.Bind(1, cursor);
+                         " FROM scores WHERE change_seq > ?1 AND written_by <> ?2 ORDER BY change_seq LIMIT 20000").c_str()));
+    query.Bind(1, cursor).Bind(2, instanceId);
     ChangeFeed feed;
     feed.cursor = cursor;
     int code;
@@ -372,7 +394,7 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
     Statement upsert(db, Prepare(kUpsertRow));
     for (const ScoreRow& row : rows) {
         upsert.Reset();
-        BindRow(upsert, type, period, row);
+        BindRow(upsert, type, period, row, 0);
         if (!upsert.Run()) {
             Execute("ROLLBACK");
             return false;

@@ -15,9 +15,9 @@ namespace server {
 
 // The embedded store: one SQLite file in WAL mode. One connection behind a
 // mutex, since SQLite has a single writer anyway and the leaderboard reads are
-// served from memory. WAL with synchronous=NORMAL keeps every committed
-// transaction across a crash of the process. The WAL is copied back into the
-// database by a thread of its own, so that no answer waits for that fsync.
+// served from memory. WAL with synchronous=FULL keeps every answered
+// transaction across a power cut. The WAL is copied back into the database by a
+// thread of its own, beside the writers, so that no answer waits for that fsync.
 class SqliteStorage final : public Storage {
 public:
     static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
@@ -65,6 +65,8 @@ private:
 
     std::mutex mutex;
     sqlite3* db;
+    // (first, last]: change numbers that are all this instance's own.
+    std::pair<std::int64_t, std::int64_t> ownRun{0, 0};
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 
     std::mutex queueMutex;

@@ -62,6 +62,7 @@ struct ChangeFeed {
 // Thread-safe.
 class Storage {
 public:
+    Storage();
     virtual ~Storage() = default;
 
     // "sqlite:PATH", a plain path (SQLite), or "postgresql://..." / "postgres://...".
@@ -78,6 +79,8 @@ public:
                                                            const std::string& period) = 0;
     // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
     virtual std::optional<std::int64_t> ChangeCursor() = 0;
+    // Rows other instances changed since the cursor; this one's own writes are
+    // left out, its caller has them already.
     virtual std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) = 0;
     // Seeding for benchmarks: inserts rows as they are (sequence numbers included).
     virtual bool InsertRows(protocol::LeaderboardType type, const std::string& period,
@@ -95,6 +98,10 @@ public:
     virtual std::optional<std::vector<StoredDocument>> ListMessages() = 0;
     // The latest message with that id.
     virtual std::optional<std::optional<std::string>> GetMessage(const std::string& id) = 0;
+
+protected:
+    // Marks the rows this instance writes; random, so instances never need to agree on numbers.
+    const std::int64_t instanceId;
 };
 
 }  // namespace server

@@ -154,6 +154,28 @@ TEST_P(StorageTest, BatchesOverTheSameRowsInOppositeOrdersAllCommit) {
     EXPECT_EQ(failures, 0);
 }
 
+TEST_P(StorageTest, TheFeedLeavesOutAnInstancesOwnWrites) {
+    auto other = database->Open();
+    ASSERT_NE(other, nullptr);
+    auto cursor = storage->ChangeCursor();
+    ASSERT_TRUE(cursor);
+    ASSERT_TRUE(storage->ApplyReports({Report("mine", 1), Report("mine2", 2)}, RaiseLimit{60}, kNow));
+    auto own = storage->ChangesSince(*cursor);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->rows.empty());
+    // Another instance's write shows, and so does its overwrite of one of ours.
+    ASSERT_TRUE(other->ApplyReports({Report("theirs", 3), Report("mine", 4)}, RaiseLimit{60}, kNow));
+    ASSERT_TRUE(storage->ApplyReports({Report("mine3", 5)}, RaiseLimit{60}, kNow));
+    auto feed = storage->ChangesSince(own->cursor);
+    ASSERT_TRUE(feed);
+    std::set<std::string> users;
+    for (const BoardRow& change : feed->rows) users.insert(change.row.userId);
+    EXPECT_EQ(users, (std::set<std::string>{"theirs", "mine"}));
+    auto again = storage->ChangesSince(feed->cursor);
+    ASSERT_TRUE(again);
+    for (const BoardRow& change : again->rows) EXPECT_NE(change.row.userId, "mine3");
+}
+
 TEST_P(StorageTest, DocumentsReplaceAndMessagesWithOneIdAreAllKept) {
     auto absent = storage->GetDocument("General", "generalData");
     ASSERT_TRUE(absent);
