@@ -79,11 +79,28 @@ void FailField(Parsed& parsed, std::string_view field) {
     Fail(parsed, "invalid_field", "missing or invalid field \"" + std::string(field) + "\"");
 }
 
-json RowJson(const ScoreRow& row) {
-    return json{{protocol::kUserId, row.userId},
-                {protocol::kAmount, row.amount},
-                {protocol::kCountry, row.country},
-                {protocol::kMetadata, row.metadata}};
+std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// A read's element, written around the prepared rows rather than parsed into a tree
+// and out again; the keys in the order every other element's have.
+void AppendRead(std::string& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
+    out += R"({"data":{")";
+    out += protocol::kLeaderboardId;
+    out += R"(":)";
+    out += Dump(leaderboardId);
+    out += R"(,")";
+    out += protocol::kResult;
+    out += R"(":)";
+    out += *top.rowsJson;
+    out += R"(,")";
+    out += protocol::kUserResult;
+    out += R"(":)";
+    out += std::to_string(top.userRank);
+    out += R"(},")";
+    out += protocol::kId;
+    out += R"(":)";
+    out += Dump(id);
+    out += '}';
 }
 
 }  // namespace
@@ -202,8 +219,9 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
     std::optional<std::vector<ReportResult>> stored;
     if (!reports.empty()) stored = leaderboards.Report(reports, now);
 
-    json answer = json::array();
+    std::string answer = "[";
     for (const Parsed& item : parsed) {
+        if (answer.size() > 1) answer += ',';
         json element{{protocol::kId, item.id}};
         json data = json::object();
         std::string errorId = item.errorId;
@@ -226,17 +244,15 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
                 data[protocol::kLeaderboardId] = item.currentId;
             }
         } else if (item.kind == Kind::World || item.kind == Kind::Local) {
-            auto ranked = leaderboards.Read(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
-                                            limits.rowLimit, item.userId, now);
+            auto ranked = leaderboards.ReadTop(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
+                                               limits.rowLimit, item.userId, now);
             if (!ranked) {
                 errorId = "storage_unavailable";
                 errorMessage = "the leaderboard could not be read; try again";
             } else {
-                json rows = json::array();
-                for (const ScoreRow& row : ranked->rows) rows.push_back(RowJson(row));
-                data[protocol::kResult] = std::move(rows);
-                data[protocol::kUserResult] = ranked->userRank;
-                data[protocol::kLeaderboardId] = item.currentId;
+                metrics.CountLeaderboardRequest(item.requestType, false);
+                AppendRead(answer, item.id, item.currentId, *ranked);
+                continue;
             }
         }
         if (!errorId.empty()) {
@@ -245,9 +261,10 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
         }
         element[protocol::kData] = std::move(data);
         metrics.CountLeaderboardRequest(item.requestType, !errorId.empty());
-        answer.push_back(std::move(element));
+        answer += Dump(element);
     }
-    return HttpReply{200, answer.dump(-1, ' ', false, json::error_handler_t::replace)};
+    answer += ']';
+    return HttpReply{200, std::move(answer)};
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 
 #include "server/Log.h"
 #include "server/Periods.h"
+#include "server/RowsJson.h"
 
 namespace server {
 
@@ -76,9 +77,63 @@ std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<
         auto board = CurrentBoard(reports[i].type, reports[i].period);
         if (board == nullptr) continue;  // the feed or the next load brings it
         std::unique_lock lock(board->mutex);
-        board->index.Apply((*results)[i].row);
+        Apply(*board, (*results)[i].row);
     }
     return results;
+}
+
+void Leaderboards::Apply(Board& board, const ScoreRow& row) {
+    std::size_t depth = board.preparedDepth.load();
+    const ScoreRow* held = board.index.Find(row.userId);
+    if (held != nullptr && row.changeSeq <= held->changeSeq) return;  // stale
+    // Only a change within a prepared answer's rows makes it stale.
+    auto touch = [&](const std::string& list) {
+        std::int64_t rank = board.index.RankOf(row.userId, list);
+        if (rank >= 0 && static_cast<std::size_t>(rank) < depth) ++board.listVersions[list];
+    };
+    if (depth > 0 && held != nullptr) {
+        std::string country = held->country;
+        touch("");
+        touch(country);
+    }
+    board.index.Apply(row);
+    if (depth > 0) {
+        touch("");
+        touch(row.country);
+    }
+}
+
+std::shared_ptr<const std::string> Leaderboards::PreparedTop(Board& board, const std::string& country,
+                                                             std::size_t limit) {
+    auto version = board.listVersions.find(country);
+    std::uint64_t current = version == board.listVersions.end() ? 0 : version->second;
+    std::lock_guard lock(board.preparedMutex);
+    Prepared& slot = board.prepared[{country, limit}];
+    if (slot.rowsJson && slot.version == current) return slot.rowsJson;
+    // Writers wait for the shared lock held here, so they see the deeper watch first.
+    if (board.preparedDepth.load() < limit) board.preparedDepth = limit;
+    slot.version = current;
+    slot.rowsJson = std::make_shared<const std::string>(RowsJson(board.index.Top(country, limit)));
+    return slot.rowsJson;
+}
+
+std::optional<RankedTop> Leaderboards::ReadTop(protocol::LeaderboardType type, const std::string& period,
+                                               const std::string& country, std::size_t count,
+                                               const std::string& userId, std::int64_t now) {
+    if (period != Periods::CurrentId(type, now)) {
+        auto past = Read(type, period, country, count, userId, now);
+        if (!past) return std::nullopt;
+        std::vector<const ScoreRow*> rows;
+        for (const ScoreRow& row : past->rows) rows.push_back(&row);
+        return RankedTop{std::make_shared<const std::string>(RowsJson(rows)), past->userRank};
+    }
+    auto board = CurrentBoard(type, period);
+    if (board == nullptr) return std::nullopt;
+    std::shared_lock lock(board->mutex);
+    RankedTop top;
+    top.userRank = userId.empty() ? -1 : board->index.RankOf(userId, country);
+    top.rowsJson = PreparedTop(*board, country, count);
+    return top;
 }
 
 std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, const std::string& period,
@@ -126,7 +181,7 @@ bool Leaderboards::PollOnce() {
         }
         for (std::size_t start = 0; start < rows.size(); start += kSlice) {
             std::unique_lock lock(board->mutex);
-            for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) board->index.Apply(*rows[i]);
+            for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) Apply(*board, *rows[i]);
         }
     }
     std::lock_guard lock(feedMutex);

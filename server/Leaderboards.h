@@ -10,6 +10,7 @@
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,13 @@ namespace server {
 // A ranked slice of one list: the first rows and where a player stands.
 struct RankedRows {
     std::vector<ScoreRow> rows;
+    std::int64_t userRank = -1;
+};
+
+// The same for a batch answer: the first rows as their JSON array, prepared once
+// and shared by every read until a change reaches them.
+struct RankedTop {
+    std::shared_ptr<const std::string> rowsJson;
     std::int64_t userRank = -1;
 };
 
@@ -48,21 +56,39 @@ public:
     std::optional<RankedRows> Read(protocol::LeaderboardType type, const std::string& period,
                                    const std::string& country, std::size_t limit, const std::string& userId,
                                    std::int64_t now);
+    // As Read, for the batch answer: the per-request work is the player's own rank.
+    std::optional<RankedTop> ReadTop(protocol::LeaderboardType type, const std::string& period,
+                                     const std::string& country, std::size_t limit, const std::string& userId,
+                                     std::int64_t now);
 
     // Applies the change feed once; the feed thread calls it, tests call it to skip the wait.
     bool PollOnce();
 
 private:
     using BoardKey = std::pair<protocol::LeaderboardType, std::string>;
+    struct Prepared {
+        std::uint64_t version = 0;
+        std::shared_ptr<const std::string> rowsJson;
+    };
     // One period's ranking with its own lock, so writes to one board never hold up reads of another.
     struct Board {
         std::shared_mutex mutex;
         RankIndex index;
+        // Per list (empty: the world), under `mutex`: bumped by a change that reaches
+        // or leaves the first `preparedDepth` rows, the deepest any answer was prepared to.
+        std::unordered_map<std::string, std::uint64_t> listVersions;
+        std::atomic<std::size_t> preparedDepth{0};
+        std::mutex preparedMutex;  // readers share `mutex`, so the answers have a lock of their own
+        std::map<std::pair<std::string, std::size_t>, Prepared> prepared;
     };
 
     // The board of a current period, loaded on first use; nullptr when the database fails.
     // Shared: a reader keeps a board that a roll-over retires meanwhile.
     std::shared_ptr<Board> CurrentBoard(protocol::LeaderboardType type, const std::string& period);
+    // Under the board's exclusive lock.
+    static void Apply(Board& board, const ScoreRow& row);
+    // Under the board's shared lock.
+    static std::shared_ptr<const std::string> PreparedTop(Board& board, const std::string& country, std::size_t limit);
     void FeedLoop();
 
     Storage& storage;
