@@ -56,7 +56,7 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::Leader
         return nullptr;
     }
     auto board = std::make_shared<Board>();
-    for (const ScoreRow& row : *rows) board->index.Apply(row);
+    board->index.Build(*rows);
     Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " +
               std::to_string(rows->size()) + " rows");
     std::unique_lock lock(boardsMutex);
@@ -84,15 +84,15 @@ std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<
 
 void Leaderboards::Apply(Board& board, const ScoreRow& row) {
     std::size_t depth = board.preparedDepth.load();
-    const ScoreRow* held = board.index.Find(row.userId);
-    if (held != nullptr && row.changeSeq <= held->changeSeq) return;  // stale
+    auto held = board.index.Find(row.userId);
+    if (held && row.changeSeq <= held->changeSeq) return;  // stale
     // Only a change within a prepared answer's rows makes it stale.
     auto touch = [&](const std::string& list) {
         std::int64_t rank = board.index.RankOf(row.userId, list);
         if (rank >= 0 && static_cast<std::size_t>(rank) < depth) ++board.listVersions[list];
     };
-    if (depth > 0 && held != nullptr) {
-        std::string country = held->country;
+    if (depth > 0 && held) {
+        std::string country(held->country);
         touch("");
         touch(country);
     }
@@ -123,8 +123,8 @@ std::optional<RankedTop> Leaderboards::ReadTop(protocol::LeaderboardType type, c
     if (period != Periods::CurrentId(type, now)) {
         auto past = Read(type, period, country, count, userId, now);
         if (!past) return std::nullopt;
-        std::vector<const ScoreRow*> rows;
-        for (const ScoreRow& row : past->rows) rows.push_back(&row);
+        std::vector<RankedRow> rows;
+        for (const ScoreRow& row : past->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
         return RankedTop{std::make_shared<const std::string>(RowsJson(rows)), past->userRank};
     }
     auto board = CurrentBoard(type, period);
@@ -141,7 +141,16 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
                                              const std::string& userId, std::int64_t now) {
     auto fill = [&](const RankIndex& board) {
         RankedRows ranked;
-        for (const ScoreRow* row : board.Top(country, count)) ranked.rows.push_back(*row);
+        for (const RankedRow& row : board.Top(country, count)) {
+            ScoreRow copy;
+            copy.userId = row.userId;
+            copy.amount = row.amount;
+            copy.country = row.country;
+            copy.metadata = row.metadata;
+            copy.reachedSeq = row.reachedSeq;
+            copy.changeSeq = row.changeSeq;
+            ranked.rows.push_back(std::move(copy));
+        }
         ranked.userRank = userId.empty() ? -1 : board.RankOf(userId, country);
         return ranked;
     };
@@ -154,7 +163,7 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
     auto rows = storage.LoadBoard(type, period);
     if (!rows) return std::nullopt;
     RankIndex past;
-    for (const ScoreRow& row : *rows) past.Apply(row);
+    past.Build(*rows);
     return fill(past);
 }
 

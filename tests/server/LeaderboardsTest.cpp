@@ -42,8 +42,8 @@ TEST(Leaderboards, PreparedTopRowsFollowEveryChangeThatReachesThem) {
             auto prepared = boards.ReadTop(LeaderboardType::Week, week, list, kDepth, user, kNow);
             auto fresh = boards.Read(LeaderboardType::Week, week, list, kDepth, user, kNow);
             ASSERT_TRUE(prepared && fresh);
-            std::vector<const ScoreRow*> rows;
-            for (const ScoreRow& row : fresh->rows) rows.push_back(&row);
+            std::vector<RankedRow> rows;
+            for (const ScoreRow& row : fresh->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
             ASSERT_EQ(*prepared->rowsJson, RowsJson(rows)) << "round " << round << " list '" << list << "'";
             ASSERT_EQ(prepared->userRank, fresh->userRank) << "round " << round;
         }
