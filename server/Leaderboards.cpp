@@ -1,6 +1,7 @@
 #include "server/Leaderboards.h"
 
 #include <chrono>
+#include <future>
 
 #include "server/Log.h"
 #include "server/Periods.h"
@@ -21,9 +22,24 @@ bool Leaderboards::Start(std::int64_t now) {
         std::lock_guard lock(feedMutex);
         cursor = *start;
     }
+    // The boards load side by side: each is one read and one sort.
+    std::vector<std::future<std::shared_ptr<Board>>> loads;
     for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
-        if (CurrentBoard(type, Periods::CurrentId(type, now)) == nullptr) return false;
+        loads.push_back(std::async(std::launch::async, [this, type, now] {
+            return LoadBoard(type, Periods::CurrentId(type, now));
+        }));
     }
+    bool loaded = true;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        auto board = loads[i].get();
+        protocol::LeaderboardType type = protocol::kLeaderboardTypes[i];
+        if (board == nullptr) {
+            loaded = false;
+        } else {
+            Install(type, Periods::CurrentId(type, now), board);
+        }
+    }
+    if (!loaded) return false;
     if (pollMilliseconds > 0) feed = std::thread([this] { FeedLoop(); });
     return true;
 }
@@ -50,22 +66,34 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::Leader
         auto found = boards.find(key);
         if (found != boards.end()) return found->second;
     }
-    auto rows = storage.LoadBoard(type, period);
-    if (!rows) {
+    auto board = LoadBoard(type, period);
+    if (board != nullptr) Install(type, period, board);
+    return board;
+}
+
+std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::LeaderboardType type, const std::string& period) {
+    auto started = std::chrono::steady_clock::now();
+    RankIndex::Builder builder;
+    if (!storage.ScanBoard(type, period, [&builder](const ScoreRow& row) { builder.Add(row); })) {
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;
     }
     auto board = std::make_shared<Board>();
-    board->index.Build(*rows);
-    Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " +
-              std::to_string(rows->size()) + " rows");
+    std::size_t count = builder.Size();
+    board->index.Build(std::move(builder));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " + std::to_string(count) +
+              " rows in " + std::to_string(took.count()) + " ms");
+    return board;
+}
+
+void Leaderboards::Install(protocol::LeaderboardType type, const std::string& period, std::shared_ptr<Board> board) {
     std::unique_lock lock(boardsMutex);
     // A new period of a type retires the older ones (their ids sort by time); the rows stay in the database.
     for (auto it = boards.begin(); it != boards.end();) {
         it = it->first.first == type && it->first.second < period ? boards.erase(it) : std::next(it);
     }
-    boards.emplace(key, board);
-    return board;
+    boards.emplace(BoardKey{type, period}, std::move(board));
 }
 
 std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<ScoreReport>& reports,

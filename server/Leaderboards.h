@@ -85,6 +85,9 @@ private:
     // The board of a current period, loaded on first use; nullptr when the database fails.
     // Shared: a reader keeps a board that a roll-over retires meanwhile.
     std::shared_ptr<Board> CurrentBoard(protocol::LeaderboardType type, const std::string& period);
+    // Reads and ranks one board; nullptr (logged) when the database fails.
+    std::shared_ptr<Board> LoadBoard(protocol::LeaderboardType type, const std::string& period);
+    void Install(protocol::LeaderboardType type, const std::string& period, std::shared_ptr<Board> board);
     // Under the board's exclusive lock.
     static void Apply(Board& board, const ScoreRow& row);
     // Under the board's shared lock.

@@ -240,17 +240,15 @@ std::optional<std::vector<ReportResult>> PostgresStorage::ApplyReports(const std
     return results;
 }
 
-std::optional<std::vector<ScoreRow>> PostgresStorage::LoadBoard(protocol::LeaderboardType type,
-                                                                const std::string& period) {
+bool PostgresStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                                const std::function<void(const ScoreRow&)>& visit) {
     Lease lease(*this);
     Result result = Run(lease.Get(),
                         (std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = $1 AND period = $2").c_str(),
                         {Number(static_cast<std::int64_t>(type)), period});
-    if (!result.Ok()) return std::nullopt;
-    std::vector<ScoreRow> rows;
-    rows.reserve(static_cast<std::size_t>(result.Rows()));
-    for (int i = 0; i < result.Rows(); ++i) rows.push_back(ReadRow(result, i, 0));
-    return rows;
+    if (!result.Ok()) return false;
+    for (int i = 0; i < result.Rows(); ++i) visit(ReadRow(result, i, 0));
+    return true;
 }
 
 // The cursor is the oldest transaction still running when the feed was read:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 namespace server {
 namespace {
@@ -57,21 +58,44 @@ void RankIndex::Grow() {
     for (std::uint32_t slot = 0; slot < rows.size(); ++slot) AddToTable(slot);
 }
 
+RankIndex::Builder::Builder() = default;
+RankIndex::Builder::~Builder() = default;
+RankIndex::Builder::Builder(Builder&&) noexcept = default;
+RankIndex::Builder& RankIndex::Builder::operator=(Builder&&) noexcept = default;
+RankIndex::~RankIndex() = default;
+
+void RankIndex::Builder::Add(const ScoreRow& row) {
+    if (rows.size() >= kNoSlot - 1) return;  // four billion players: the rest wait for their next report
+    rows.push_back(MakeRow(row));
+    auto number = countryNumbers.find(row.country);
+    if (number == countryNumbers.end()) {
+        // Countries are two letters; a table past 65,536 of them keeps the rest with the last.
+        auto next = static_cast<std::uint16_t>(std::min<std::size_t>(countryNames.size(), UINT16_MAX));
+        if (next == countryNames.size()) countryNames.push_back(row.country);
+        number = countryNumbers.emplace(row.country, next).first;
+    }
+    countryOf.push_back(number->second);
+}
+
 void RankIndex::Build(const std::vector<ScoreRow>& source) {
-    rows.clear();
-    rows.reserve(source.size());
-    for (const ScoreRow& row : source) rows.push_back(MakeRow(row));
-    table.clear();
-    Grow();
+    Builder builder;
+    for (const ScoreRow& row : source) builder.Add(row);
+    Build(std::move(builder));
+}
+
+void RankIndex::Build(Builder builder) {
+    rows = std::move(builder.rows);
     std::vector<OrderedList::Entry> order(rows.size());
     for (std::uint32_t slot = 0; slot < rows.size(); ++slot) order[slot] = {rows[slot].Key(), slot};
+    table.clear();
+    Grow();
     std::sort(order.begin(), order.end());
     world.Assign(order);
     // The same order split by country keeps each list sorted.
-    std::map<std::string, std::vector<OrderedList::Entry>, std::less<>> split;
-    for (const OrderedList::Entry& entry : order) split[std::string(rows[entry.slot].Country())].push_back(entry);
+    std::vector<std::vector<OrderedList::Entry>> split(builder.countryNames.size());
+    for (const OrderedList::Entry& entry : order) split[builder.countryOf[entry.slot]].push_back(entry);
     byCountry.clear();
-    for (auto& [country, entries] : split) byCountry[country].Assign(entries);
+    for (std::size_t i = 0; i < split.size(); ++i) byCountry[builder.countryNames[i]].Assign(split[i]);
 }
 
 bool RankIndex::Apply(const ScoreRow& row) {

@@ -30,13 +30,37 @@ struct RankedRow {
 // as much as its text. Positions and the first N rows come in logarithmic time
 // at a million rows. Not thread-safe: the owner locks.
 class RankIndex {
+    struct Row;
+
 public:
+    // Gathers the rows of a bulk build, one per player, as a database hands them over.
+    class Builder {
+    public:
+        Builder();
+        ~Builder();
+        Builder(Builder&&) noexcept;
+        Builder& operator=(Builder&&) noexcept;
+        void Add(const ScoreRow& row);
+        std::size_t Size() const { return countryOf.size(); }
+
+    private:
+        friend class RankIndex;
+        std::vector<Row> rows;
+        // Countries numbered as they come, so the build splits the sorted order
+        // by a small array instead of reading each row's text again.
+        std::vector<std::uint16_t> countryOf;
+        std::vector<std::string> countryNames;
+        std::map<std::string, std::uint16_t, std::less<>> countryNumbers;
+    };
+
     RankIndex() = default;
+    ~RankIndex();
     RankIndex(const RankIndex&) = delete;
     RankIndex& operator=(const RankIndex&) = delete;
 
-    // Replaces the contents with these rows (one per player), sorting once and
-    // filling the lists in order: much faster than applying them one by one.
+    // Replaces the contents with the gathered rows, sorting once and filling the
+    // lists in order: much faster than applying them one by one.
+    void Build(Builder builder);
     void Build(const std::vector<ScoreRow>& rows);
     // Stores the row, replacing the player's older one; a row whose changeSeq is
     // not newer than the one held is stale and ignored. Returns whether it was applied.

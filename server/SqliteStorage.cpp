@@ -42,6 +42,10 @@ public:
         sqlite3_clear_bindings(statement);
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(statement, column); }
+    void TextInto(int column, std::string& out) const {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        out.assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<std::size_t>(sqlite3_column_bytes(statement, column)) : 0);
+    }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(statement, column);
         return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
@@ -61,17 +65,21 @@ constexpr int kHardWalFrames = 100000;
 constexpr const char* kRowColumns =
     "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at, allowance";
 
-ScoreRow ReadRow(const Statement& statement, int first) {
-    ScoreRow row;
-    row.userId = statement.Text(first);
+void ReadRowInto(const Statement& statement, int first, ScoreRow& row) {
+    statement.TextInto(first, row.userId);
     row.amount = statement.Int(first + 1);
     row.secondaryAmount = statement.Int(first + 2);
-    row.country = statement.Text(first + 3);
-    row.metadata = statement.Text(first + 4);
+    statement.TextInto(first + 3, row.country);
+    statement.TextInto(first + 4, row.metadata);
     row.reachedSeq = statement.Int(first + 5);
     row.changeSeq = statement.Int(first + 6);
     row.updatedAt = statement.Int(first + 7);
     row.allowance = statement.Int(first + 8);
+}
+
+ScoreRow ReadRow(const Statement& statement, int first) {
+    ScoreRow row;
+    ReadRowInto(statement, first, row);
     return row;
 }
 
@@ -137,7 +145,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
         sqlite3_close(db);
         return nullptr;
     }
-    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, checkpointDb));
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(path, db, checkpointDb));
     // A large page cache: reports land on random pages of a table of millions of rows.
     // FULL: a commit is on the disk before its answer leaves, so an answered report
     // survives a power cut too. Concurrent batches share one commit, so the rate holds.
@@ -150,8 +158,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
     return storage;
 }
 
-SqliteStorage::SqliteStorage(sqlite3* db_, sqlite3* checkpointDb_)
-    : db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
+SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_)
+    : path(std::move(path_)), db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
 
 SqliteStorage::~SqliteStorage() {
     {
@@ -347,16 +355,38 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
     return true;
 }
 
-std::optional<std::vector<ScoreRow>> SqliteStorage::LoadBoard(protocol::LeaderboardType type,
-                                                              const std::string& period) {
-    std::lock_guard lock(mutex);
-    Statement query(db, Prepare((std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2").c_str()));
-    query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
-    std::vector<ScoreRow> rows;
+bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                              const std::function<void(const ScoreRow&)>& visit) {
+    // A reading connection of its own: boards load side by side, and writers
+    // carry on meanwhile (WAL readers see the last commit before they began).
+    sqlite3* reader = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Log::Error("sqlite: cannot open " + path.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
+        sqlite3_close(reader);
+        return false;
+    }
+    sqlite3_busy_timeout(reader, 5000);
+    sqlite3_exec(reader, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2";
+    if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+        sqlite3_close(reader);
+        return false;
+    }
     int code;
-    while ((code = query.Step()) == SQLITE_ROW) rows.push_back(ReadRow(query, 0));
-    if (code != SQLITE_DONE) return std::nullopt;
-    return rows;
+    {
+        Statement query(reader, statement);
+        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+        ScoreRow row;  // reused: its strings keep their room from one row to the next
+        while ((code = query.Step()) == SQLITE_ROW) {
+            ReadRowInto(query, 0, row);
+            visit(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(reader);
+    return code == SQLITE_DONE;
 }
 
 std::optional<std::int64_t> SqliteStorage::ChangeCursor() {

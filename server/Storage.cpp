@@ -29,6 +29,12 @@ std::int64_t NewInstanceId() {
 
 Storage::Storage() : instanceId(NewInstanceId()) {}
 
+std::optional<std::vector<ScoreRow>> Storage::LoadBoard(protocol::LeaderboardType type, const std::string& period) {
+    std::vector<ScoreRow> rows;
+    if (!ScanBoard(type, period, [&rows](const ScoreRow& row) { rows.push_back(row); })) return std::nullopt;
+    return rows;
+}
+
 std::unique_ptr<Storage> Storage::Open(const std::string& url, std::size_t connections) {
     if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
         return PostgresStorage::Open(url, connections);

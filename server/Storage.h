@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,8 +76,11 @@ public:
     virtual std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                                   const RaiseLimit& limit,
                                                                   std::int64_t now) = 0;
-    virtual std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type,
-                                                           const std::string& period) = 0;
+    std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type, const std::string& period);
+    // Hands every row of the board to `visit`, one reused row at a time, without
+    // holding them all; false (logged) when the database fails.
+    virtual bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                           const std::function<void(const ScoreRow&)>& visit) = 0;
     // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
     virtual std::optional<std::int64_t> ChangeCursor() = 0;
     // Rows other instances changed since the cursor; this one's own writes are
