@@ -12,6 +12,7 @@ struct ServerConfig {
     std::string listenHost = "127.0.0.1";
     int listenPort = 8640;
     std::string databaseUrl;
+    std::string rankUrl;  // empty: rankings in memory; "redis://HOST:PORT": in Redis
     std::filesystem::path imagesDir;
     std::optional<std::filesystem::path> tokenFile;
     std::optional<std::filesystem::path> countryKeyFile;

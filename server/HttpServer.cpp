@@ -67,7 +67,7 @@ HttpServer::HttpServer(const ServerConfig& config_, Storage& storage_)
     : config(config_),
       storage(storage_),
       clock(config_.clockFile, config_.clockOffset),
-      leaderboards(storage_, RaiseLimit{config_.maxRaisePerMinute}, config_.pollMilliseconds),
+      leaderboards(storage_, RaiseLimit{config_.maxRaisePerMinute}, config_.pollMilliseconds, config_.rankUrl),
       batches(leaderboards, metrics, BatchHandler::Limits{config_.leaderboardLimit, config_.maxAmount}),
       pictures(config_.imagesDir),
       messageLimiter(config_.messagesPerMinute),

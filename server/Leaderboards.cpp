@@ -9,12 +9,28 @@
 
 namespace server {
 
-Leaderboards::Leaderboards(Storage& storage_, RaiseLimit limit_, int pollMilliseconds_)
-    : storage(storage_), limit(limit_), pollMilliseconds(pollMilliseconds_) {}
+Leaderboards::Leaderboards(Storage& storage_, RaiseLimit limit_, int pollMilliseconds_, std::string rankUrl_)
+    : storage(storage_), limit(limit_), pollMilliseconds(pollMilliseconds_), rankUrl(std::move(rankUrl_)) {}
 
 Leaderboards::~Leaderboards() { Stop(); }
 
 bool Leaderboards::Start(std::int64_t now) {
+    if (!rankUrl.empty()) {
+        redis = RedisRanking::Connect(rankUrl, 16);
+        if (redis == nullptr) return false;
+        for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
+            if (!RebuildInRedis(type, Periods::CurrentId(type, now))) return false;
+        }
+        // An instance killed between its commit and its Redis write left Redis a
+        // row behind the database: the boards are applied over once more, beside
+        // the answers (newer rows in Redis stay as they are).
+        feed = std::thread([this, now] {
+            for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
+                CopyToRedis(type, Periods::CurrentId(type, now));
+            }
+        });
+        return true;
+    }
     // The cursor is taken before the loads, so nothing committed in between is missed.
     auto start = storage.ChangeCursor();
     if (!start) return false;
@@ -100,6 +116,22 @@ std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<
                                                               std::int64_t now) {
     auto results = storage.ApplyReports(reports, limit, now);
     if (!results) return std::nullopt;
+    if (redis) {
+        std::map<BoardKey, std::vector<const ScoreRow*>> byBoard;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            if ((*results)[i].stored) byBoard[{reports[i].type, reports[i].period}].push_back(&(*results)[i].row);
+        }
+        for (const auto& [key, rows] : byBoard) {
+            // Stored is stored: the database holds the report, and the board is
+            // rebuilt from it before it is read again.
+            if (!redis->Apply(key.first, key.second, rows)) {
+                Log::Warning("leaderboards: Redis missed a write; the board is rebuilt before its next read");
+                std::lock_guard lock(rebuildMutex);
+                missedWrites.insert(key);
+            }
+        }
+        return results;
+    }
     for (std::size_t i = 0; i < reports.size(); ++i) {
         if (!(*results)[i].stored) continue;
         auto board = CurrentBoard(reports[i].type, reports[i].period);
@@ -148,6 +180,13 @@ std::shared_ptr<const std::string> Leaderboards::PreparedTop(Board& board, const
 std::optional<RankedTop> Leaderboards::ReadTop(protocol::LeaderboardType type, const std::string& period,
                                                const std::string& country, std::size_t count,
                                                const std::string& userId, std::int64_t now) {
+    if (redis && period == Periods::CurrentId(type, now)) {
+        auto ranked = ReadRedis(type, period, country, count, userId);
+        if (!ranked) return std::nullopt;
+        std::vector<RankedRow> rows;
+        for (const ScoreRow& row : ranked->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
+        return RankedTop{std::make_shared<const std::string>(RowsJson(rows)), ranked->userRank};
+    }
     if (period != Periods::CurrentId(type, now)) {
         auto past = Read(type, period, country, count, userId, now);
         if (!past) return std::nullopt;
@@ -182,6 +221,11 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
         ranked.userRank = userId.empty() ? -1 : board.RankOf(userId, country);
         return ranked;
     };
+    if (redis && period == Periods::CurrentId(type, now)) {
+        auto ranked = ReadRedis(type, period, country, count, userId);
+        if (!ranked) return std::nullopt;
+        return RankedRows{std::move(ranked->rows), ranked->userRank};
+    }
     if (period == Periods::CurrentId(type, now)) {
         auto board = CurrentBoard(type, period);
         if (board == nullptr) return std::nullopt;
@@ -195,7 +239,69 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
     return fill(past);
 }
 
+std::optional<RedisRanking::Ranked> Leaderboards::ReadRedis(protocol::LeaderboardType type, const std::string& period,
+                                                            const std::string& country, std::size_t count,
+                                                            const std::string& userId) {
+    bool missed;
+    {
+        std::lock_guard lock(rebuildMutex);
+        missed = missedWrites.contains({type, period});
+    }
+    if (missed && !RebuildInRedis(type, period)) return std::nullopt;
+    auto ranked = redis->Read(type, period, country, count, userId);
+    if (ranked && ranked->missing) {
+        // Redis lost the board (a restart without its files, an eviction): the database has it.
+        if (!RebuildInRedis(type, period)) return std::nullopt;
+        ranked = redis->Read(type, period, country, count, userId);
+        if (ranked && ranked->missing) return std::nullopt;
+    }
+    return ranked;
+}
+
+bool Leaderboards::RebuildInRedis(protocol::LeaderboardType type, const std::string& period) {
+    std::lock_guard lock(rebuildMutex);
+    auto loaded = redis->Loaded(type, period);
+    if (!loaded) return false;
+    // Whole and up to date (perhaps another reader rebuilt it meanwhile).
+    if (*loaded && !missedWrites.contains({type, period})) return true;
+    if (!CopyToRedis(type, period) || !redis->MarkLoaded(type, period)) return false;
+    missedWrites.erase({type, period});
+    return true;
+}
+
+bool Leaderboards::CopyToRedis(protocol::LeaderboardType type, const std::string& period) {
+    // The rows apply over whatever Redis holds: a newer row written by another
+    // instance meanwhile stays, an older one is replaced.
+    auto started = std::chrono::steady_clock::now();
+    std::vector<ScoreRow> batch;
+    std::size_t count = 0;
+    bool applied = true;
+    constexpr std::size_t kBatch = 500;
+    bool scanned = storage.ScanBoard(type, period, [&](const ScoreRow& row) {
+        batch.push_back(row);
+        if (batch.size() < kBatch) return;
+        std::vector<const ScoreRow*> rows;
+        for (const ScoreRow& held : batch) rows.push_back(&held);
+        applied = applied && redis->Apply(type, period, rows);
+        count += batch.size();
+        batch.clear();
+    });
+    std::vector<const ScoreRow*> rows;
+    for (const ScoreRow& held : batch) rows.push_back(&held);
+    applied = applied && redis->Apply(type, period, rows);
+    count += batch.size();
+    if (!scanned || !applied) {
+        Log::Error("leaderboards: cannot copy " + Periods::TypeName(type) + " " + period + " to Redis");
+        return false;
+    }
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log::Info("leaderboards: copied " + Periods::TypeName(type) + " " + period + " to Redis, " +
+              std::to_string(count) + " rows in " + std::to_string(took.count()) + " ms");
+    return true;
+}
+
 bool Leaderboards::PollOnce() {
+    if (redis) return true;  // every instance writes to Redis itself
     std::int64_t from;
     {
         std::lock_guard lock(feedMutex);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "server/RankIndex.h"
+#include "server/RedisRanking.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -35,9 +37,12 @@ struct RankedTop {
 // The current period of each leaderboard type, ranked in memory and kept in
 // step with the database: this instance's own writes apply at once, other
 // instances' writes arrive through the change feed, polled a few times a second.
+// With a Redis address, the rankings live in Redis instead, shared by every
+// instance, and this one keeps no copy.
 class Leaderboards {
 public:
-    Leaderboards(Storage& storage, RaiseLimit limit, int pollMilliseconds);
+    // `rankUrl`: empty (in memory) or "redis://HOST:PORT".
+    Leaderboards(Storage& storage, RaiseLimit limit, int pollMilliseconds, std::string rankUrl = "");
     ~Leaderboards();
     Leaderboards(const Leaderboards&) = delete;
     Leaderboards& operator=(const Leaderboards&) = delete;
@@ -93,10 +98,22 @@ private:
     // Under the board's shared lock.
     static std::shared_ptr<const std::string> PreparedTop(Board& board, const std::string& country, std::size_t limit);
     void FeedLoop();
+    // Redis: the board's rows from the database, applied over what Redis holds,
+    // when Redis lost the board or missed a write; false (logged) on failure.
+    bool RebuildInRedis(protocol::LeaderboardType type, const std::string& period);
+    // Applies every row of the board from the database to Redis, over what it holds.
+    bool CopyToRedis(protocol::LeaderboardType type, const std::string& period);
+    std::optional<RedisRanking::Ranked> ReadRedis(protocol::LeaderboardType type, const std::string& period,
+                                                  const std::string& country, std::size_t limit,
+                                                  const std::string& userId);
 
     Storage& storage;
     RaiseLimit limit;
     int pollMilliseconds;
+    std::string rankUrl;
+    std::unique_ptr<RedisRanking> redis;
+    std::mutex rebuildMutex;  // one rebuild at a time; guards `missedWrites`
+    std::set<BoardKey> missedWrites;  // boards whose Redis copy missed a write
 
     std::shared_mutex boardsMutex;  // guards the map; each board has its own lock
     std::map<BoardKey, std::shared_ptr<Board>> boards;

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     app.add_option("--listen", listen, "ADDR:PORT to listen on (port 0 picks a free one)")->required();
     app.add_option("--db", config.databaseUrl, "sqlite:PATH, a plain path, or postgresql://...")->required();
     app.add_option("--images", images, "folder of the picture host")->required();
+    app.add_option("--rank", config.rankUrl, "redis://HOST:PORT to keep the rankings in Redis, shared by instances");
     app.add_option("--token-file", tokenFile, "file holding the studio token");
     app.add_option("--country-key-file", countryKeyFile, "file holding the country lookup's access key");
     app.add_option("--country-table", countryTable, "file of \"CIDR CC\" lines");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <hiredis/hiredis.h>
 #include <random>
+#include <unistd.h>
 
 #include "server/Leaderboards.h"
 #include "server/Periods.h"
@@ -73,6 +75,118 @@ TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
     ASSERT_TRUE(third);
     EXPECT_NE(third->rowsJson.get(), first->rowsJson.get());
     EXPECT_EQ(third->userRank, 0);
+}
+
+// BREVANTA_REDIS_URL (scripts/start-redis.sh prints it) names a throwaway Redis;
+// each test keeps to a key space of its own.
+std::string RedisUrl() {
+    static int tests = 0;
+    const char* url = std::getenv("BREVANTA_REDIS_URL");
+    if (url == nullptr || *url == '\0') return "";
+    return std::string(url) + "/test" + std::to_string(getpid()) + "_" + std::to_string(++tests);
+}
+
+// The reference: the latest rows from the database, sorted the slow way.
+std::vector<ScoreRow> Sorted(Storage& storage, const std::string& period, const std::string& country) {
+    std::vector<ScoreRow> rows;
+    auto board = storage.LoadBoard(LeaderboardType::Week, period);
+    EXPECT_TRUE(board);
+    for (ScoreRow& row : board.value_or(std::vector<ScoreRow>{})) {
+        if (country.empty() || row.country == country) rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
+        return a.amount != b.amount ? a.amount > b.amount : a.reachedSeq < b.reachedSeq;
+    });
+    return rows;
+}
+
+void ExpectRanking(Leaderboards& boards, Storage& storage, const std::string& period, const std::string& user,
+                   const std::string& why) {
+    for (const char* list : {"", "FR", "GB"}) {
+        std::vector<ScoreRow> expected = Sorted(storage, period, list);
+        auto ranked = boards.Read(LeaderboardType::Week, period, list, 10, user, kNow);
+        ASSERT_TRUE(ranked) << why;
+        ASSERT_EQ(ranked->rows.size(), std::min<std::size_t>(10, expected.size())) << why;
+        for (std::size_t i = 0; i < ranked->rows.size(); ++i) {
+            EXPECT_EQ(ranked->rows[i].userId, expected[i].userId) << why << " list '" << list << "' #" << i;
+            EXPECT_EQ(ranked->rows[i].amount, expected[i].amount) << why;
+            EXPECT_EQ(ranked->rows[i].metadata, expected[i].metadata) << why;
+        }
+        std::int64_t rank = -1;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].userId == user) rank = static_cast<std::int64_t>(i);
+        }
+        EXPECT_EQ(ranked->userRank, rank) << why << " list '" << list << "'";
+    }
+}
+
+ScoreReport RandomReport(std::mt19937& random, const std::string& period) {
+    const char* countries[] = {"FR", "GB", "DE"};
+    ScoreReport report;
+    report.type = LeaderboardType::Week;
+    report.period = period;
+    report.userId = "p" + std::to_string(random() % 40);
+    report.amount = static_cast<std::int64_t>(random() % 30);
+    report.country = countries[random() % 3];
+    report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
+    return report;
+}
+
+// Two instances on one database and one Redis: whichever takes a report, both
+// answer the same ranking, and it is the database's.
+TEST(LeaderboardsInRedis, InstancesShareOneRankingThatMatchesTheDatabase) {
+    std::string url = RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storageA = database.Open();
+    auto storageB = database.Open();
+    ASSERT_TRUE(storageA && storageB);
+    Leaderboards a(*storageA, RaiseLimit{1000000}, 0, url);
+    Leaderboards b(*storageB, RaiseLimit{1000000}, 0, url);
+    ASSERT_TRUE(a.Start(kNow));
+    ASSERT_TRUE(b.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_TRUE((round % 2 ? a : b).Report({RandomReport(random, week)}, kNow));
+        if (round % 30 != 29) continue;
+        std::string user = "p" + std::to_string(random() % 40);
+        ExpectRanking(a, *storageA, week, user, "instance a, round " + std::to_string(round));
+        ExpectRanking(b, *storageA, week, user, "instance b, round " + std::to_string(round));
+    }
+}
+
+TEST(LeaderboardsInRedis, ABoardRedisLostIsRebuiltFromTheDatabase) {
+    std::string url = RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::mt19937 random(5);
+    {
+        Leaderboards memory(*storage, RaiseLimit{1000000}, 0);  // writes the database only
+        ASSERT_TRUE(memory.Start(kNow));
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(memory.Report({RandomReport(random, week)}, kNow));
+    }
+    // Redis has never seen these rows: the start builds them in.
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0, url);
+    ASSERT_TRUE(boards.Start(kNow));
+    ExpectRanking(boards, *storage, week, "p1", "after the start");
+
+    // Redis loses the board while the instance runs (a restart without its files).
+    std::string space = url.substr(url.rfind('/') + 1);
+    std::string host = url.substr(8, url.rfind(':') - 8);
+    int port = std::stoi(url.substr(url.rfind(':') + 1));
+    redisContext* redis = redisConnect(host.c_str(), port);
+    ASSERT_TRUE(redis != nullptr && redis->err == 0);
+    std::string prefix = "brevanta:" + space + ":17:" + week + ":";
+    for (std::string key : {prefix + "loaded", prefix + "w", prefix + "c:FR", prefix + "r"}) {
+        freeReplyObject(redisCommand(redis, "DEL %b", key.data(), key.size()));
+    }
+    redisFree(redis);
+    ASSERT_TRUE(boards.Report({RandomReport(random, week)}, kNow));
+    ExpectRanking(boards, *storage, week, "p2", "after Redis lost the board");
 }
 
 }  // namespace

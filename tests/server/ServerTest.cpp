@@ -430,6 +430,30 @@ TEST_P(ServerTest, AnotherInstanceShowsAReportWithinASecond) {
     EXPECT_EQ(seen[0]["data"]["result"][0]["amount"], 7);
 }
 
+// With the ranking in Redis there is no feed to wait for: a report answered by
+// one instance is in the next read of any other, world and country alike.
+TEST_P(ServerTest, InstancesOnRedisAnswerOneRankingAtOnce) {
+    if (GetParam() == TestDatabase::Kind::Sqlite) GTEST_SKIP() << "instances share PostgreSQL, not a SQLite file";
+    const char* redis = std::getenv("BREVANTA_REDIS_URL");
+    if (redis == nullptr || *redis == '\0') GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
+    std::string url = std::string(redis) + "/server" + std::to_string(getpid());
+    std::vector<std::unique_ptr<ServerProcess>> instances;
+    for (int i = 0; i < 3; ++i) instances.push_back(Launch(Arguments({"--rank", url})));
+    for (int i = 0; i < 9; ++i) {
+        Post(*instances[static_cast<std::size_t>(i) % 3],
+             json::array({Update(std::to_string(i), "p" + std::to_string(i), 10 + i, "2026-W53", i % 2 ? "GB" : "FR")}));
+        for (const auto& instance : instances) {
+            json read = Post(*instance, json::array({World("w", "p0"), Local("l", "p" + std::to_string(i), "GB")}));
+            ASSERT_EQ(read.size(), 2u);
+            auto byId = ById(read);
+            ASSERT_EQ(byId["w"]["data"]["result"].size(), static_cast<std::size_t>(i + 1));
+            EXPECT_EQ(byId["w"]["data"]["result"][0]["userId"], "p" + std::to_string(i));
+            EXPECT_EQ(byId["w"]["data"]["userResult"], i);
+            EXPECT_EQ(byId["l"]["data"]["userResult"], i % 2 ? 0 : -1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServerTest,
                          ::testing::Values(TestDatabase::Kind::Sqlite, TestDatabase::Kind::Postgres),
                          test::DatabaseName);
