@@ -4,11 +4,11 @@
 # both, the clients on cores of their own, everything in this one process tree.
 # Prints each figure and its ratio to Redis; exits non-zero when a run fails.
 #   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--connections C]
-#       [--server-core A] [--redis-core B] [--client-cores LIST]
+#       [--server-core A] [--redis-core B] [--client-cores LIST] [--server-threads T]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${BREVANTA_BIN:-build/default/bin}
-players=1000000 seconds=5 connections=32 server_core=12 redis_core=13 client_cores=8-11
+players=1000000 seconds=5 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
 while [ $# -gt 0 ]; do
   case "$1" in
     --players) players=$2; shift 2 ;;
@@ -17,6 +17,7 @@ while [ $# -gt 0 ]; do
     --server-core) server_core=$2; shift 2 ;;
     --redis-core) redis_core=$2; shift 2 ;;
     --client-cores) client_cores=$2; shift 2 ;;
+    --server-threads) server_threads=$2; shift 2 ;;
     *) echo "run-versus-redis: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -41,7 +42,7 @@ taskset -c "$redis_core" redis-server --bind 127.0.0.1 --port "$redis_port" --di
 pids+=($!)
 mkdir -p "$work/images"
 taskset -c "$server_core" "$bin/brevanta-server" --listen 127.0.0.1:0 --db "sqlite:$work/server.db" \
-  --images "$work/images" --port-file "$work/port" --threads 256 >"$work/server.log" 2>&1 &
+  --images "$work/images" --port-file "$work/port" --threads "$server_threads" >"$work/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 600); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || { echo "run-versus-redis: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
