@@ -18,16 +18,22 @@ bool Leaderboards::Start(std::int64_t now) {
     if (!rankUrl.empty()) {
         redis = RedisRanking::Connect(rankUrl, 16);
         if (redis == nullptr) return false;
+        std::vector<protocol::LeaderboardType> held;
         for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
-            if (!RebuildInRedis(type, Periods::CurrentId(type, now))) return false;
+            std::string period = Periods::CurrentId(type, now);
+            auto loaded = redis->Loaded(type, period);
+            if (!loaded) return false;
+            if (*loaded) {
+                held.push_back(type);
+            } else if (!RebuildInRedis(type, period)) {
+                return false;
+            }
         }
         // An instance killed between its commit and its Redis write left Redis a
-        // row behind the database: the boards are applied over once more, beside
-        // the answers (newer rows in Redis stay as they are).
-        feed = std::thread([this, now] {
-            for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
-                CopyToRedis(type, Periods::CurrentId(type, now));
-            }
+        // row behind the database: boards Redis held already are applied over once
+        // more, beside the answers (newer rows in Redis stay as they are).
+        feed = std::thread([this, now, held] {
+            for (protocol::LeaderboardType type : held) CopyToRedis(type, Periods::CurrentId(type, now));
         });
         return true;
     }

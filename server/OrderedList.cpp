@@ -32,9 +32,13 @@ std::size_t OrderedList::BlockOf(const Entry& entry) const {
 }
 
 void OrderedList::Insert(const Entry& entry) {
+    // No block is ever empty: the searches read each block's last entry.
     if (blocks.empty()) {
         blocks.emplace_back().reserve(kBlockCapacity);
+        blocks.back().push_back(entry);
+        size = 1;
         RebuildCounts();
+        return;
     }
     std::size_t index = BlockOf(entry);
     Block& block = blocks[index];
