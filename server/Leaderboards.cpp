@@ -100,12 +100,17 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::Leaderboa
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;
     }
+    auto read = std::chrono::steady_clock::now();
     auto board = std::make_shared<Board>();
     std::size_t count = builder.Size();
     board->index.Build(std::move(builder));
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    auto ranked = std::chrono::steady_clock::now();
+    auto milliseconds = [](auto duration) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+    };
     Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " + std::to_string(count) +
-              " rows in " + std::to_string(took.count()) + " ms");
+              " rows in " + milliseconds(ranked - started) + " ms (read " + milliseconds(read - started) +
+              " ms, ranked " + milliseconds(ranked - read) + " ms)");
     return board;
 }
 
