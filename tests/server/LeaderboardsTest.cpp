@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
 #include <hiredis/hiredis.h>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "server/Leaderboards.h"
@@ -187,6 +194,83 @@ TEST(LeaderboardsInRedis, ABoardRedisLostIsRebuiltFromTheDatabase) {
     redisFree(redis);
     ASSERT_TRUE(boards.Report({RandomReport(random, week)}, kNow));
     ExpectRanking(boards, *storage, week, "p2", "after Redis lost the board");
+}
+
+// A redis-server of this test's own, on a free loopback port, that it can stop
+// and start again (empty: it keeps nothing on disk).
+class OwnRedis {
+public:
+    OwnRedis() {
+        int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        ::close(probe);
+    }
+    ~OwnRedis() { Stop(); }
+    OwnRedis(const OwnRedis&) = delete;
+    OwnRedis& operator=(const OwnRedis&) = delete;
+
+    bool Start() {
+        std::string portText = std::to_string(port);
+        pid = ::fork();
+        if (pid == 0) {
+            ::execlp("redis-server", "redis-server", "--bind", "127.0.0.1", "--port", portText.c_str(), "--save", "",
+                     "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            redisContext* redis = redisConnect("127.0.0.1", port);
+            bool up = redis != nullptr && redis->err == 0;
+            if (redis) redisFree(redis);
+            if (up) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port); }
+
+private:
+    int port = 0;
+    pid_t pid = -1;
+};
+
+// Redis goes away and comes back empty: reports are still stored and answered
+// (the database is the record), reads fail plainly meanwhile, and once Redis is
+// back the board is rebuilt with every answered report in it.
+TEST(LeaderboardsInRedis, AnOutageOfRedisLosesNoAnsweredReport) {
+    if (std::getenv("BREVANTA_REDIS_URL") == nullptr) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    OwnRedis redis;
+    ASSERT_TRUE(redis.Start());
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0, redis.Url());
+    ASSERT_TRUE(boards.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::mt19937 random(9);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(boards.Report({RandomReport(random, week)}, kNow));
+
+    redis.Stop();
+    for (int i = 0; i < 20; ++i) {
+        auto stored = boards.Report({RandomReport(random, week)}, kNow);
+        ASSERT_TRUE(stored) << "a report the database took must be answered";
+        EXPECT_TRUE((*stored)[0].stored);
+    }
+    EXPECT_FALSE(boards.Read(LeaderboardType::Week, week, "", 10, "p1", kNow));
+
+    ASSERT_TRUE(redis.Start());
+    ExpectRanking(boards, *storage, week, "p3", "after Redis came back empty");
 }
 
 }  // namespace
