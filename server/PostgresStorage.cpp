@@ -243,12 +243,40 @@ std::optional<std::vector<ReportResult>> PostgresStorage::ApplyReports(const std
 bool PostgresStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
                                 const std::function<void(const ScoreRow&)>& visit) {
     Lease lease(*this);
-    Result result = Run(lease.Get(),
-                        (std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = $1 AND period = $2").c_str(),
-                        {Number(static_cast<std::int64_t>(type)), period});
-    if (!result.Ok()) return false;
-    for (int i = 0; i < result.Rows(); ++i) visit(ReadRow(result, i, 0));
-    return true;
+    PGconn* connection = lease.Get();
+    // A cursor hands the rows over in slices: a board of millions never sits
+    // whole in one result beside the ranking built from it.
+    if (!Exec(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    if (!Run(connection,
+             (std::string("DECLARE board NO SCROLL CURSOR FOR SELECT ") + kRowColumns +
+              " FROM scores WHERE board_type = $1 AND period = $2")
+                 .c_str(),
+             {Number(static_cast<std::int64_t>(type)), period})
+             .Ok()) {
+        return false;
+    }
+    // The next slice is asked for before this one is ranked, so the database
+    // reads while the ranking is built.
+    auto ask = [connection] {
+        if (PQsendQuery(connection, "FETCH 20000 FROM board") == 1) return true;
+        Log::Error(std::string("postgresql: ") + PQerrorMessage(connection) + " in: FETCH");
+        return false;
+    };
+    auto take = [connection] {
+        Result slice(PQgetResult(connection));
+        while (PGresult* rest = PQgetResult(connection)) PQclear(rest);
+        if (!slice.Ok()) Log::Error(std::string("postgresql: ") + PQerrorMessage(connection) + " in: FETCH");
+        return slice;
+    };
+    if (!ask()) return false;
+    while (true) {
+        Result slice = take();
+        if (!slice.Ok()) return false;
+        if (slice.Rows() == 0) break;
+        if (!ask()) return false;
+        for (int i = 0; i < slice.Rows(); ++i) visit(ReadRow(slice, i, 0));
+    }
+    return Exec(connection, "COMMIT");
 }
 
 // The cursor is the oldest transaction still running when the feed was read:
