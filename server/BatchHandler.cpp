@@ -84,6 +84,7 @@ std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::er
 // A read's element, written around the prepared rows rather than parsed into a tree
 // and out again; the keys in the order every other element's have.
 void AppendRead(std::string& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
+    out.reserve(out.size() + top.rowsJson->size() + id.size() + leaderboardId.size() + 96);  // one copy of the rows
     out += R"({"data":{")";
     out += protocol::kLeaderboardId;
     out += R"(":)";
