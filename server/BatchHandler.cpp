@@ -1,5 +1,6 @@
 #include "server/BatchHandler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -84,7 +85,9 @@ std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::er
 // A read's element, written around the prepared rows rather than parsed into a tree
 // and out again; the keys in the order every other element's have.
 void AppendRead(std::string& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
-    out.reserve(out.size() + top.rowsJson->size() + id.size() + leaderboardId.size() + 96);  // one copy of the rows
+    // Room first, growing by doubling, so the rows are copied once and a batch of reads stays linear.
+    std::size_t needed = out.size() + top.rowsJson->size() + id.size() + leaderboardId.size() + 96;
+    if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
     out += R"({"data":{")";
     out += protocol::kLeaderboardId;
     out += R"(":)";
