@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <malloc.h>
 
 #include "server/Log.h"
 #include "server/Periods.h"
@@ -62,6 +63,9 @@ bool Leaderboards::Start(std::int64_t now) {
         }
     }
     if (!loaded) return false;
+    // The loads' staging (rows as read, sort orders) is freed by now; hand it back
+    // to the system rather than keep it as the loader threads' idle heap.
+    malloc_trim(0);
     if (pollMilliseconds > 0) feed = std::thread([this] { FeedLoop(); });
     return true;
 }
