@@ -5,7 +5,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include <unistd.h>
 
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TestDatabase.h"
@@ -83,10 +82,9 @@ TEST_P(CrashTest, EveryAnsweredReportSurvivesAKill) { ExpectAnsweredReportsSurvi
 
 // The same with the ranking in Redis: the restarted server reads it from there.
 TEST_P(CrashTest, EveryAnsweredReportSurvivesAKillWithTheRankingInRedis) {
-    const char* redis = std::getenv("BREVANTA_REDIS_URL");
-    if (redis == nullptr || *redis == '\0') GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
-    std::string space = std::string(redis) + "/crash" + std::to_string(getpid()) + test::KindName(GetParam());
-    ExpectAnsweredReportsSurviveAKill(GetParam(), {"--rank", space});
+    std::string url = test::RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
+    ExpectAnsweredReportsSurviveAKill(GetParam(), {"--rank", url});
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CrashTest,

@@ -84,15 +84,6 @@ TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
     EXPECT_EQ(third->userRank, 0);
 }
 
-// BREVANTA_REDIS_URL (scripts/start-redis.sh prints it) names a throwaway Redis;
-// each test keeps to a key space of its own.
-std::string RedisUrl() {
-    static int tests = 0;
-    const char* url = std::getenv("BREVANTA_REDIS_URL");
-    if (url == nullptr || *url == '\0') return "";
-    return std::string(url) + "/test" + std::to_string(getpid()) + "_" + std::to_string(++tests);
-}
-
 // The reference: the latest rows from the database, sorted the slow way.
 std::vector<ScoreRow> Sorted(Storage& storage, const std::string& period, const std::string& country) {
     std::vector<ScoreRow> rows;
@@ -142,7 +133,7 @@ ScoreReport RandomReport(std::mt19937& random, const std::string& period) {
 // Two instances on one database and one Redis: whichever takes a report, both
 // answer the same ranking, and it is the database's.
 TEST(LeaderboardsInRedis, InstancesShareOneRankingThatMatchesTheDatabase) {
-    std::string url = RedisUrl();
+    std::string url = test::RedisUrl();
     if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
     TestDatabase database(TestDatabase::Kind::Sqlite);
     auto storageA = database.Open();
@@ -164,7 +155,7 @@ TEST(LeaderboardsInRedis, InstancesShareOneRankingThatMatchesTheDatabase) {
 }
 
 TEST(LeaderboardsInRedis, ABoardRedisLostIsRebuiltFromTheDatabase) {
-    std::string url = RedisUrl();
+    std::string url = test::RedisUrl();
     if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
     TestDatabase database(TestDatabase::Kind::Sqlite);
     auto storage = database.Open();
@@ -249,7 +240,7 @@ private:
 // (the database is the record), reads fail plainly meanwhile, and once Redis is
 // back the board is rebuilt with every answered report in it.
 TEST(LeaderboardsInRedis, AnOutageOfRedisLosesNoAnsweredReport) {
-    if (std::getenv("BREVANTA_REDIS_URL") == nullptr) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    if (test::RedisUrl().empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
     OwnRedis redis;
     ASSERT_TRUE(redis.Start());
     TestDatabase database(TestDatabase::Kind::Sqlite);

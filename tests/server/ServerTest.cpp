@@ -434,9 +434,8 @@ TEST_P(ServerTest, AnotherInstanceShowsAReportWithinASecond) {
 // one instance is in the next read of any other, world and country alike.
 TEST_P(ServerTest, InstancesOnRedisAnswerOneRankingAtOnce) {
     if (GetParam() == TestDatabase::Kind::Sqlite) GTEST_SKIP() << "instances share PostgreSQL, not a SQLite file";
-    const char* redis = std::getenv("BREVANTA_REDIS_URL");
-    if (redis == nullptr || *redis == '\0') GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
-    std::string url = std::string(redis) + "/server" + std::to_string(getpid());
+    std::string url = test::RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
     std::vector<std::unique_ptr<ServerProcess>> instances;
     for (int i = 0; i < 3; ++i) instances.push_back(Launch(Arguments({"--rank", url})));
     for (int i = 0; i < 9; ++i) {
