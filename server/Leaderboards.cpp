@@ -100,7 +100,49 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::Leader
 std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::LeaderboardType type, const std::string& period) {
     auto started = std::chrono::steady_clock::now();
     RankIndex::Builder builder;
-    if (!storage.ScanBoard(type, period, [&builder](const ScoreRow& row) { builder.Add(row); })) {
+    // The database fills one batch of rows while a second thread takes the other
+    // into the ranking; the batches' rows keep their strings' room, so after the
+    // first two batches nothing is allocated for them.
+    constexpr std::size_t kBatch = 4096;
+    std::vector<ScoreRow> filling(kBatch), handed(kBatch), taking(kBatch);
+    std::size_t filled = 0, handedCount = 0;
+    bool full = false, finished = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    auto hand = [&](bool last) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !full; });
+        std::swap(filling, handed);
+        handedCount = filled;
+        full = true;
+        finished = last;
+        filled = 0;
+        changed.notify_all();
+    };
+    std::thread taker([&] {
+        while (true) {
+            std::size_t count;
+            bool last;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return full; });
+                std::swap(handed, taking);
+                count = handedCount;
+                last = finished;
+                full = false;
+                changed.notify_all();
+            }
+            for (std::size_t i = 0; i < count; ++i) builder.Add(taking[i]);
+            if (last) return;
+        }
+    });
+    bool scanned = storage.ScanBoard(type, period, [&](const ScoreRow& row) {
+        filling[filled++] = row;
+        if (filled == kBatch) hand(false);
+    });
+    hand(true);
+    taker.join();
+    if (!scanned) {
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -57,6 +58,39 @@ TEST(Leaderboards, PreparedTopRowsFollowEveryChangeThatReachesThem) {
             ASSERT_EQ(prepared->userRank, fresh->userRank) << "round " << round;
         }
     }
+}
+
+// A board of several load batches, the last one partly filled: every row arrives.
+TEST(Leaderboards, ALoadOfManyBatchesRanksEveryRow) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::vector<ScoreRow> rows;
+    for (int i = 0; i < 10001; ++i) {
+        ScoreRow row;
+        row.userId = "s" + std::to_string(i);
+        row.amount = (i * 7919) % 5000;
+        row.country = i % 2 ? "FR" : "GB";
+        row.metadata = "{}";
+        row.reachedSeq = row.changeSeq = i + 1;
+        rows.push_back(row);
+    }
+    ASSERT_TRUE(storage->InsertRows(LeaderboardType::Week, week, rows));
+    Leaderboards boards(*storage, RaiseLimit{60}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
+        return a.amount != b.amount ? a.amount > b.amount : a.reachedSeq < b.reachedSeq;
+    });
+    for (std::size_t i = 0; i < rows.size(); i += 97) {
+        auto ranked = boards.Read(LeaderboardType::Week, week, "", 3, rows[i].userId, kNow);
+        ASSERT_TRUE(ranked);
+        EXPECT_EQ(ranked->userRank, static_cast<std::int64_t>(i)) << rows[i].userId;
+    }
+    auto last = boards.Read(LeaderboardType::Week, week, "", 3, rows.back().userId, kNow);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->userRank, 10000);
+    EXPECT_EQ(last->rows[0].userId, rows[0].userId);
 }
 
 TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
