@@ -54,7 +54,7 @@ if [ "$db" = postgres ]; then psql "$BREVANTA_PG_URL" -qc CHECKPOINT >/dev/null;
 
 rank=()
 if [ "$redis" = 1 ]; then
-  eval "$(bash scripts/start-redis.sh "$work/redis" "${BREVANTA_LOAD_REDIS_PORT:-56499}")"
+  eval "$(bash scripts/start-redis.sh "$work/redis" "${BREVANTA_LOAD_REDIS_PORT:-61499}")"
   rank=(--rank "$BREVANTA_REDIS_URL")
 fi
 

@@ -36,7 +36,8 @@ client=(taskset -c "$client_cores")
 echo "== seeding $players players into the weekly board"
 "$bin/brevanta-seed" --db "sqlite:$work/server.db" --players "$players" --types 17
 
-redis_port=${BREVANTA_VERSUS_REDIS_PORT:-56498}
+# Above the ephemeral range, so no outgoing connection holds it.
+redis_port=${BREVANTA_VERSUS_REDIS_PORT:-61498}
 taskset -c "$redis_core" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work" --save '' \
   --appendonly yes --appendfsync everysec --logfile "$work/redis.log" &
 pids+=($!)
