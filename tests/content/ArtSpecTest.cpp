@@ -19,7 +19,7 @@ using engine::testing::LogCapture;
 TEST(ArtSpec, KnownValuesAreKept) {
     auto art = nlohmann::json::parse(R"({"kind":"legend","colors":["#112233","#FFFFFF"],"flag":"gb-eng","number":9,
         "position":"MF","pattern":"hoops","shape":"diamond","motif":"wolf","hair":"bald","skin":"#a0b0c0",
-        "beard":true,"trophy":"globe","roof":"closed","size":"small","action":"save","era":1954})");
+        "beard":true,"glasses":true,"numberKind":"national","trophy":"globe","roof":"closed","size":"small","action":"save","era":1954})");
     LogCapture log;
     ArtSpec spec = ArtSpec::Read(art, 1, 42, "f.json question 1");
     EXPECT_TRUE(log.lines.empty());
@@ -36,6 +36,7 @@ TEST(ArtSpec, KnownValuesAreKept) {
     EXPECT_EQ(spec.hair, "bald");
     EXPECT_EQ(Palette::Hex(spec.skin), "#a0b0c0");
     EXPECT_TRUE(spec.beard);
+    EXPECT_TRUE(spec.glasses);
     EXPECT_EQ(spec.trophy, "globe");
     EXPECT_EQ(spec.roof, "closed");
     EXPECT_EQ(spec.size, "small");
@@ -63,6 +64,7 @@ const BadValue kBadValues[] = {
     {R"({"hair":"mohawk"})", "art.hair"},
     {R"({"skin":"pink"})", "art.skin"},
     {R"({"beard":"yes"})", "art.beard"},
+    {R"({"glasses":"round"})", "art.glasses"},
     {R"({"trophy":"bowl"})", "art.trophy"},
     {R"({"roof":"tent"})", "art.roof"},
     {R"({"size":"huge"})", "art.size"},

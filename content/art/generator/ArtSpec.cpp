@@ -29,7 +29,7 @@ const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dri
                           "save", "celebration"};
 const Choices kFields = {"kind", "colors", "flag", "number", "position", "pattern", "shape",
                          "motif", "hair", "skin", "beard", "trophy", "roof", "size", "action",
-                         "era", "hairColor"};
+                         "era", "hairColor", "glasses", "numberKind"};
 
 // Team colours for pictures whose art gives none: strong, distinct pairs.
 const std::array<std::array<Rgb, 3>, 8> kTeamColors = {{
@@ -194,6 +194,12 @@ ArtSpec ArtSpec::Read(const nlohmann::json& artIn, int categoryId, std::uint32_t
             spec.beard = it->get<bool>();
         else
             engine::Log::Warning(where + ": art.beard " + it->dump() + " is not true or false");
+    }
+    if (auto it = art.find("glasses"); it != art.end()) {
+        if (it->is_boolean())
+            spec.glasses = it->get<bool>();
+        else
+            engine::Log::Warning(where + ": art.glasses " + it->dump() + " is not true or false");
     }
     spec.trophy = ReadChoice(art, "trophy", kTrophies, Pick(std::vector<std::string>(kTrophies.begin(), kTrophies.end()), seed, 9), where);
     spec.roof = ReadChoice(art, "roof", kRoofs, "ring", where);

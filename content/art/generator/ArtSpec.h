@@ -26,6 +26,7 @@ struct ArtSpec {
     Rgb skin;
     Rgb hairColor;
     bool beard = false;
+    bool glasses = false;
     std::string trophy;
     std::string roof;
     std::string size;

@@ -278,7 +278,7 @@ Layer Portrait::Head(const PaintContext& context) {
                                  cx + r - 10);
         }
     }
-    if (IsCoach(art) && art.seed % 3 == 0) {
+    if (art.glasses) {
         layer.body += Svg::F("<g fill=\"none\" stroke=\"#1c1c22\" stroke-width=\"4\"><rect x=\"{}\" y=\"{}\" width=\"38\" height=\"26\" rx=\"9\"/>"
                              "<rect x=\"{}\" y=\"{}\" width=\"38\" height=\"26\" rx=\"9\"/><path d=\"M{} {} h{}\"/></g>",
                              cx - eyeDx - 19, eyeY - 13, cx + eyeDx - 19, eyeY - 13, cx - eyeDx + 19, eyeY - 4,
