@@ -17,16 +17,20 @@ using Choices = std::vector<std::string_view>;
 const Choices kKinds = {"player", "legend", "coach", "club", "national", "league", "association",
                         "cup", "jersey", "retro", "stadium", "highlight", "level"};
 const Choices kPositions = {"GK", "DF", "MF", "FW"};
-const Choices kPatterns = {"plain", "stripes", "hoops", "halves", "sash", "checks"};
+const Choices kPatterns = {"plain", "stripes", "hoops", "halves", "sash", "checks", "band", "chevron", "sleeves", "tristripes"};
 const Choices kShapes = {"shield", "round", "crest", "diamond", "oval", "square"};
 const Choices kMotifs = {"star", "ball", "lion", "eagle", "bull", "tower", "crown", "castle",
-                         "ship", "tree", "wolf", "rooster", "cross", "sun", "none"};
+                         "ship", "tree", "wolf", "rooster", "cross", "sun", "crow", "tiger", "dragon",
+                         "maple", "crescent", "elephant", "trident", "none"};
 const Choices kHair = {"short", "long", "bald", "curly", "ponytail"};
-const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic"};
+const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic", "lidded", "tall", "figure", "vase", "bowl", "ball", "star"};
 const Choices kRoofs = {"open", "ring", "arch", "closed"};
 const Choices kSizes = {"small", "medium", "large"};
-const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley",
-                          "save", "celebration"};
+const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
+                          "celebration", "corner", "handball", "scorpion", "cruyff_turn", "rabona", "nutmeg",
+                          "marseille_turn", "elastico", "step_over", "panenka", "golden_goal", "hat_trick",
+                          "diving_header", "slide_tackle", "backheel", "rainbow", "throw_in", "own_goal",
+                          "red_card", "one_two", "juggling", "offside", "chest", "lob", "goal_kick", "tiki_taka"};
 const Choices kFields = {"kind", "colors", "flag", "number", "position", "pattern", "shape",
                          "motif", "hair", "skin", "beard", "trophy", "roof", "size", "action",
                          "era", "hairColor", "glasses", "numberKind"};

@@ -24,8 +24,17 @@ bool IsCoach(const ArtSpec& art) { return art.kind == "coach"; }
 
 Layer Portrait::Draw(const PaintContext& context) {
     Layer layer = Background(context);
-    layer.Add(Body(context));
-    layer.Add(Head(context));
+    // Framed a little off-centre, nearer or further, as photographs are: two
+    // people in one shirt still make two different pictures.
+    static const double kShifts[] = {-64, 0, 64, -40, 40};
+    static const double kZooms[] = {1.0, 0.86, 1.0, 0.92, 0.92};
+    const std::uint32_t frame = (context.art.seed >> 4) % 5;
+    const double zoom = kZooms[frame];
+    Layer figure = Body(context);
+    figure.Add(Head(context));
+    layer.defs += figure.defs;
+    layer.body += Svg::F("<g transform=\"translate({} {}) scale({})\">{}</g>", kShifts[frame] + 256 * (1 - zoom), 512 * (1 - zoom),
+                         zoom, figure.body);
     if (IsRetro(context.art)) {
         // Age the whole photograph: tone by decade, grain, and a vignette.
         const std::string& id = context.id;
@@ -61,9 +70,12 @@ Layer Portrait::Background(const PaintContext& context) {
     const ArtSpec& art = context.art;
     const std::string& id = context.id;
     Layer layer;
-    Rgb base = art.colors[0];
-    if (art.kind == "legend") base = {196, 150, 58};
-    if (IsCoach(art)) base = Palette::Mix(art.colors[1], {30, 40, 60}, 0.5);
+    // The backdrop takes one of the team's colours, or the gold of the legends,
+    // the dark of the coaches' boards, or a night blue.
+    static const Rgb kNight = {30, 44, 84};
+    const Rgb kinds[] = {art.kind == "legend" ? Rgb{196, 150, 58} : art.colors[0], art.colors[1], art.colors[2], kNight};
+    Rgb base = kinds[(art.seed >> 9) % 4];
+    if (IsCoach(art)) base = Palette::Mix(base, {30, 40, 60}, 0.5);
     if (Palette::Luma(base) > 0.8) base = Palette::Mix(base, art.colors[1], 0.5);
     layer.defs += Svg::F(
         "<radialGradient id=\"{}bg\" cx=\"50%\" cy=\"38%\" r=\"75%\">"
@@ -136,7 +148,7 @@ Layer Portrait::Body(const PaintContext& context) {
     }
     Rgb shirt = art.colors[0];
     Rgb trim = art.colors[1];
-    layer.defs += Fabric::Defs(id + "cloth", art.pattern, shirt, trim, 40, 356, 432, 156);
+    layer.defs += Fabric::Defs(id + "cloth", art.pattern, shirt, trim, art.colors[2], 40, 356, 432, 156);
     layer.body += Svg::F("<path d=\"{}\" fill=\"url(#{}cloth)\"/><path d=\"{}\" fill=\"url(#{}shade)\"/>", torso,
                          id, torso, id);
     bool polo = art.kind == "legend" || IsRetro(art) || (art.seed % 3 == 0);
