@@ -113,13 +113,37 @@ Layer Badge::Draw(const PaintContext& context) {
         layer.body += "<g fill=\"" + Palette::InkOn(ring) + "\" opacity=\"0.8\">" + dots + "</g>";
         layer.body += Motif(context, 256, 226, 84, inkOn({255, 255, 255}), accent);
     } else {
-        // A club crest: the motif on a medallion.
-        Rgb plate = Palette::Luma(main) > 0.75 ? second : Rgb{255, 255, 255};
-        Rgb ink = art.motif == "ball" ? (Palette::Luma(plate) > 0.5 ? Rgb{25, 28, 40} : Rgb{255, 255, 255}) : inkOn(plate);
-        layer.body += Svg::F("<circle cx=\"256\" cy=\"236\" r=\"104\" fill=\"{}\" stroke=\"{}\" stroke-width=\"10\"/>"
-                             "<circle cx=\"256\" cy=\"236\" r=\"90\" fill=\"none\" stroke=\"{}\" stroke-width=\"3\" opacity=\"0.5\"/>",
-                             Palette::Hex(plate), rim, rimDark);
-        layer.body += Motif(context, 256, 236, 70, ink, accent);
+        // Club crests are laid out in one of a few ways, so that clubs in one
+        // colour still make different pictures.
+        switch (art.seed % 4) {
+            case 0: {  // the motif on a medallion
+                Rgb plate = Palette::Luma(main) > 0.75 ? second : Rgb{255, 255, 255};
+                Rgb ink = art.motif == "ball" ? (Palette::Luma(plate) > 0.5 ? Rgb{25, 28, 40} : Rgb{255, 255, 255}) : inkOn(plate);
+                layer.body += Svg::F("<circle cx=\"256\" cy=\"236\" r=\"104\" fill=\"{}\" stroke=\"{}\" stroke-width=\"10\"/>"
+                                     "<circle cx=\"256\" cy=\"236\" r=\"90\" fill=\"none\" stroke=\"{}\" stroke-width=\"3\" opacity=\"0.5\"/>",
+                                     Palette::Hex(plate), rim, rimDark);
+                layer.body += Motif(context, 256, 236, 70, ink, accent);
+                break;
+            }
+            case 1:  // the motif alone, large on the field
+                layer.body += Motif(context, 256, 210, 120, inkOn(main), accent);
+                break;
+            case 2: {  // a chief: a band across the top, the motif below it
+                Rgb chief = Palette::Luma(second) > 0.85 && Palette::Luma(main) > 0.85 ? third : second;
+                layer.body += Svg::F("<g clip-path=\"url(#{}clip)\"><rect x=\"0\" y=\"40\" width=\"512\" height=\"96\" fill=\"{}\"/>"
+                                     "<rect x=\"0\" y=\"132\" width=\"512\" height=\"8\" fill=\"{}\"/></g>",
+                                     id, Palette::Hex(chief), rimDark);
+                layer.body += Motif(context, 256, 246, 92, inkOn(main), accent);
+                break;
+            }
+            default: {  // per bend: the field split corner to corner, the motif in the lower half
+                Rgb half = Palette::Luma(second) > 0.85 && Palette::Luma(main) > 0.85 ? third : second;
+                layer.body += Svg::F("<g clip-path=\"url(#{}clip)\"><path d=\"M0 0 H512 L0 400 Z\" fill=\"{}\"/></g>", id,
+                                     Palette::Hex(half));
+                layer.body += Motif(context, 304, 262, 80, inkOn(main), accent);
+                break;
+            }
+        }
     }
 
     if (art.kind == "national") {
