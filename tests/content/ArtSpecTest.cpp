@@ -19,7 +19,7 @@ using engine::testing::LogCapture;
 TEST(ArtSpec, KnownValuesAreKept) {
     auto art = nlohmann::json::parse(R"({"kind":"legend","colors":["#112233","#FFFFFF"],"flag":"gb-eng","number":9,
         "position":"MF","pattern":"hoops","shape":"diamond","motif":"wolf","hair":"bald","skin":"#a0b0c0",
-        "beard":true,"glasses":true,"numberKind":"national","trophy":"globe","roof":"closed","size":"small","action":"save","era":1954})");
+        "beard":true,"glasses":true,"numberKind":"national","trophy":"globe","framing":17,"roof":"closed","size":"small","action":"save","era":1954})");
     LogCapture log;
     ArtSpec spec = ArtSpec::Read(art, 1, 42, "f.json question 1");
     EXPECT_TRUE(log.lines.empty());
@@ -42,6 +42,7 @@ TEST(ArtSpec, KnownValuesAreKept) {
     EXPECT_EQ(spec.size, "small");
     EXPECT_EQ(spec.action, "save");
     EXPECT_EQ(spec.era, 1954);
+    EXPECT_EQ(spec.framing, 17);
 }
 
 struct BadValue {
@@ -60,16 +61,17 @@ const BadValue kBadValues[] = {
     {R"({"position":"striker"})", "art.position"},
     {R"({"pattern":"zigzag"})", "art.pattern"},
     {R"({"shape":"star"})", "art.shape"},
-    {R"({"motif":"dragon"})", "art.motif"},
+    {R"({"motif":"griffin"})", "art.motif"},
     {R"({"hair":"mohawk"})", "art.hair"},
     {R"({"skin":"pink"})", "art.skin"},
     {R"({"beard":"yes"})", "art.beard"},
     {R"({"glasses":"round"})", "art.glasses"},
-    {R"({"trophy":"bowl"})", "art.trophy"},
+    {R"({"trophy":"urn"})", "art.trophy"},
     {R"({"roof":"tent"})", "art.roof"},
     {R"({"size":"huge"})", "art.size"},
-    {R"({"action":"nutmeg"})", "art.action"},
+    {R"({"action":"moonwalk"})", "art.action"},
     {R"({"era":"sixties"})", "art.era"},
+    {R"({"framing":120})", "art.framing"},
     {R"({"glitter":true})", "glitter"},
 };
 

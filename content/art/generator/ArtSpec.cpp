@@ -24,7 +24,7 @@ const Choices kMotifs = {"star", "ball", "lion", "eagle", "bull", "tower", "crow
                          "maple", "crescent", "elephant", "trident", "none"};
 const Choices kHair = {"short", "long", "bald", "curly", "ponytail"};
 const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic", "lidded", "tall", "figure", "vase", "bowl", "ball", "star"};
-const Choices kRoofs = {"open", "ring", "arch", "closed"};
+const Choices kRoofs = {"open", "ring", "arch", "closed", "stands"};
 const Choices kSizes = {"small", "medium", "large"};
 const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
                           "celebration", "corner", "handball", "scorpion", "cruyff_turn", "rabona", "nutmeg",
@@ -33,7 +33,7 @@ const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dri
                           "red_card", "one_two", "juggling", "offside", "chest", "lob", "goal_kick", "tiki_taka"};
 const Choices kFields = {"kind", "colors", "flag", "number", "position", "pattern", "shape",
                          "motif", "hair", "skin", "beard", "trophy", "roof", "size", "action",
-                         "era", "hairColor", "glasses", "numberKind"};
+                         "era", "hairColor", "glasses", "numberKind", "framing"};
 
 // Team colours for pictures whose art gives none: strong, distinct pairs.
 const std::array<std::array<Rgb, 3>, 8> kTeamColors = {{
@@ -210,6 +210,13 @@ ArtSpec ArtSpec::Read(const nlohmann::json& artIn, int categoryId, std::uint32_t
     spec.size = ReadChoice(art, "size", kSizes, "medium", where);
     spec.action = ReadChoice(art, "action", kActions,
                              Pick(std::vector<std::string>(kActions.begin(), kActions.end()), seed, 10), where);
+    spec.framing = static_cast<int>(Mix(seed, 11) % 100);
+    if (auto it = art.find("framing"); it != art.end()) {
+        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 99)
+            spec.framing = it->get<int>();
+        else
+            engine::Log::Warning(where + ": art.framing " + it->dump() + " is not a framing (0 to 99)");
+    }
     spec.era = 1970;
     if (auto it = art.find("era"); it != art.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 1850 && it->get<long long>() <= 2100)

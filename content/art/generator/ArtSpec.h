@@ -32,6 +32,9 @@ struct ArtSpec {
     std::string size;
     std::string action;
     int era = 0;
+    // Which of a drawing's framings (layout, backdrop) is used: pictures that
+    // would look alike pick different ones. 0 to 99; defaults from the seed.
+    int framing = 0;
     std::uint32_t seed = 0;
 
     // `where` names the file and entry for the log lines about bad values.

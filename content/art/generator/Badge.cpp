@@ -45,7 +45,7 @@ Layer Badge::Backdrop(const PaintContext& context, Rgb tint) {
 Layer Badge::Draw(const PaintContext& context) {
     const ArtSpec& art = context.art;
     const std::string& id = context.id;
-    Layer layer = Backdrop(context, art.colors[0]);
+    Layer layer;
     layer.defs += context.templates.Fill("defs", {{"id", id}});
     const std::string shape = ShapePath(art.shape);
     const Rgb main = art.colors[0];
@@ -115,7 +115,7 @@ Layer Badge::Draw(const PaintContext& context) {
     } else {
         // Club crests are laid out in one of a few ways, so that clubs in one
         // colour still make different pictures.
-        switch (art.seed % 4) {
+        switch (art.framing % 4) {
             case 0: {  // the motif on a medallion
                 Rgb plate = Palette::Luma(main) > 0.75 ? second : Rgb{255, 255, 255};
                 Rgb ink = art.motif == "ball" ? (Palette::Luma(plate) > 0.5 ? Rgb{25, 28, 40} : Rgb{255, 255, 255}) : inkOn(plate);
@@ -164,7 +164,12 @@ Layer Badge::Draw(const PaintContext& context) {
         "<path d=\"M92 352 Q256 322 420 352 L420 412 Q256 382 92 412 Z\" fill=\"{}\" stroke=\"{}\" stroke-width=\"4\"/>"
         "<path d=\"M100 362 Q256 334 412 362\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"4\"/>",
         Palette::Darker(band, 0.45), Palette::Hex(band), rimDark);
-    return layer;
+    Layer page = Backdrop(context, art.colors[0]);
+    page.defs += layer.defs;
+    page.body += IsFramed(art) ? Svg::Framed(art.framing, layer.body) : layer.body;
+    return page;
 }
+
+bool Badge::IsFramed(const ArtSpec& art) { return art.kind != "club"; }
 
 }  // namespace content::art

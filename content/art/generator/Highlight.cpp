@@ -237,9 +237,6 @@ bool ComposeTrick(const std::string& action, double t, Scene& s, const Pose& kee
         s.ball = t < 0.25 ? Point{FootOf(p, 1, 1).x + 18, kBallY}
                  : t < 0.35 ? Lerp({heel.x + 10, kBallY}, heel, Ramp(t, 0.25, 0.35))
                             : Flight(t, heel, heel, {300, kBallY}, 0.349, 0.8, 0, 190);
-        s.rivals.push_back({With(Stand(330), 10, -160 * Ramp(t, 0.4, 0.6), 10, 160 * Ramp(t, 0.4, 0.6), 10, -10, 20, 10, 20,
-                                 30 * std::sin(std::clamp((t - 0.4) / 0.3, 0.0, 1.0) * M_PI)),
-                            -1});
     } else if (action == "juggling") {
         // Keepy-uppy: foot, knee, foot, head, the ball never down.
         double beat = std::fmod(t * 4, 1.0);
@@ -493,6 +490,10 @@ Scene Compose(const std::string& action, double t) {
                     {1.0, Stand(startX + 80)}};
         }
         s.players.push_back({At(keys, t), 1});
+        if (action == "penalty") {
+            // The shoot-out: the team waits arm in arm on the halfway line.
+            for (int i = 0; i < 3; ++i) s.players.push_back({With(Stand(30 + i * 34), 0, -60, 10, 60, 10, -4, 4, 4, 4, 0), 1});
+        }
         double tKick = volley ? 0.5 : 0.44;
         Point contact = FootOf(At(keys, tKick), 1, 1);
         contact.x += 10;

@@ -24,17 +24,11 @@ bool IsCoach(const ArtSpec& art) { return art.kind == "coach"; }
 
 Layer Portrait::Draw(const PaintContext& context) {
     Layer layer = Background(context);
-    // Framed a little off-centre, nearer or further, as photographs are: two
-    // people in one shirt still make two different pictures.
-    static const double kShifts[] = {-64, 0, 64, -40, 40};
-    static const double kZooms[] = {1.0, 0.86, 1.0, 0.92, 0.92};
-    const std::uint32_t frame = (context.art.seed >> 4) % 5;
-    const double zoom = kZooms[frame];
     Layer figure = Body(context);
     figure.Add(Head(context));
     layer.defs += figure.defs;
-    layer.body += Svg::F("<g transform=\"translate({} {}) scale({})\">{}</g>", kShifts[frame] + 256 * (1 - zoom), 512 * (1 - zoom),
-                         zoom, figure.body);
+    // Two people in one shirt still make two different photographs.
+    layer.body += Svg::Framed(context.art.framing, figure.body);
     if (IsRetro(context.art)) {
         // Age the whole photograph: tone by decade, grain, and a vignette.
         const std::string& id = context.id;
@@ -74,7 +68,7 @@ Layer Portrait::Background(const PaintContext& context) {
     // the dark of the coaches' boards, or a night blue.
     static const Rgb kNight = {30, 44, 84};
     const Rgb kinds[] = {art.kind == "legend" ? Rgb{196, 150, 58} : art.colors[0], art.colors[1], art.colors[2], kNight};
-    Rgb base = kinds[(art.seed >> 9) % 4];
+    Rgb base = kinds[(art.framing / 5) % 4];
     if (IsCoach(art)) base = Palette::Mix(base, {30, 40, 60}, 0.5);
     if (Palette::Luma(base) > 0.8) base = Palette::Mix(base, art.colors[1], 0.5);
     layer.defs += Svg::F(
