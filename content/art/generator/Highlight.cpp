@@ -230,13 +230,13 @@ bool ComposeTrick(const std::string& action, double t, Scene& s, const Pose& kee
     } else if (action == "rainbow") {
         // The ball rolled up the back of the calf with the other foot and over the head.
         std::vector<Key> keys = {{0.0, Run(140, 0)}, {0.25, With(Stand(180), 20, 30, 30, -30, 30, -60, 110, 10, 4, 0)},
-                                 {0.35, With(Stand(186), 28, 40, 30, -40, 30, -80, 80, 10, 4, 10)}, {1.0, Run(320, 8)}};
+                                 {0.35, With(Stand(186), 28, 40, 30, -40, 30, -80, 80, 10, 4, 10)}, {1.0, Run(420, 8)}};
         Pose p = At(keys, t);
         s.players.push_back({p, 1});
         Point heel = FootOf(At(keys, 0.35), 1, 0);
         s.ball = t < 0.25 ? Point{FootOf(p, 1, 1).x + 18, kBallY}
                  : t < 0.35 ? Lerp({heel.x + 10, kBallY}, heel, Ramp(t, 0.25, 0.35))
-                            : Flight(t, heel, heel, {300, kBallY}, 0.349, 0.8, 0, 190);
+                            : Flight(t, heel, heel, {360, kBallY}, 0.349, 0.8, 0, 280);
     } else if (action == "juggling") {
         // Keepy-uppy: foot, knee, foot, head, the ball never down.
         double beat = std::fmod(t * 4, 1.0);
@@ -333,9 +333,10 @@ Scene Compose(const std::string& action, double t) {
         s.ball = Flight(t, {60, 160}, heels, {40, 120}, 0.5, 0.95, 40, 70);
     } else if (action == "panenka") {
         // The keeper dives early to one side; the ball is chipped softly down the middle.
-        std::vector<Key> keys = {{0.0, Stand(180)}, {0.25, Run(230, 1.2)},
+        // A long, slow run-up, then barely a swing of the leg.
+        std::vector<Key> keys = {{0.0, Stand(60)}, {0.15, Run(120, 1.2)}, {0.3, Run(200, 4.4)},
                                  {0.38, With(Stand(250), 6, 40, 40, -40, 40, -10, 10, -30, 60, 0)},
-                                 {0.44, With(Stand(254), -4, 40, 30, -40, 30, -10, 10, 30, 10, 0)}, {1.0, Stand(258)}};
+                                 {0.44, With(Stand(254), -4, 40, 30, -40, 30, -10, 10, 30, 10, 0)}, {1.0, With(Stand(258), 0, -150, 10, 150, 10, -6, 6, 6, 6, 0)}};
         s.players.push_back({At(keys, t), 1});
         double dive = Ramp(t, 0.36, 0.6);
         s.keepers.push_back({With(keeper, 80 * dive, -170 * dive, 10, -150 * dive, 10, -20, 20, 10, 20, 30 * dive * (1 - Ramp(t, 0.6, 0.9))), -1});
