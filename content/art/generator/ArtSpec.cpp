@@ -23,7 +23,7 @@ const Choices kMotifs = {"star", "ball", "lion", "eagle", "bull", "tower", "crow
                          "ship", "tree", "wolf", "rooster", "cross", "sun", "crow", "tiger", "dragon",
                          "maple", "crescent", "elephant", "trident", "none"};
 const Choices kHair = {"short", "long", "bald", "curly", "ponytail"};
-const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic", "lidded", "tall", "figure", "vase", "bowl", "ball", "star"};
+const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic", "lidded", "tall", "figure", "vase", "bowl", "ball"};
 const Choices kRoofs = {"open", "ring", "arch", "closed", "stands"};
 const Choices kSizes = {"small", "medium", "large"};
 const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
