@@ -4,59 +4,30 @@
 #include <future>
 
 #include "studio/FileStore.h"
-#include "studio/JsonFields.h"
-#include "studio/PictureList.h"
+#include "studio/QuestionPictures.h"
 
 namespace studio {
 namespace {
 
-constexpr int kHighlight = 12;
-constexpr int kSheetColumns = 10;
-
 struct Seen {
-    std::string file;  // catalogue file, for messages
-    std::string entry;
-    std::string answer;
-    std::string picture;
-    std::filesystem::path path;
-    int rows = 0;    // > 0: a sprite sheet
-    int frames = 0;  // the cells that play the move
+    QuestionPictures::Entry question;
     std::optional<PictureLikeness::Signature> signature;
 };
 
-std::vector<Seen> QuestionPictures(const Catalogue& catalogue, const std::filesystem::path& images) {
-    std::vector<Seen> seen;
-    for (const auto& file : catalogue.levels) {
-        const auto questions = file.level.is_object() ? file.level.find("questions") : file.level.end();
-        if (!file.level.is_object() || questions == file.level.end() || !questions->is_array()) continue;
-        for (const auto& question : *questions) {
-            const auto picture = JsonFields::String(question, "image");
-            const auto answer = JsonFields::String(question, "answerTxt");
-            if (!picture || !answer || !PictureList::IsValidName(*picture)) continue;
-            Seen item{file.name, PictureList::EntryOf(question), *answer, PictureList::FileName(*picture),
-                      images / PictureList::FileName(*picture)};
-            if (JsonFields::Int(question, "categoryId").value_or(0) == kHighlight) {
-                item.rows = JsonFields::Int(question, "rows").value_or(0);
-                item.frames = item.rows * kSheetColumns - JsonFields::Int(question, "extraFrames").value_or(0);
-            }
-            seen.push_back(std::move(item));
-        }
-    }
-    return seen;
-}
-
 // Reads and reduces one picture; a picture that cannot be read is left out
 // here, as the picture-file check reports it.
-void Sign(Seen& item) {
-    const auto bytes = FileStore::ReadAll(item.path);
+void Sign(Seen& item, const std::filesystem::path& images) {
+    const auto& question = item.question;
+    const auto bytes = FileStore::ReadAll(images / question.picture);
     if (!bytes) return;
     std::string error;
     const auto image = PngImage::Decode(*bytes, error);
     if (!image) return;
-    if (item.rows <= 0) {
+    constexpr int kColumns = QuestionPictures::kSheetColumns;
+    if (question.rows <= 0) {
         item.signature = PictureLikeness::OfPicture(*image);
-    } else if (image->width % kSheetColumns == 0 && image->height % item.rows == 0) {
-        item.signature = PictureLikeness::OfMove(*image, kSheetColumns, item.rows, item.frames);
+    } else if (image->width % kColumns == 0 && image->height % question.rows == 0) {
+        item.signature = PictureLikeness::OfMove(*image, kColumns, question.rows, question.frames);
     }
 }
 
@@ -74,33 +45,35 @@ std::string LikenessCheck::Describe(bool move, const PictureLikeness::Distance& 
 }
 
 LikenessCheck::Report LikenessCheck::Run(const Catalogue& catalogue, const std::filesystem::path& images) {
-    auto seen = QuestionPictures(catalogue, images);
+    std::vector<Seen> seen;
+    for (auto& question : QuestionPictures::Of(catalogue)) seen.push_back({std::move(question), std::nullopt});
     // Decoding dominates; pictures are independent.
     const std::size_t workers = 4;
     std::vector<std::future<void>> jobs;
     for (std::size_t w = 0; w < workers; ++w) {
-        jobs.push_back(std::async(std::launch::async, [&seen, w, workers] {
-            for (std::size_t i = w; i < seen.size(); i += workers) Sign(seen[i]);
+        jobs.push_back(std::async(std::launch::async, [&seen, &images, w, workers] {
+            for (std::size_t i = w; i < seen.size(); i += workers) Sign(seen[i], images);
         }));
     }
     for (auto& job : jobs) job.get();
 
     Report report;
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        const auto& a = seen[i];
-        if (!a.signature) continue;
+        const auto& a = seen[i].question;
+        const auto& signatureA = seen[i].signature;
+        if (!signatureA) continue;
         for (std::size_t j = i + 1; j < seen.size(); ++j) {
-            const auto& b = seen[j];
-            if (!b.signature || a.answer == b.answer || !PictureLikeness::Comparable(*a.signature, *b.signature))
-                continue;
-            const auto distance = PictureLikeness::Between(*a.signature, *b.signature);
-            const double closeness = PictureLikeness::Closeness(*a.signature, *b.signature);
+            const auto& b = seen[j].question;
+            const auto& signatureB = seen[j].signature;
+            if (!signatureB || a.answer == b.answer || !PictureLikeness::Comparable(*signatureA, *signatureB)) continue;
+            const auto distance = PictureLikeness::Between(*signatureA, *signatureB);
+            const double closeness = PictureLikeness::Closeness(*signatureA, *signatureB);
             if (!report.nearest || closeness < report.nearest->closeness)
-                report.nearest = Pair{a.picture, b.picture, distance, closeness, a.signature->move};
+                report.nearest = Pair{a.picture, b.picture, distance, closeness, signatureA->move};
             if (closeness > 1) continue;
             report.problems.push_back({a.file, a.entry,
                                        "picture " + a.picture + " cannot be told from " + b.picture + " of " + b.entry +
-                                           " in " + b.file + " (" + Describe(a.signature->move, distance) + ")"});
+                                           " in " + b.file + " (" + Describe(signatureA->move, distance) + ")"});
         }
     }
     return report;

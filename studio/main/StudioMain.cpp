@@ -6,6 +6,7 @@
 
 #include "studio/Catalogue.h"
 #include "studio/CatalogueCheck.h"
+#include "studio/ContactSheet.h"
 #include "studio/ContentBuild.h"
 #include "studio/DocumentBuilder.h"
 #include "studio/HttpClient.h"
@@ -60,6 +61,26 @@ std::optional<Catalogue> LoadChecked(const std::string& folder, const CheckOptio
         return std::nullopt;
     }
     return catalogue;
+}
+
+int DrawSheets(const std::string& folder, const std::string& images, const std::string& out, const std::string& rsvg) {
+    std::vector<studio::Problem> problems;
+    const auto catalogue = Catalogue::Load(folder, problems);
+    Print(folder, problems, "warning: ");
+    int failures = 0;
+    for (const auto& sheet : studio::ContactSheet::Compose(catalogue, images)) {
+        for (const auto& picture : sheet.missing)
+            std::cerr << "brevanta-studio: " << sheet.file << ": no picture " << images << "/" << picture << "\n";
+        std::string error;
+        if (!studio::ContactSheet::Render(sheet, out, rsvg, error)) {
+            std::cerr << "brevanta-studio: " << error << "\n";
+            ++failures;
+            continue;
+        }
+        std::cout << out << "/" << sheet.file << ": " << sheet.pictures << " pictures\n";
+        if (!sheet.missing.empty()) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 std::optional<std::string> ReadSecret(const std::string& path) {
@@ -138,6 +159,13 @@ int main(int argc, char** argv) {
     check->add_flag("--likeness-warnings", likenessWarnings,
                     "Report pictures that look alike as warnings instead of problems");
 
+    std::string rsvg = "rsvg-convert";
+    auto* sheet = app.add_subcommand("sheet", "Draw a contact sheet per category: every question's picture and answer");
+    sheet->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
+    sheet->add_option("--images", images, "The art build's Images/ folder")->required();
+    sheet->add_option("--out", out, "The folder to write sheet_NN_<category>.png into")->required();
+    sheet->add_option("--rsvg", rsvg, "The rsvg-convert program");
+
     auto* build = app.add_subcommand("build", "Write the packaged db, names and the cloud documents");
     build->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
     build->add_option("--out", out, "The content folder")->required();
@@ -183,6 +211,7 @@ int main(int argc, char** argv) {
         std::cout << catalogue << ": no problems\n";
         return 0;
     }
+    if (sheet->parsed()) return DrawSheets(catalogue, images, out, rsvg);
     if (build->parsed()) {
         const auto loaded = LoadChecked(catalogue, checkOptions);
         if (!loaded) return 1;

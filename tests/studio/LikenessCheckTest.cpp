@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <functional>
 
@@ -7,6 +6,7 @@
 #include "studio/PictureLikeness.h"
 #include "studio/PngImage.h"
 #include "tests/studio/TestCatalogue.h"
+#include "tests/studio/TestPictures.h"
 
 namespace studio {
 namespace {
@@ -14,27 +14,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 using test::TempFolder;
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-constexpr Rgb kRed{200, 16, 46}, kWhite{245, 245, 245}, kBlue{20, 60, 160}, kGreen{40, 140, 60}, kSky{90, 150, 220},
-    kNight{20, 24, 60}, kYellow{250, 210, 0};
+using test::Blank;
+using test::Fill;
+using test::Rgb;
 
-PngImage Blank(int width, int height, Rgb fill) {
-    PngImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = fill.r, image.rgba[i + 1] = fill.g, image.rgba[i + 2] = fill.b, image.rgba[i + 3] = 255;
-    }
-    return image;
-}
-
-void Fill(PngImage& image, int left, int top, int width, int height, Rgb colour) {
-    for (int y = std::max(0, top); y < std::min(image.height, top + height); ++y)
-        for (int x = std::max(0, left); x < std::min(image.width, left + width); ++x) {
-            auto* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
-            p[0] = colour.r, p[1] = colour.g, p[2] = colour.b;
-        }
-}
+constexpr Rgb kRed{200, 16, 46}, kWhite{245, 245, 245}, kBlue{20, 60, 160}, kSky{90, 150, 220}, kNight{20, 24, 60},
+    kYellow{250, 210, 0};
 
 // A shirt on a lit backdrop, as the art draws one: a body and sleeves in
 // stripes of `stripe` pixels in two colours, vertical or as horizontal hoops.
@@ -70,29 +55,15 @@ std::pair<int, int> Jump(double t) {
     return {26, static_cast<int>(40 - 36 * (t < 0.5 ? t : 1 - t) * 2)};
 }
 
-std::string Encode(const PngImage& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgba.data(), 0, nullptr);
-    std::string bytes(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgba.data(), 0, nullptr));
-    bytes.resize(size);
-    return bytes;
-}
-
 TEST(PngImage, DecodesWhatLibpngWritesAndRefusesTheRest) {
     const auto picture = Shirt(kRed, kWhite, 16);
     std::string error;
-    const auto decoded = PngImage::Decode(Encode(picture), error);
+    const auto decoded = PngImage::Decode(test::EncodePng(picture), error);
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(decoded->width, 128);
     EXPECT_EQ(decoded->rgba, picture.rgba);
 
-    const std::string bytes = Encode(picture);
+    const std::string bytes = test::EncodePng(picture);
     for (const auto& bad : {std::string("not a picture"), bytes.substr(0, bytes.size() / 2), test::Png(64, 64)}) {
         error.clear();
         EXPECT_FALSE(PngImage::Decode(bad, error));
@@ -158,7 +129,7 @@ TEST(LikenessCheck, NamesBothFilesOfEachAlikePairOfDifferentAnswers) {
         {203, Move(10, kSky, kRed, Jump)},
     };
     for (const auto& [id, picture] : pictures)
-        test::WriteText(images / ("q_0" + std::to_string(id) + ".png"), Encode(picture));
+        test::WriteText(images / ("q_0" + std::to_string(id) + ".png"), test::EncodePng(picture));
     test::WriteText(images / "q_0105.png", "damaged");
 
     Catalogue catalogue;
