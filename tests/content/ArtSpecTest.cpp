@@ -72,6 +72,7 @@ const BadValue kBadValues[] = {
     {R"({"action":"moonwalk"})", "art.action"},
     {R"({"era":"sixties"})", "art.era"},
     {R"({"framing":120})", "art.framing"},
+    {R"({"attire":"kilt"})", "art.attire"},
     {R"({"glitter":true})", "glitter"},
 };
 

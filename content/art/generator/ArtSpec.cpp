@@ -24,6 +24,7 @@ const Choices kMotifs = {"star", "ball", "lion", "eagle", "bull", "tower", "crow
                          "maple", "crescent", "elephant", "trident", "none"};
 const Choices kHair = {"short", "long", "bald", "curly", "ponytail"};
 const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic", "lidded", "tall", "figure", "vase", "bowl", "ball"};
+const Choices kAttires = {"suit", "tracksuit", "coat", "sweater"};
 const Choices kRoofs = {"open", "ring", "arch", "closed", "stands"};
 const Choices kSizes = {"small", "medium", "large"};
 const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
@@ -33,7 +34,7 @@ const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dri
                           "red_card", "one_two", "juggling", "offside", "chest", "lob", "goal_kick", "tiki_taka"};
 const Choices kFields = {"kind", "colors", "flag", "number", "position", "pattern", "shape",
                          "motif", "hair", "skin", "beard", "trophy", "roof", "size", "action",
-                         "era", "hairColor", "glasses", "numberKind", "framing"};
+                         "era", "hairColor", "glasses", "numberKind", "framing", "attire"};
 
 // Team colours for pictures whose art gives none: strong, distinct pairs.
 const std::array<std::array<Rgb, 3>, 8> kTeamColors = {{
@@ -205,6 +206,7 @@ ArtSpec ArtSpec::Read(const nlohmann::json& artIn, int categoryId, std::uint32_t
         else
             engine::Log::Warning(where + ": art.glasses " + it->dump() + " is not true or false");
     }
+    spec.attire = ReadChoice(art, "attire", kAttires, "suit", where);
     spec.trophy = ReadChoice(art, "trophy", kTrophies, Pick(std::vector<std::string>(kTrophies.begin(), kTrophies.end()), seed, 9), where);
     spec.roof = ReadChoice(art, "roof", kRoofs, "ring", where);
     spec.size = ReadChoice(art, "size", kSizes, "medium", where);

@@ -27,6 +27,7 @@ struct ArtSpec {
     Rgb hairColor;
     bool beard = false;
     bool glasses = false;
+    std::string attire;  // a coach's: "suit", "tracksuit", "coat" or "sweater"
     std::string trophy;
     std::string roof;
     std::string size;

@@ -127,6 +127,30 @@ Layer Portrait::Body(const PaintContext& context) {
     layer.body += Svg::F("<path d=\"M218 270 L218 362 Q256 388 294 362 L294 270 Z\" fill=\"{}\"/>"
                          "<path d=\"M218 290 Q256 320 294 290 L294 270 L218 270 Z\" fill=\"{}\" opacity=\"0.6\"/>",
                          Palette::Hex(skin), Palette::Darker(skin, 0.25));
+    if (IsCoach(art) && art.attire != "suit") {
+        Rgb cloth = art.attire == "tracksuit" ? art.colors[0] : Palette::Luma(art.colors[1]) < 0.45 ? art.colors[1] : Rgb{34, 40, 58};
+        if (art.attire == "sweater") cloth = {40, 44, 52};
+        layer.body += Svg::F("<path d=\"{}\" fill=\"{}\"/>", torso, Palette::Hex(cloth));
+        if (art.attire == "tracksuit") {
+            // A zipped training top with stripes down the sleeves.
+            layer.body += Svg::F("<path d=\"M228 350 L256 372 L284 350 L284 330 L228 330 Z\" fill=\"{}\"/>"
+                                 "<path d=\"M256 372 V512\" stroke=\"{}\" stroke-width=\"5\"/>"
+                                 "<path d=\"M60 512 C66 450 100 400 170 372 M452 512 C446 450 412 400 342 372\" fill=\"none\" stroke=\"{}\" stroke-width=\"12\"/>",
+                                 Palette::Darker(cloth, 0.2), Palette::Darker(cloth, 0.45), Palette::Hex(art.colors[1]));
+        } else if (art.attire == "coat") {
+            // A long padded coat, collar up, quilted.
+            layer.body += Svg::F("<path d=\"M184 366 L214 318 L256 360 L298 318 L328 366 L300 400 L256 372 L212 400 Z\" fill=\"{}\"/>"
+                                 "<g stroke=\"{}\" stroke-width=\"4\" fill=\"none\"><path d=\"M70 450 Q256 420 442 450 M50 500 Q256 470 462 500\"/></g>",
+                                 Palette::Lighter(cloth, 0.12), Palette::Darker(cloth, 0.4));
+        } else {
+            // A round-necked sweater over a shirt collar.
+            layer.body += Svg::F("<path d=\"M204 352 Q256 410 308 352\" fill=\"none\" stroke=\"{}\" stroke-width=\"14\"/>"
+                                 "<path d=\"M222 354 L256 384 L290 354 Z\" fill=\"#f4f4f6\"/>",
+                                 Palette::Darker(cloth, 0.3));
+        }
+        layer.body += Svg::F("<path d=\"{}\" fill=\"url(#{}shade)\"/>", torso, id);
+        return layer;
+    }
     if (IsCoach(art)) {
         Rgb jacket = Palette::Luma(art.colors[1]) < 0.45 ? art.colors[1] : Rgb{34, 40, 58};
         layer.body += Svg::F(
