@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "content/art/generator/ArtSpec.h"
 #include "content/art/generator/Catalogue.h"
+#include "content/art/generator/Highlight.h"
 #include "content/art/generator/Picture.h"
 #include "content/art/generator/Templates.h"
 #include "engine/core/Log.h"
@@ -142,6 +144,27 @@ TEST(Templates, PlaceholdersAreFilledAndMissingOnesReported) {
     EXPECT_EQ(Templates::Substitute("x{{nope}}y", {}, "motifs/star"), "xy");
     EXPECT_TRUE(log.Contains("motifs/star"));
     EXPECT_EQ(Templates::Substitute("open {{ never closed", {}, "t"), "open {{ never closed");
+}
+
+// A move that falls through to another's animation would show the wrong move.
+TEST(Highlight, EveryMoveHasItsOwnAnimation) {
+    const char* moves[] = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
+                           "celebration", "corner", "handball", "scorpion", "cruyff_turn", "rabona", "nutmeg",
+                           "marseille_turn", "elastico", "step_over", "panenka", "golden_goal", "hat_trick",
+                           "diving_header", "slide_tackle", "backheel", "rainbow", "throw_in", "own_goal",
+                           "red_card", "one_two", "juggling", "offside", "chest", "lob", "goal_kick", "tiki_taka"};
+    Templates templates;
+    std::map<std::string, std::string> drawnBy;
+    for (const char* move : moves) {
+        LogCapture log;
+        const auto art = nlohmann::json{{"kind", "highlight"}, {"action", move}, {"colors", {"#c8102e", "#ffffff", "#1b1b1b"}}};
+        ArtSpec spec = ArtSpec::Read(art, 12, 9, "x");
+        EXPECT_TRUE(log.lines.empty()) << move << " is not a known move";
+        std::string frames;
+        for (double t : {0.2, 0.45, 0.7}) frames += Highlight::Draw(PaintContext{spec, "h-", templates, nullptr, t}).body;
+        const auto [it, fresh] = drawnBy.insert({frames, move});
+        EXPECT_TRUE(fresh) << move << " is drawn exactly like " << it->second;
+    }
 }
 
 TEST(Picture, NamesAreEscapedOnTheSolvedPicture) {
