@@ -49,7 +49,12 @@ void FrameLoop::RunFrame() {
     frame.frameCount += 1;
     frame.unscaledDeltaTime = step;
     frame.timeScale = timeScale;
-    frame.deltaTime = step * timeScale;
+    // After a long stall (a suspended process, a debugger) game time moves by one capped step, so
+    // animations do not jump to their ends; real time keeps the whole gap. A sleep until the next
+    // timer is no stall: game time may always reach the earliest deadline.
+    double allowed = kMaxGameStep * timeScale;
+    if (const auto due = routines.EarliestDue(false)) allowed = std::max(allowed, *due - frame.time);
+    frame.deltaTime = std::min(step * timeScale, allowed);
     frame.time += frame.deltaTime;
     frame.realtime += step;
 
@@ -85,7 +90,7 @@ void FrameLoop::RunEndOfFrameActions() {
 
 std::optional<double> FrameLoop::NextWakeUp() const {
     const double now = clock.Now();
-    if (frameRequested || queue.HasPending() || !endOfFrameActions.empty() || tweens.Count() > 0 ||
+    if (frameRequested || queue.HasPending() || !endOfFrameActions.empty() || tweens.AnyMoving(timeScale > 0) ||
         routines.NeedsNextFrame()) {
         return now;
     }

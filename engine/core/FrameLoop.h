@@ -17,6 +17,10 @@ namespace engine {
 // order. Main thread only (except Queue().Post).
 class FrameLoop {
 public:
+    // The most game time one frame moves by, however long the frame took, unless a timer is due
+    // further away (the window slept until it).
+    static constexpr double kMaxGameStep = 1.0 / 3.0;
+
     explicit FrameLoop(Clock& frameClock);
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
@@ -38,7 +42,9 @@ public:
     void SetPhases(Phases framePhases);
 
     // One frame. Frame time first moves on by the clock's step since the last frame (the first
-    // frame: since the loop was made), scaled by the time scale; then, in this order:
+    // frame: since the loop was made), scaled by the time scale, and at most kMaxGameStep or up to
+    // the earliest game-time deadline, whichever is further (real time moves by the whole step);
+    // then, in this order:
     //   1. posted work (Queue().Drain())
     //   2. input
     //   3. update(deltaTime)
