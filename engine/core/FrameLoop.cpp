@@ -49,12 +49,11 @@ void FrameLoop::RunFrame() {
     frame.frameCount += 1;
     frame.unscaledDeltaTime = step;
     frame.timeScale = timeScale;
-    // After a long stall (a suspended process, a debugger) game time moves by one capped step, so
-    // animations do not jump to their ends; real time keeps the whole gap. A sleep until the next
-    // timer is no stall: game time may always reach the earliest deadline.
-    double allowed = kMaxGameStep * timeScale;
-    if (const auto due = routines.EarliestDue(false)) allowed = std::max(allowed, *due - frame.time);
-    frame.deltaTime = std::min(step * timeScale, allowed);
+    // A long gap while something animated is a stall (a suspended process, a debugger): game time
+    // moves by one capped step, so animations do not jump to their ends. A gap while idle is the
+    // loop's own sleep, and counts whole. Real time always keeps the whole gap.
+    frame.deltaTime = step * timeScale;
+    if (animatedLastFrame) frame.deltaTime = std::min(frame.deltaTime, kMaxGameStep * timeScale);
     frame.time += frame.deltaTime;
     frame.realtime += step;
 
@@ -68,6 +67,12 @@ void FrameLoop::RunFrame() {
     routines.ResumeEndOfFrame();
     RunEndOfFrameActions();
     if (phases.destroyDeferred) phases.destroyDeferred();
+    animatedLastFrame = NeedsFrameNow();
+}
+
+bool FrameLoop::NeedsFrameNow() const {
+    return frameRequested || queue.HasPending() || !endOfFrameActions.empty() || tweens.AnyMoving(timeScale > 0) ||
+           routines.NeedsNextFrame();
 }
 
 void FrameLoop::CallAtEndOfFrame(std::function<void()> action) {
@@ -90,10 +95,7 @@ void FrameLoop::RunEndOfFrameActions() {
 
 std::optional<double> FrameLoop::NextWakeUp() const {
     const double now = clock.Now();
-    if (frameRequested || queue.HasPending() || !endOfFrameActions.empty() || tweens.AnyMoving(timeScale > 0) ||
-        routines.NeedsNextFrame()) {
-        return now;
-    }
+    if (NeedsFrameNow()) return now;
     std::optional<double> wake;
     const auto consider = [&wake](double at) {
         if (std::isfinite(at) && (!wake || at < *wake)) wake = at;

@@ -17,8 +17,8 @@ namespace engine {
 // order. Main thread only (except Queue().Post).
 class FrameLoop {
 public:
-    // The most game time one frame moves by, however long the frame took, unless a timer is due
-    // further away (the window slept until it).
+    // The most game time a frame moves by when the frame before it was animating (so the gap was
+    // a stall, not the loop's sleep), however long the gap.
     static constexpr double kMaxGameStep = 1.0 / 3.0;
 
     explicit FrameLoop(Clock& frameClock);
@@ -42,9 +42,8 @@ public:
     void SetPhases(Phases framePhases);
 
     // One frame. Frame time first moves on by the clock's step since the last frame (the first
-    // frame: since the loop was made), scaled by the time scale, and at most kMaxGameStep or up to
-    // the earliest game-time deadline, whichever is further (real time moves by the whole step);
-    // then, in this order:
+    // frame: since the loop was made), scaled by the time scale, and by at most kMaxGameStep after
+    // an animating frame (real time moves by the whole step); then, in this order:
     //   1. posted work (Queue().Drain())
     //   2. input
     //   3. update(deltaTime)
@@ -79,6 +78,7 @@ public:
 
 private:
     void RunEndOfFrameActions();
+    bool NeedsFrameNow() const;
 
     Clock& clock;
     FrameTime frame;
@@ -87,6 +87,7 @@ private:
     Phases phases;
     std::vector<std::function<void()>> endOfFrameActions;
     bool frameRequested = false;
+    bool animatedLastFrame = false;
     MainThreadQueue queue;
     // Declared last: routine frames are destroyed first, so their destructors may still kill
     // tweens and post work.

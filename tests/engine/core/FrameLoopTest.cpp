@@ -177,13 +177,18 @@ TEST_F(FrameLoopTest, ALongStallMovesGameTimeByOneCappedStepAndRealTimeByAll) {
     EXPECT_DOUBLE_EQ(loop.Time().realtime, 2 * kStep + 30);
     EXPECT_LT(progress, 0.1f);  // the animation goes on from where it was, not to its end
 
-    // A window that slept until its next timer reaches it in one step.
+    // Idle, the loop sleeps until its next timer, or until input: that gap counts whole.
+    loop.Tweens().KillOwnedBy(nullptr);
+    Step();
     int calls = 0;
     WaitFunction(2, [&] { ++calls; });
     clock.Advance(2);
     loop.RunFrame();
     EXPECT_NEAR(loop.Time().deltaTime, 2, 1e-9);
     EXPECT_EQ(calls, 1);
+    clock.Advance(600);
+    loop.RunFrame();
+    EXPECT_DOUBLE_EQ(loop.Time().deltaTime, 600);
 }
 
 TEST_F(FrameLoopTest, PausedGameTimeTweensLetTheWindowSleepRealTimeOnesDoNot) {
