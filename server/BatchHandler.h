@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "server/AddressLimiter.h"
 #include "server/HttpReply.h"
 #include "server/Leaderboards.h"
 #include "server/Metrics.h"
@@ -24,16 +25,25 @@ public:
     struct Limits {
         std::size_t rowLimit = 100;
         std::int64_t maxAmount = 1000000;
+        // Per caller address a minute; the machine's own address is not limited.
+        std::size_t reportsPerMinute = 1200;
+        std::size_t newPlayersPerMinute = 120;
     };
 
     BatchHandler(Leaderboards& leaderboards, Metrics& metrics, Limits limits);
 
-    HttpReply Handle(std::string_view body, std::int64_t now);
+    // `caller` is the sender's address, for the per-address limits; empty: not limited.
+    HttpReply Handle(std::string_view body, std::int64_t now, std::string_view caller = {});
 
 private:
+    // The errorId that refuses one more report of `userId` from `caller`, or empty.
+    std::string CallerLimit(std::string_view caller, const std::string& userId, bool firstOfUser, std::int64_t now);
+
     Leaderboards& leaderboards;
     Metrics& metrics;
     Limits limits;
+    AddressLimiter reportLimiter;
+    AddressLimiter newPlayerLimiter;
 };
 
 }  // namespace server
