@@ -53,7 +53,11 @@ void Linger(std::shared_ptr<beast::tcp_stream> stream) {
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, const HttpLimits& limits_, HttpService& service_,
                                std::atomic<std::size_t>& openCount_)
-    : stream(std::move(socket)), limits(limits_), service(service_), openCount(openCount_) {
+    : stream(std::move(socket)),
+      deadline(stream.get_executor()),
+      limits(limits_),
+      service(service_),
+      openCount(openCount_) {
     ++openCount;
     remoteAddress = Address(stream.socket());
 }
@@ -102,14 +106,28 @@ void HttpConnection::ReadHead() {
     // The body's limit depends on the route, known once the head is read.
     parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     request = HttpRequest{};
-    stream.expires_after(limits.headTimeout);
+    StartDeadline(limits.headTimeout);
     http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
         self->OnHead(error);
     });
 }
 
+void HttpConnection::StartDeadline(std::chrono::milliseconds within) {
+    stream.expires_never();
+    deadlinePassed = false;
+    deadline.expires_after(within);
+    deadline.async_wait([weak = weak_from_this()](beast::error_code error) {
+        auto self = weak.lock();
+        if (error || !self) return;
+        self->deadlinePassed = true;
+        beast::error_code ignored;
+        self->stream.socket().cancel(ignored);
+    });
+}
+
 void HttpConnection::OnHead(beast::error_code error) {
-    if (error == beast::error::timeout) return Refuse(408, "the request head took too long");
+    deadline.cancel();
+    if (deadlinePassed) return Refuse(408, "the request head took too long");
     if (error == http::error::header_limit) return Refuse(431, "the request head is too large");
     if (error == http::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset) {
         return Close();
@@ -144,6 +162,7 @@ void HttpConnection::OnHead(beast::error_code error) {
     if (parser->is_done()) return Dispatch();
     if (beast::iequals(head[http::field::expect], "100-continue")) {
         static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        stream.expires_after(limits.bodyTimeout);
         asio::async_write(stream, asio::buffer(kContinue), [self = shared_from_this()](beast::error_code e, std::size_t) {
             if (e) return self->Close();
             self->ReadBody();
@@ -154,14 +173,15 @@ void HttpConnection::OnHead(beast::error_code error) {
 }
 
 void HttpConnection::ReadBody() {
-    stream.expires_after(limits.bodyTimeout);
+    StartDeadline(limits.bodyTimeout);
     http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
         self->OnBody(error);
     });
 }
 
 void HttpConnection::OnBody(beast::error_code error) {
-    if (error == beast::error::timeout) return Refuse(408, "the request body took too long");
+    deadline.cancel();
+    if (deadlinePassed) return Refuse(408, "the request body took too long");
     if (error == http::error::body_limit) {
         return Refuse(413, "the body is over " + std::to_string(bodyLimit) + " bytes");
     }

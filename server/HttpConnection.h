@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
@@ -43,8 +44,12 @@ private:
     void Answer(const HttpReply& reply, bool keepAlive);
     void Refuse(int status, const std::string& why);
     void Close();
+    // A deadline that, unlike the stream's own, leaves the socket open for a 408.
+    void StartDeadline(std::chrono::milliseconds within);
 
     boost::beast::tcp_stream stream;
+    boost::asio::steady_timer deadline;
+    bool deadlinePassed = false;
     const HttpLimits& limits;
     HttpService& service;
     std::atomic<std::size_t>& openCount;
