@@ -7,11 +7,12 @@ namespace server {
 AddressLimiter::AddressLimiter(std::size_t perMinute_) : perMinute(perMinute_) {}
 
 bool AddressLimiter::Allow(const std::string& address, std::int64_t now) {
-    const double full = static_cast<double>(perMinute);
+    const auto rate = static_cast<std::int64_t>(perMinute);
+    const std::int64_t full = rate * 60;
     auto refilled = [&](const Allowance& allowance) {
-        // A clock that went back accrues nothing.
-        double minutes = static_cast<double>(std::max<std::int64_t>(now - allowance.at, 0)) / 60.0;
-        return std::min(full, allowance.events + minutes * full);
+        // A clock that went back accrues nothing; a long pause no more than a full allowance.
+        std::int64_t seconds = std::clamp<std::int64_t>(now - allowance.at, 0, 60);
+        return std::min(full, allowance.sixtieths + seconds * rate);
     };
     std::lock_guard lock(mutex);
     auto found = allowances.find(address);
@@ -24,10 +25,10 @@ bool AddressLimiter::Allow(const std::string& address, std::int64_t now) {
         found = allowances.emplace(address, Allowance{full, now}).first;
     }
     Allowance& allowance = found->second;
-    allowance.events = refilled(allowance);
-    allowance.at = now;
-    if (allowance.events < 1.0) return false;
-    allowance.events -= 1.0;
+    allowance.sixtieths = refilled(allowance);
+    allowance.at = std::max(allowance.at, now);
+    if (allowance.sixtieths < 60) return false;
+    allowance.sixtieths -= 60;
     return true;
 }
 

@@ -20,8 +20,9 @@ public:
 private:
     static constexpr std::size_t kMaxAddresses = 100000;
 
+    // Counted in sixtieths of an event, so that a second accrues exactly `perMinute` of them.
     struct Allowance {
-        double events = 0;
+        std::int64_t sixtieths = 0;
         std::int64_t at = 0;
     };
 

@@ -108,8 +108,8 @@ BatchHandler::BatchHandler(Leaderboards& leaderboards_, Metrics& metrics_, Limit
       reportLimiter(limits_.reportsPerMinute),
       newPlayerLimiter(limits_.newPlayersPerMinute) {}
 
-std::string BatchHandler::CallerLimit(std::string_view caller, const std::string& userId, bool firstOfUser,
-                                      std::int64_t now) {
+std::string BatchHandler::CallerLimit(std::string_view caller, protocol::LeaderboardType type,
+                                      const std::string& userId, bool firstOfUser, std::int64_t now) {
     if (caller.empty() || caller == "127.0.0.1" || caller == "::1") return {};
     std::string address(caller);
     if (!reportLimiter.Allow(address, now)) {
@@ -117,9 +117,12 @@ std::string BatchHandler::CallerLimit(std::string_view caller, const std::string
         return "too_many_reports";
     }
     if (!firstOfUser) return {};
-    // A player with no all-time row has never reported: a new id, which costs memory in every list.
-    auto known = leaderboards.Read(protocol::LeaderboardType::AllTime, "all", "", 0, userId, now);
-    if (known && known->userRank < 0 && !newPlayerLimiter.Allow(address, now)) {
+    // A player with no all-time row and none in this list is a new id, which costs memory in every list.
+    auto isNew = [&](protocol::LeaderboardType board) {
+        auto known = leaderboards.Read(board, Periods::CurrentId(board, now), "", 0, userId, now);
+        return known && known->userRank < 0;
+    };
+    if (isNew(protocol::LeaderboardType::AllTime) && isNew(type) && !newPlayerLimiter.Allow(address, now)) {
         Log::Throttled("new_players_limited", "batch: too many new player ids from " + address + "; refused");
         return "too_many_new_players";
     }
@@ -221,7 +224,8 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
             } else if (!JsonLimits::Parse(*metadata).is_object()) {
                 // Every client parses other players' metadata; keep it a JSON object.
                 FailField(item, protocol::kMetadata);
-            } else if (std::string limited = CallerLimit(caller, item.userId, reportingUsers.insert(item.userId).second, now);
+            } else if (std::string limited = CallerLimit(caller, item.type, item.userId,
+                                                         reportingUsers.insert(item.userId).second, now);
                        !limited.empty()) {
                 Fail(item, limited, "too many reports or new players from this address; try again later");
             } else if (item.leaderboardId == item.currentId) {

@@ -37,7 +37,8 @@ public:
 
 private:
     // The errorId that refuses one more report of `userId` from `caller`, or empty.
-    std::string CallerLimit(std::string_view caller, const std::string& userId, bool firstOfUser, std::int64_t now);
+    std::string CallerLimit(std::string_view caller, protocol::LeaderboardType type, const std::string& userId,
+                            bool firstOfUser, std::int64_t now);
 
     Leaderboards& leaderboards;
     Metrics& metrics;
