@@ -14,9 +14,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-constexpr std::size_t kFirstReadBytes = 4096;
-// A buffer grown by one large request is given back once the connection is idle.
-constexpr std::size_t kIdleBufferBytes = 64 * 1024;
 constexpr std::chrono::seconds kFarewellTimeout{2};
 
 std::string ErrorBody(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
@@ -87,17 +84,17 @@ void HttpConnection::WaitForRequest() {
         ReadHead();
         return;
     }
-    if (buffer.capacity() > kIdleBufferBytes) buffer.shrink_to_fit();
-    stream.expires_after(limits.idleTimeout);
-    stream.async_read_some(buffer.prepare(kFirstReadBytes),
-                           [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
-                               if (error) {
-                                   self->Close();  // idle too long, or the client left
-                                   return;
-                               }
-                               self->buffer.commit(bytes);
-                               self->ReadHead();
-                           });
+    // Waiting for readability holds no buffer: an idle connection costs its socket and this object.
+    buffer.shrink_to_fit();
+    StartDeadline(limits.idleTimeout);
+    stream.socket().async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+        self->deadline.cancel();
+        if (error || self->deadlinePassed) {
+            self->Close();  // idle too long, or the client left
+            return;
+        }
+        self->ReadHead();
+    });
 }
 
 void HttpConnection::ReadHead() {
@@ -228,6 +225,8 @@ void HttpConnection::Answer(const HttpReply& reply, bool keepAlive) {
             return;
         }
         self->parser.reset();
+        self->request = HttpRequest{};
+        self->response = {};
         self->WaitForRequest();
     });
 }

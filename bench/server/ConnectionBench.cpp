@@ -91,6 +91,16 @@ double CpuSeconds(int pid) {
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// Resident memory of a process, in KiB.
+long RssKiB(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
 const std::string kHealth = "GET /healthz HTTP/1.1\r\nHost: b\r\n\r\n";
 
 std::string ReadRequest() {
@@ -190,9 +200,17 @@ int main(int argc, char** argv) {
         Latencies alone = NormalReads(port, seconds);
         std::atomic<bool> stop{false};
         std::atomic<std::size_t> reopened{0};
+        const std::string opening = "GET /healthz HTTP/1.1\r\nHost: b\r\nX-Slow: ";
+        // All of them connected and started before the normal client comes.
+        std::vector<int> fds(slow, -1);
+        for (int& fd : fds) {
+            fd = Connect(port);
+            if (fd < 0 || !SendAll(fd, opening)) {
+                std::fprintf(stderr, "slow: cannot open the slow clients\n");
+                return 1;
+            }
+        }
         std::thread dripping([&] {
-            const std::string opening = "GET /healthz HTTP/1.1\r\nHost: b\r\nX-Slow: ";
-            std::vector<int> fds(slow, -1);
             while (!stop) {
                 auto tick = Clock::now();
                 for (int& fd : fds) {
@@ -216,7 +234,7 @@ int main(int argc, char** argv) {
                 if (fd >= 0) ::close(fd);
             }
         });
-        std::this_thread::sleep_for(std::chrono::seconds(2));  // all of them connected and dripping
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         Latencies crowded = NormalReads(port, seconds);
         stop = true;
         dripping.join();
@@ -233,6 +251,7 @@ int main(int argc, char** argv) {
     }
 
     if (idle > 0) {
+        long rssEmpty = RssKiB(pid);
         std::vector<int> fds;
         fds.reserve(idle);
         for (std::size_t i = 0; i < idle; ++i) {
@@ -248,6 +267,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "idle: %zu of %zu connections opened, %zu answered\n", fds.size(), idle, answered);
             failed = true;
         }
+        long rssOpen = RssKiB(pid);
         double cpuBefore = CpuSeconds(pid);
         auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -257,8 +277,11 @@ int main(int argc, char** argv) {
         for (int fd : fds) SendAll(fd, kHealth);
         for (int fd : fds) alive += ReadAnswer(fd) == 200 ? 1 : 0;
         std::printf("idle: %zu keep-alive connections silent for %.1f s: server CPU %.3f s = %.2f %% of a core; "
-                    "%zu of them answered afterwards\n",
-                    fds.size(), wall.count(), cpu, 100.0 * cpu / wall.count(), alive);
+                    "resident memory +%.1f MiB (%.0f bytes a connection); %zu of them answered afterwards\n",
+                    fds.size(), wall.count(), cpu, 100.0 * cpu / wall.count(),
+                    static_cast<double>(rssOpen - rssEmpty) / 1024.0,
+                    fds.empty() ? 0.0 : 1024.0 * static_cast<double>(rssOpen - rssEmpty) / static_cast<double>(fds.size()),
+                    alive);
         if (cpuBefore < 0 || alive < fds.size()) failed = true;
         for (int fd : fds) ::close(fd);
     }
