@@ -14,6 +14,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
+using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kFarewellTimeout{2};
 
 std::string ErrorBody(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
@@ -32,19 +33,21 @@ std::string Address(const asio::ip::tcp::socket& socket) {
 }
 
 // After an answer that ends the connection: stop sending, then read what the
-// client still sends until it closes, so that closing never resets the
-// connection before the client has read the answer.
-void Linger(std::shared_ptr<beast::tcp_stream> stream) {
+// client still sends until it closes (for a bounded time), so that closing
+// never resets the connection before the client has read the answer.
+void Linger(std::shared_ptr<beast::tcp_stream> stream, Clock::time_point until) {
     auto sink = std::make_shared<std::array<char, 4096>>();
-    stream->expires_after(kFarewellTimeout);
-    stream->async_read_some(asio::buffer(*sink), [stream, sink](beast::error_code error, std::size_t) {
+    stream->expires_at(until);
+    stream->async_read_some(asio::buffer(*sink), [stream, sink, until](beast::error_code error, std::size_t) {
         if (!error) {
-            Linger(stream);
+            Linger(stream, until);
             return;
         }
         stream->socket().close(error);
     });
 }
+
+void Linger(std::shared_ptr<beast::tcp_stream> stream) { Linger(std::move(stream), Clock::now() + kFarewellTimeout); }
 
 }  // namespace
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "server/AddressLimiter.h"
 #include "server/HttpRequest.h"
 #include "server/JsonLimits.h"
+#include "server/Log.h"
 #include "server/PictureStore.h"
 #include "server/WarningThrottle.h"
 
@@ -36,6 +38,25 @@ TEST(WarningThrottle, WritesAFewOfEachKindAMinuteAndCountsTheRest) {
     auto flushed = throttle.TakeSuppressed(start + seconds(301), true);  // at shutdown
     ASSERT_EQ(flushed.size(), 1u);
     EXPECT_EQ(flushed[0].second, 2u);
+}
+
+TEST(Log, LinesAreBoundedOneLineEachAndThrottledByKind) {
+    std::vector<std::string> lines;
+    auto previous = Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Log::Warning("name\nfake 2026-01-01T00:00:00Z error forged\r\x1b[2J" + std::string(5000, 'x'));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find_first_of("\n\r\x1b"), std::string::npos) << "a caller's text cannot start a line";
+    EXPECT_EQ(lines[0].size(), Log::kMaxLineBytes + 3);
+    EXPECT_TRUE(lines[0].ends_with("..."));
+
+    lines.clear();
+    for (int i = 0; i < 25; ++i) Log::Throttled("hardening_test_flood", "refused request " + std::to_string(i));
+    Log::Throttled("hardening_test_other", "another kind");
+    EXPECT_EQ(lines.size(), Log::kThrottledPerMinute + 1);
+    Log::FlushSuppressed();
+    const std::string summary = "suppressed 15 more \"hardening_test_flood\" warnings in the last minute";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), summary), lines.end());
+    Log::SetSink(previous);
 }
 
 TEST(AddressLimiter, AMinutesWorthAtOnceThenItAccrues) {
