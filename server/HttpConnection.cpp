@@ -1,6 +1,8 @@
 #include "server/HttpConnection.h"
 
 #include <boost/asio/write.hpp>
+#include <cerrno>
+#include <sys/socket.h>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@ namespace http = beast::http;
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kFarewellTimeout{2};
+constexpr std::chrono::milliseconds kBusyGrace{100};
 
 std::string ErrorBody(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
 
@@ -90,12 +93,25 @@ void HttpConnection::WaitForRequest() {
     // Waiting for readability holds no buffer: an idle connection costs its socket and this object.
     buffer.shrink_to_fit();
     StartDeadline(limits.idleTimeout);
+    WaitReadable();
+}
+
+void HttpConnection::WaitReadable() {
     stream.socket().async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
-        self->deadline.cancel();
         if (error || self->deadlinePassed) {
+            self->StopDeadline();
             self->Close();  // idle too long, or the client left
             return;
         }
+        char probe = 0;
+        ssize_t peeked = ::recv(self->stream.socket().native_handle(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            // A stale readiness event: nothing came, so keep waiting under the same deadline.
+            self->WaitReadable();
+            return;
+        }
+        self->StopDeadline();
+        if (peeked <= 0) return self->Close();
         self->ReadHead();
     });
 }
@@ -116,17 +132,33 @@ void HttpConnection::StartDeadline(std::chrono::milliseconds within) {
     stream.expires_never();
     deadlinePassed = false;
     deadline.expires_after(within);
-    deadline.async_wait([weak = weak_from_this()](beast::error_code error) {
+    WaitForDeadline(++deadlineId);
+}
+
+void HttpConnection::WaitForDeadline(std::uint64_t id) {
+    deadline.async_wait([weak = weak_from_this(), id](beast::error_code error) {
         auto self = weak.lock();
-        if (error || !self) return;
-        self->deadlinePassed = true;
+        // A timer that fired just as its operation completed must not cut off the next one.
+        if (error || !self || self->deadlineId != id) return;
         beast::error_code ignored;
+        if (self->stream.socket().available(ignored) > 0) {
+            // What the client sent is here, unread: the server is late, not the client.
+            self->deadline.expires_after(kBusyGrace);
+            self->WaitForDeadline(id);
+            return;
+        }
+        self->deadlinePassed = true;
         self->stream.socket().cancel(ignored);
     });
 }
 
-void HttpConnection::OnHead(beast::error_code error) {
+void HttpConnection::StopDeadline() {
+    ++deadlineId;
     deadline.cancel();
+}
+
+void HttpConnection::OnHead(beast::error_code error) {
+    StopDeadline();
     if (deadlinePassed) return Refuse(408, "the request head took too long");
     if (error == http::error::header_limit) return Refuse(431, "the request head is too large");
     if (error == http::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset) {
@@ -180,7 +212,7 @@ void HttpConnection::ReadBody() {
 }
 
 void HttpConnection::OnBody(beast::error_code error) {
-    deadline.cancel();
+    StopDeadline();
     if (deadlinePassed) return Refuse(408, "the request body took too long");
     if (error == http::error::body_limit) {
         return Refuse(413, "the body is over " + std::to_string(bodyLimit) + " bytes");

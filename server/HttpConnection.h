@@ -35,6 +35,7 @@ private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
     void WaitForRequest();
+    void WaitReadable();
     void ReadHead();
     void OnHead(boost::beast::error_code error);
     void ReadBody();
@@ -46,9 +47,12 @@ private:
     void Close();
     // A deadline that, unlike the stream's own, leaves the socket open for a 408.
     void StartDeadline(std::chrono::milliseconds within);
+    void WaitForDeadline(std::uint64_t id);
+    void StopDeadline();
 
     boost::beast::tcp_stream stream;
     boost::asio::steady_timer deadline;
+    std::uint64_t deadlineId = 0;
     bool deadlinePassed = false;
     const HttpLimits& limits;
     HttpService& service;

@@ -81,6 +81,27 @@ TEST(HostileClientTest, SlowClientsHoldNoThreadAndMeetTheirDeadlines) {
     }
 }
 
+// The head deadline starts at a request's first byte: waiting between requests
+// is the idle timeout's business, however many connections wait.
+TEST(HostileClientTest, KeepAliveConnectionsWaitUnderTheIdleTimeoutNotTheHeadDeadline) {
+    auto server = Launch({"--head-timeout", "0.2", "--idle-timeout", "3"});
+    const std::string get = "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (int i = 0; i < 1000; ++i) waiting.push_back(std::make_unique<RawConnection>(server->Port()));
+    for (int round = 0; round < 2; ++round) {
+        for (auto& connection : waiting) ASSERT_TRUE(connection->Send(get));
+        int answered = 0;
+        for (auto& connection : waiting) {
+            auto answer = connection->Read();
+            answered += answer && answer->status == 200 ? 1 : 0;
+        }
+        EXPECT_EQ(answered, 1000) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // three head deadlines
+    }
+    // Past the idle timeout the server closes a silent connection.
+    EXPECT_TRUE(waiting.front()->ClosedWithin(10));
+}
+
 TEST(HostileClientTest, ChunkedBodiesMeetTheirLimitWhileRead) {
     auto server = Launch({});
     const std::pair<const char*, const char*> cases[] = {
