@@ -1,5 +1,6 @@
 #include "server/HttpConnection.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <cerrno>
 #include <sys/socket.h>
@@ -55,11 +56,12 @@ void Linger(std::shared_ptr<beast::tcp_stream> stream) { Linger(std::move(stream
 }  // namespace
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, const HttpLimits& limits_, HttpService& service_,
-                               std::atomic<std::size_t>& openCount_)
+                               asio::thread_pool& workers_, std::atomic<std::size_t>& openCount_)
     : stream(std::move(socket)),
       deadline(stream.get_executor()),
       limits(limits_),
       service(service_),
+      workers(workers_),
       openCount(openCount_) {
     ++openCount;
     remoteAddress = Address(stream.socket());
@@ -226,16 +228,20 @@ void HttpConnection::OnBody(beast::error_code error) {
 }
 
 void HttpConnection::Dispatch() {
-    HttpReply reply;
-    try {
-        reply = service.Handle(request);
-    } catch (const std::exception& failure) {
-        // A fault of one handler answers its request and keeps the server serving.
-        Log::Throttled("handler_failure", "http: " + request.method + " " + request.path.substr(0, 100) +
-                                              " failed: " + failure.what());
-        reply = HttpReply{500, ErrorBody("internal error")};
-    }
-    Answer(reply, true);
+    // Handlers may wait for the database: they run on the workers, so that the
+    // event loop goes on reading and writing for every other connection meanwhile.
+    asio::post(workers, [self = shared_from_this()] {
+        auto reply = std::make_shared<HttpReply>();
+        try {
+            *reply = self->service.Handle(self->request);
+        } catch (const std::exception& failure) {
+            // A fault of one handler answers its request and keeps the server serving.
+            Log::Throttled("handler_failure", "http: " + self->request.method + " " + self->request.path.substr(0, 100) +
+                                                  " failed: " + failure.what());
+            *reply = HttpReply{500, ErrorBody("internal error")};
+        }
+        asio::post(self->stream.get_executor(), [self, reply] { self->Answer(*reply, true); });
+    });
 }
 
 void HttpConnection::Answer(const HttpReply& reply, bool keepAlive) {

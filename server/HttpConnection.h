@@ -3,6 +3,7 @@
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
@@ -17,11 +18,12 @@ namespace server {
 
 // One client connection: reads requests one after another (pipelined ones in
 // order), each under the head and body deadlines and the body limit the service
-// sets, and writes the answers. Lives as long as an operation of it is pending.
+// sets, has the workers handle them, and writes the answers. Lives as long as an
+// operation of it is pending.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     HttpConnection(boost::asio::ip::tcp::socket socket, const HttpLimits& limits, HttpService& service,
-                   std::atomic<std::size_t>& openCount);
+                   boost::asio::thread_pool& workers, std::atomic<std::size_t>& openCount);
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -56,6 +58,7 @@ private:
     bool deadlinePassed = false;
     const HttpLimits& limits;
     HttpService& service;
+    boost::asio::thread_pool& workers;
     std::atomic<std::size_t>& openCount;
     std::string remoteAddress;
     boost::beast::flat_buffer buffer;

@@ -4,6 +4,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <algorithm>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -36,14 +38,18 @@ std::size_t RaiseDescriptorLimit(std::size_t wanted) {
 
 }  // namespace
 
+// The workers are declared last, so they stop and finish before the loop they post answers to goes.
 struct HttpListener::Loop {
+    explicit Loop(std::size_t workerThreads) : workers(workerThreads) {}
+
     asio::io_context io;
     tcp::acceptor acceptor{io};
     asio::steady_timer retry{io};
+    asio::thread_pool workers;
 };
 
 HttpListener::HttpListener(HttpLimits limits_, HttpService& service_)
-    : limits(limits_), service(service_), loop(std::make_unique<Loop>()) {
+    : limits(limits_), service(service_), loop(std::make_unique<Loop>(std::max<std::size_t>(limits_.threads, 1))) {
     limits.threads = std::max<std::size_t>(limits.threads, 1);
     std::size_t allowed = RaiseDescriptorLimit(limits.maxConnections);
     if (allowed < limits.maxConnections) {
@@ -84,13 +90,18 @@ std::optional<int> HttpListener::Bind(const std::string& host, int port) {
 
 void HttpListener::Run() {
     Accept();
+    // Reading, parsing and writing take microseconds: a few loop threads serve every connection.
+    std::size_t loopThreads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, kMaxLoopThreads);
     std::vector<std::thread> pool;
-    for (std::size_t i = 1; i < limits.threads; ++i) pool.emplace_back([this] { loop->io.run(); });
+    for (std::size_t i = 1; i < loopThreads; ++i) pool.emplace_back([this] { loop->io.run(); });
     loop->io.run();
     for (std::thread& thread : pool) thread.join();
 }
 
-void HttpListener::Stop() { loop->io.stop(); }
+void HttpListener::Stop() {
+    loop->io.stop();
+    loop->workers.stop();
+}
 
 void HttpListener::Accept() {
     loop->acceptor.async_accept(asio::make_strand(loop->io), [this](boost::system::error_code error, tcp::socket socket) {
@@ -108,7 +119,7 @@ void HttpListener::Accept() {
                                                    " connections open; a new one is answered 503");
             HttpConnection::RefuseBusy(std::move(socket));
         } else {
-            std::make_shared<HttpConnection>(std::move(socket), limits, service, openCount)->Start();
+            std::make_shared<HttpConnection>(std::move(socket), limits, service, loop->workers, openCount)->Start();
         }
         Accept();
     });

@@ -10,8 +10,10 @@
 
 namespace server {
 
-// The event-driven HTTP/1.1 transport: one event loop served by a fixed pool of
-// threads, so a waiting or slow connection holds no thread. Connections past the
+// The event-driven HTTP/1.1 transport: one event loop on a few threads reads and
+// writes every connection, and a fixed pool of workers (limits.threads) runs the
+// handlers, so a waiting or slow connection holds no thread and a handler that
+// waits for the database holds up no other connection. Connections past the
 // limit are answered 503 at once.
 class HttpListener {
 public:
@@ -30,6 +32,7 @@ public:
     std::size_t OpenConnections() const { return openCount; }
 
 private:
+    static constexpr std::size_t kMaxLoopThreads = 4;
     struct Loop;
     void Accept();
 
