@@ -1,12 +1,13 @@
 #include "server/HttpConnection.h"
 
+#include <array>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <cerrno>
-#include <sys/socket.h>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 
 #include "server/Log.h"
 
@@ -240,18 +241,18 @@ void HttpConnection::Dispatch() {
                                                   " failed: " + failure.what());
             *reply = HttpReply{500, ErrorBody("internal error")};
         }
-        asio::post(self->stream.get_executor(), [self, reply] { self->Answer(*reply, true); });
+        asio::post(self->stream.get_executor(), [self, reply] { self->Answer(std::move(*reply), true); });
     });
 }
 
-void HttpConnection::Answer(const HttpReply& reply, bool keepAlive) {
+void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
     bool clientKeepsAlive = parser && parser->is_header_done() && parser->get().keep_alive();
     response = {};
     response.version(11);
     response.result(static_cast<unsigned>(reply.status));
     if (reply.status != 204) {
         response.set(http::field::content_type, reply.contentType);
-        response.body() = reply.body;
+        response.body() = std::move(reply.body);
     }
     response.keep_alive(keepAlive && clientKeepsAlive);
     response.prepare_payload();

@@ -44,7 +44,7 @@ private:
     void OnBody(boost::beast::error_code error);
     void Dispatch();
     // Sends the reply; closes afterwards unless `keepAlive` and the client wants it.
-    void Answer(const HttpReply& reply, bool keepAlive);
+    void Answer(HttpReply reply, bool keepAlive);
     void Refuse(int status, const std::string& why);
     void Close();
     // A deadline that, unlike the stream's own, leaves the socket open for a 408.
