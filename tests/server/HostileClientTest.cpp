@@ -235,6 +235,32 @@ TEST(HostileClientTest, DeepDocumentsAreRefusedAndTheServerKeepsServing) {
     EXPECT_TRUE(Healthy(*server));
 }
 
+// The address a batch came from reaches the allowances; the machine's own is not limited.
+TEST(HostileClientTest, ReportsAreLimitedByTheAddressTheyComeFrom) {
+    auto server = Launch({"--reports-per-minute", "2", "--new-players-per-minute", "100"});
+    json reports = json::array();
+    for (int i = 0; i < 3; ++i) {
+        reports.push_back({{"requestType", "updateLeaderboardQuiz"}, {"type", "16"}, {"userId", "p" + std::to_string(i)},
+                           {"amount", "1"}, {"seconderyAmount", "0"}, {"country", "FR"}, {"metadata", "{}"},
+                           {"leaderboardId", "all"}, {"id", std::to_string(i)}});
+    }
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"127.0.0.2", {false, false, true}},
+        {"127.0.0.1", {false, false, false}},
+    };
+    for (const auto& [from, refused] : cases) {
+        RawConnection connection(server->Port(), from);
+        ASSERT_TRUE(connection.Send(Post("/", BatchBody(reports)))) << from;
+        auto answer = connection.Read();
+        ASSERT_TRUE(answer) << from;
+        json elements = json::parse(answer->body);
+        ASSERT_EQ(elements.size(), 3u) << from;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(elements[i].value("errorId", "") == "too_many_reports", refused[i]) << from << " " << i;
+        }
+    }
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;

@@ -9,8 +9,15 @@
 
 namespace server::test {
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, const char* from) {
     fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (fd >= 0 && (::inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+                    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)) {
+        Close();
+        return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));

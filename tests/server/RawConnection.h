@@ -9,8 +9,8 @@ namespace server::test {
 // would send: dripped byte by byte, pipelined, or with conflicting headers.
 class RawConnection {
 public:
-    // Connects to 127.0.0.1:port; Connected() is false when that failed.
-    explicit RawConnection(int port);
+    // Connects to 127.0.0.1:port from the loopback address `from`; Connected() is false when that failed.
+    explicit RawConnection(int port, const char* from = "127.0.0.1");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
