@@ -86,8 +86,10 @@ TEST(HostileClientTest, SlowClientsHoldNoThreadAndMeetTheirDeadlines) {
 TEST(HostileClientTest, KeepAliveConnectionsWaitUnderTheIdleTimeoutNotTheHeadDeadline) {
     auto server = Launch({"--head-timeout", "0.2", "--idle-timeout", "3"});
     const std::string get = "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n";
+    // Kept under a default descriptor limit of 1024 for this process.
+    constexpr int kWaiting = 400;
     std::vector<std::unique_ptr<RawConnection>> waiting;
-    for (int i = 0; i < 1000; ++i) waiting.push_back(std::make_unique<RawConnection>(server->Port()));
+    for (int i = 0; i < kWaiting; ++i) waiting.push_back(std::make_unique<RawConnection>(server->Port()));
     for (int round = 0; round < 2; ++round) {
         for (auto& connection : waiting) ASSERT_TRUE(connection->Send(get));
         int answered = 0;
@@ -95,7 +97,7 @@ TEST(HostileClientTest, KeepAliveConnectionsWaitUnderTheIdleTimeoutNotTheHeadDea
             auto answer = connection->Read();
             answered += answer && answer->status == 200 ? 1 : 0;
         }
-        EXPECT_EQ(answered, 1000) << "round " << round;
+        EXPECT_EQ(answered, kWaiting) << "round " << round;
         std::this_thread::sleep_for(std::chrono::milliseconds(600));  // three head deadlines
     }
     // Past the idle timeout the server closes a silent connection.
