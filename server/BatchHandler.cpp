@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <limits>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,14 +109,17 @@ BatchHandler::BatchHandler(Leaderboards& leaderboards_, Metrics& metrics_, Limit
       newPlayerLimiter(limits_.newPlayersPerMinute) {}
 
 std::string BatchHandler::CallerLimit(std::string_view caller, protocol::LeaderboardType type,
-                                      const std::string& userId, bool firstOfUser, std::int64_t now) {
+                                      const std::string& userId, std::map<std::string, std::string>& newPlayerChecks,
+                                      std::int64_t now) {
     if (caller.empty() || caller == "127.0.0.1" || caller == "::1") return {};
     std::string address(caller);
     if (!reportLimiter.Allow(address, now)) {
         Log::Throttled("reports_limited", "batch: too many reports from " + address + "; refused");
         return "too_many_reports";
     }
-    if (!firstOfUser) return {};
+    // One answer per player and batch, so that a refused new id cannot slip in with its next report.
+    auto [check, first] = newPlayerChecks.try_emplace(userId);
+    if (!first) return check->second;
     // A player with no all-time row and none in this list is a new id, which costs memory in every list.
     auto isNew = [&](protocol::LeaderboardType board) {
         auto known = leaderboards.Read(board, Periods::CurrentId(board, now), "", 0, userId, now);
@@ -124,9 +127,9 @@ std::string BatchHandler::CallerLimit(std::string_view caller, protocol::Leaderb
     };
     if (isNew(protocol::LeaderboardType::AllTime) && isNew(type) && !newPlayerLimiter.Allow(address, now)) {
         Log::Throttled("new_players_limited", "batch: too many new player ids from " + address + "; refused");
-        return "too_many_new_players";
+        check->second = "too_many_new_players";
     }
-    return {};
+    return check->second;
 }
 
 HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::string_view caller) {
@@ -145,7 +148,7 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
 
     std::vector<Parsed> parsed;
     std::vector<ScoreReport> reports;
-    std::set<std::string> reportingUsers;
+    std::map<std::string, std::string> newPlayerChecks;
     std::size_t skipped = 0;
     for (const json& request : *requests) {
         Parsed item;
@@ -224,8 +227,7 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
             } else if (!JsonLimits::Parse(*metadata).is_object()) {
                 // Every client parses other players' metadata; keep it a JSON object.
                 FailField(item, protocol::kMetadata);
-            } else if (std::string limited = CallerLimit(caller, item.type, item.userId,
-                                                         reportingUsers.insert(item.userId).second, now);
+            } else if (std::string limited = CallerLimit(caller, item.type, item.userId, newPlayerChecks, now);
                        !limited.empty()) {
                 Fail(item, limited, "too many reports or new players from this address; try again later");
             } else if (item.leaderboardId == item.currentId) {

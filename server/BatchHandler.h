@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "server/AddressLimiter.h"
@@ -37,8 +39,9 @@ public:
 
 private:
     // The errorId that refuses one more report of `userId` from `caller`, or empty.
+    // `newPlayerChecks` keeps the batch's answer for each player.
     std::string CallerLimit(std::string_view caller, protocol::LeaderboardType type, const std::string& userId,
-                            bool firstOfUser, std::int64_t now);
+                            std::map<std::string, std::string>& newPlayerChecks, std::int64_t now);
 
     Leaderboards& leaderboards;
     Metrics& metrics;

@@ -169,7 +169,7 @@ TEST_F(BatchHandlerTest, IdsPast32BitsAreAnsweredWithAnErrorUnderTheirExactText)
 }
 
 TEST_F(BatchHandlerTest, EachAddressHasAnAllowanceOfReportsAndOfNewPlayers) {
-    BatchHandler limited(*leaderboards, metrics, BatchHandler::Limits{3, 100000, 6, 2});
+    BatchHandler limited(*leaderboards, metrics, BatchHandler::Limits{3, 100000, 7, 2});
     auto send = [&](const json& requests, std::string_view caller) {
         json body{{"requests", requests}};
         return json::parse(limited.Handle(body.dump(), kNow, caller).body);
@@ -182,9 +182,11 @@ TEST_F(BatchHandlerTest, EachAddressHasAnAllowanceOfReportsAndOfNewPlayers) {
     // Two new players from one address; a third is refused, while a known one still reports.
     EXPECT_EQ(errors(send(json::array({Update("1", "new1", "1"), Update("2", "new1", "2"), Update("3", "new2", "1")}), "10.0.0.1")),
               (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(errors(send(json::array({Update("4", "new3", "1"), Update("5", "new1", "3")}), "10.0.0.1")),
-              (std::vector<std::string>{"too_many_new_players", ""}));
-    // Six reports a minute: the sixth was the last.
+    // The refused id's second report of the batch is refused too.
+    EXPECT_EQ(errors(send(json::array({Update("4", "new3", "1"), Update("4b", "new3", "2"), Update("5", "new1", "3")}),
+                          "10.0.0.1")),
+              (std::vector<std::string>{"too_many_new_players", "too_many_new_players", ""}));
+    // Seven reports a minute: the seventh was the last.
     EXPECT_EQ(errors(send(json::array({Update("6", "new2", "2"), Update("7", "new2", "3")}), "10.0.0.1")),
               (std::vector<std::string>{"", "too_many_reports"}));
     // Another address, and the machine's own, have their own allowance.
