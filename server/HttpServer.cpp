@@ -16,6 +16,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kMessagesCollection = "WriteToUs";
+constexpr std::string_view kDocumentsPrefix = "/documents/";
+constexpr std::string_view kImagesPrefix = "/images/";
 constexpr std::size_t kMaxPayloadBytes = 32 * 1024 * 1024;
 // Requests that carry nothing still get a bound on what they may send.
 constexpr std::size_t kMaxOtherBodyBytes = 64 * 1024;
@@ -199,16 +201,16 @@ std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& 
     if (get && path == "/studio/periods") return {Route::Studio, StudioPeriods(request)};
     if (get && path == "/studio/leaderboard") return {Route::Studio, StudioLeaderboard(request)};
     if (get && path == "/studio/flagged") return {Route::Studio, StudioFlagged(request)};
-    if (path.starts_with("/documents/")) {
-        auto parts = Parts(std::string_view(path).substr(11));
+    if (path.starts_with(kDocumentsPrefix)) {
+        auto parts = Parts(std::string_view(path).substr(kDocumentsPrefix.size()));
         if (get && parts.size() == 1 && !parts[0].empty()) return {Route::DocumentList, ListDocuments(request, parts[0])};
         if (parts.size() == 2 && !parts[0].empty() && !parts[1].empty()) {
             if (get) return {Route::DocumentGet, GetDocument(request, parts[0], parts[1])};
             if (method == "PUT") return {Route::DocumentPut, PutDocument(request, parts[0], parts[1])};
         }
     }
-    if (path.starts_with("/images/") && path.size() > 8) {
-        std::string name = path.substr(8);
+    if (path.starts_with(kImagesPrefix) && path.size() > kImagesPrefix.size()) {
+        std::string name = path.substr(kImagesPrefix.size());
         if (get) return {Route::ImageGet, GetPicture(request, name)};
         if (method == "PUT") return {Route::ImagePut, PutPicture(request, name)};
     }
