@@ -177,6 +177,22 @@ TEST(HostileClientTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(again->status, 200);
 }
 
+// libcurl, the studio's client, asks before sending a large upload.
+TEST(HostileClientTest, AnExpectationOfContinueIsAnsweredBeforeTheBodyIsSent) {
+    auto server = Launch({});
+    const std::string message = R"({"Language":"en","Database":"data_worldwide","Text":"hello"})";
+    RawConnection connection(server->Port());
+    ASSERT_TRUE(connection.Send("PUT /documents/WriteToUs/7 HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\n"
+                                "Content-Length: " + std::to_string(message.size()) + "\r\n\r\n"));
+    auto interim = connection.Read();
+    ASSERT_TRUE(interim);
+    EXPECT_EQ(interim->status, 100);
+    ASSERT_TRUE(connection.Send(message));
+    auto stored = connection.Read();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 204);
+}
+
 TEST(HostileClientTest, AmbiguousOrOversizedHeadsAreRefused) {
     auto server = Launch({});
     const std::string body = BatchBody(json::array());
