@@ -3,11 +3,9 @@
 #include <array>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
-#include <cerrno>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sys/socket.h>
 
 #include "server/Log.h"
 
@@ -100,23 +98,17 @@ void HttpConnection::WaitForRequest() {
 }
 
 void HttpConnection::WaitReadable() {
-    stream.socket().async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
-        if (error || self->deadlinePassed) {
-            self->StopDeadline();
-            self->Close();  // idle too long, or the client left
-            return;
-        }
-        char probe = 0;
-        ssize_t peeked = ::recv(self->stream.socket().native_handle(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            // A stale readiness event: nothing came, so keep waiting under the same deadline.
-            self->WaitReadable();
-            return;
-        }
-        self->StopDeadline();
-        if (peeked <= 0) return self->Close();
-        self->ReadHead();
-    });
+    // A peek at one byte, not a wait for readiness: it completes only when a byte is
+    // there, whether it came before the wait began or after a stale readiness event.
+    stream.socket().async_receive(asio::buffer(&peekedByte, 1), asio::socket_base::message_peek,
+                                  [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                      self->StopDeadline();
+                                      if (error || self->deadlinePassed) {
+                                          self->Close();  // idle too long, or the client left
+                                          return;
+                                      }
+                                      self->ReadHead();
+                                  });
 }
 
 void HttpConnection::ReadHead() {

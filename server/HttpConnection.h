@@ -62,6 +62,7 @@ private:
     std::atomic<std::size_t>& openCount;
     std::string remoteAddress;
     boost::beast::flat_buffer buffer;
+    char peekedByte = 0;  // where the wait for the next request peeks
     std::optional<Parser> parser;
     std::size_t bodyLimit = 0;
     HttpRequest request;
