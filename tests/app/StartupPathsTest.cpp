@@ -117,7 +117,8 @@ protected:
             for (const auto& c : commands) out << c << "\n";
         }
         const auto logFile = folder / "log.txt";
-        const std::string command = std::string(BREVANTA_BINARY) + " --headless --control --seed 3 --loading-time 0.5" +
+        // The connectivity probe stays on loopback too.
+        const std::string command = "BREVANTA_PROBE_URL=" + server + "healthz " + std::string(BREVANTA_BINARY) + " --headless --control --seed 3 --loading-time 0.5" +
                                     " --server " + server + " --data-dir '" + (folder / "data").string() + "' < '" +
                                     input.string() + "' 2>'" + logFile.string() + "'";
         ProgramRun run;
