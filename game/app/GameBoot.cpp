@@ -4,6 +4,8 @@
 #include "engine/scene/Node.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/kit/KitArt.h"
+#include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
 #include "game/services/ServicesProfile.h"
@@ -28,6 +30,7 @@ GameBoot::~GameBoot() {
     EventsManager::UseSink(nullptr);
     ServicesProfile::Use(nullptr);
     ImagesData::UsePackagedPictures(nullptr);
+    KitArt::Unload();
     RunServices::Current() = RunServices{};
 }
 
@@ -46,6 +49,7 @@ bool GameBoot::Start() {
     run.pictureCache = platform.folders.pictureCache;
     run.loadingTime = options.loadingTime;
     run.initializePictures = [] { ImagesData::InitImagesData(); };
+    run.soundClick = [] { SoundController::Play(SoundController::kClick); };
     ContentRules::UseWordFromAnswer([](std::string_view answer) { return WordleGame().SetWordFromCloud(answer); });
 
     saveStore = std::make_unique<SaveManager>(platform.folders.saveFolder, platform.folders.backupFolder, &saveEvents);
@@ -57,6 +61,7 @@ bool GameBoot::Start() {
     saveOnLifecycle = platform.lifecycle.Subscribe(
         [store = saveStore.get()](engine::LifecycleEvent event) { store->OnLifecycleEvent(event); });
 
+    KitArt::Load(app.GetRenderer(), PackagedResources::Folder() / "interface");
     pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer());
     ImagesData::UsePackagedPictures(pictures.get());
 
@@ -80,6 +85,10 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     servicesProfile = std::make_unique<GameDataServicesProfile>(GameData::Instance());
     ServicesProfile::Use(servicesProfile.get());
     LanguageUtilities::ApplyLanguageAtStart(*servicesProfile, platform.language);
+
+    root.CreateChild("SoundController")
+        .AddComponent<SoundController>(*platform.audio, GameData::Instance(),
+                                       SoundController::Catalogue(PackagedResources::Folder() / "Sounds"));
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);
