@@ -15,6 +15,7 @@
 #include "game/startup/GameHelper.h"
 #include "game/startup/LoaderController.h"
 #include "game/startup/PackagedResources.h"
+#include "game/startup/PreLoadScene.h"
 #include "game/startup/RunServices.h"
 #include "game/startup/SceneController.h"
 #include "game/state/GameData.h"
@@ -93,6 +94,7 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);
     switcher.AddComponent<SceneController>(app.Scenes());
+    root.CreateChild("PreLoadScene").AddComponent<PreLoadScene>(app.Scenes());
 }
 
 }  // namespace game
