@@ -232,6 +232,30 @@ TEST_F(LoaderControllerTest, AFadeLoadsTheSceneOnlyAfterItsFadeOutAndFadesInAfte
     EXPECT_FALSE(switcher.faderImage->GetNode().ActiveSelf());
 }
 
+TEST_F(LoaderControllerTest, AWriteToUsMessageIsStoredUnderTheLastSyncedTime) {
+    Boot();
+    GameHelper::instance->currentDate = std::chrono::sys_seconds(std::chrono::seconds(1766448000));
+    engine::testing::LogCapture log(engine::LogLevel::Info);
+    CloudContentLoader::WriteUserData("device-1", "he", "data_worldwide", "Great game \"quoted\"");
+    const auto* put = http.NextWaiting();
+    while (put && put->method != "PUT") {
+        http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::CannotConnect, "down"));
+        put = http.NextWaiting();
+    }
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(put->url, "http://127.0.0.1:8640/documents/WriteToUs/1766448000");
+    const auto body = nlohmann::json::parse(put->body);
+    EXPECT_EQ(body, (nlohmann::json{{"Language", "he"}, {"Database", "data_worldwide"}, {"Text", "Great game \"quoted\""}}));
+    EXPECT_EQ(put->body.find("device-1"), std::string::npos);
+    http.AnswerNext(engine::HttpResult::Success(204, ""));
+    EXPECT_TRUE(log.Contains("Document successfully written!"));
+    CloudContentLoader::WriteUserData("device-1", "en", "data_worldwide", "again");
+    while (http.NextWaiting() && http.NextWaiting()->method != "PUT")
+        http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::CannotConnect, "down"));
+    http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::HttpStatus, "answered 413", 413));
+    EXPECT_TRUE(log.Contains("Error writing document: answered 413"));
+}
+
 TEST(CountryLookup, TerritoriesFoldIntoTheirCountriesAndOtherAnswersAreIgnored) {
     const std::pair<const char*, const char*> cases[] = {
         {"UK", "GB"}, {"GP", "FR"}, {"RE", "FR"}, {"YT", "FR"}, {"AX", "FI"}, {"PT", "PT"},
