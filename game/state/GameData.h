@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/AppInfo.h"
+
 #include "game/state/HeartNotificationObject.h"
 #include "game/state/ISaveableAsset.h"
 #include "game/state/LevelsDataBase.h"
@@ -32,7 +34,7 @@ public:
     SaveDictionary Save() const override;
     // Stops at the first value that cannot be converted: the fields before it are
     // loaded, the rest keep what they had.
-    void LoadSaveData(bool exists, const nlohmann::json& saveData) override;
+    SaveLoadResult LoadSaveData(bool exists, const nlohmann::json& saveData) override;
 
     bool isFirstEnter = true;
     bool isEnterLeaderBoard = false;
@@ -82,7 +84,8 @@ public:
     std::string allTimeId = "0";
     std::string weekId = "0";
     std::string monthId = "0";
-    std::string gameVersion = "1.0.0";
+    // The build's own version until a start records the running one.
+    std::string gameVersion = engine::AppVersion();
     std::string gameFirstVersion = "none";
 };
 

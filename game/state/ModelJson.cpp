@@ -11,6 +11,8 @@
 
 #include <simdjson.h>
 
+#include "game/state/OutsideJson.h"
+
 #include "game/state/SaveUtilities.h"
 #include "game/state/Utf16.h"
 
@@ -621,6 +623,11 @@ bool ListFromJson(const std::string& text, std::vector<T>& list, std::string& er
     const simdjson::padded_string_view input =
         padded ? simdjson::padded_string_view(text.data(), text.size(), text.capacity()) : simdjson::padded_string_view(copy);
     simdjson::ondemand::parser parser;
+    // Records nest a few levels; a deeper text is refused by the reader itself.
+    if (parser.allocate(text.size(), OutsideJson::kMaxDepth) != simdjson::SUCCESS) {
+        error = "no memory to read the list";
+        return false;
+    }
     simdjson::ondemand::document document;
     simdjson::ondemand::value root;
     if (const auto failure = parser.iterate(input).get(document); failure != simdjson::SUCCESS) {

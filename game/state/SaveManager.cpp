@@ -1,6 +1,7 @@
 #include "game/state/SaveManager.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <utility>
 
@@ -8,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "game/state/OutsideJson.h"
 #include "game/state/SaveUtilities.h"
 
 namespace game {
@@ -15,49 +17,17 @@ namespace {
 
 SaveManager* liveStore = nullptr;
 
-constexpr std::size_t kEmbeddedTextSize = 4096;
-
-nlohmann::json ToNode(const simdjson::dom::element& element) {
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-        case element_type::OBJECT: {
-            nlohmann::json object = nlohmann::json::object();
-            for (const auto field : simdjson::dom::object(element)) object[std::string(field.key)] = ToNode(field.value);
-            return object;
-        }
-        case element_type::ARRAY: {
-            nlohmann::json array = nlohmann::json::array();
-            for (const auto item : simdjson::dom::array(element)) array.push_back(ToNode(item));
-            return array;
-        }
-        case element_type::STRING: {
-            const std::string_view text(element);
-            // A long string is an embedded JSON text; room for the reader's padding
-            // lets the record parse it in place instead of copying megabytes.
-            std::string copy;
-            if (text.size() >= kEmbeddedTextSize) copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-            copy.assign(text);
-            return copy;
-        }
-        case element_type::INT64: return std::int64_t(element);
-        case element_type::UINT64: return std::uint64_t(element);
-        case element_type::DOUBLE: return double(element);
-        case element_type::BOOL: return bool(element);
-        case element_type::NULL_VALUE: break;
-    }
-    return nullptr;
-}
-
 // The fast strict reader first, since the profile is megabytes; a file it refuses
 // (comments, say) gets a second chance with the lenient one.
 // `text` must be followed by the reader's padding.
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size(), false).get(root) == simdjson::SUCCESS) {
-        if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
-        return ToNode(root);
+    bool refused = false;
+    if (auto fast = OutsideJson::ReadFast(text, refused)) {
+        if (!fast->is_object()) return std::nullopt;
+        return fast;
     }
+    // Copying a deep tree into nodes recurses; records nest a few levels at most.
+    if (refused || OutsideJson::NestsDeeperThan(text, OutsideJson::kMaxDepth)) return std::nullopt;
     auto parsed = nlohmann::json::parse(text, nullptr, false, true);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;
@@ -108,9 +78,91 @@ std::filesystem::path SaveManager::GetSaveFilePathExtraAndroid(const std::string
     return saveFolderPathExtraAndroid / (saveId + ".json");
 }
 
-std::optional<nlohmann::json> SaveManager::LoadSave(ISaveable& saveable) {
+void SaveManager::Register(ISaveable& saveable) {
     if (std::find(saveables.begin(), saveables.end(), &saveable) == saveables.end()) saveables.push_back(&saveable);
+}
+
+std::optional<nlohmann::json> SaveManager::LoadSave(ISaveable& saveable) {
+    Register(saveable);
     return LoadSave(saveable.SaveId());
+}
+
+std::filesystem::path SaveManager::AsideName(const std::filesystem::path& copy, std::int64_t unixSeconds) {
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    auto aside = copy;
+    aside.replace_filename(copy.stem().string() + ".damaged-" + stamp + copy.extension().string());
+    return aside;
+}
+
+void SaveManager::KeepAside(const std::filesystem::path& copy, std::string_view why) const {
+    const auto aside = AsideName(copy, static_cast<std::int64_t>(std::time(nullptr)));
+    std::error_code error;
+    std::filesystem::copy_file(copy, aside, std::filesystem::copy_options::skip_existing, error);
+    if (error) {
+        engine::Log::Error("cannot keep the damaged copy " + copy.string() + " aside: " + error.message());
+    } else {
+        engine::Log::Warning("the copy " + copy.string() + " " + std::string(why) + "; kept aside as " + aside.string());
+    }
+}
+
+bool SaveManager::LoadInto(ISaveable& saveable, const CopyLoader& load, const CopyLoader& trial) {
+    Register(saveable);
+    const std::string saveId = saveable.SaveId();
+    std::vector<std::filesystem::path> copies;
+    for (const auto& path : {GetSaveFilePath(saveId), GetSaveFilePathNew(saveId), GetSaveFilePathExtraAndroid(saveId)})
+        if (engine::files::Exists(path)) copies.push_back(path);
+    // Copies are read only as far as needed: a main file that loads whole is the only one read.
+    auto readCopy = [this](const std::filesystem::path& path) {
+        auto content = ReadCopy(path);
+        if (!content) KeepAside(path, "cannot be read");
+        return content;
+    };
+    std::optional<nlohmann::json> content;
+    auto next = copies.begin();
+    while (next != copies.end() && !(content = readCopy(*next))) ++next;
+    if (!content) {
+        if (!copies.empty()) {
+            engine::Log::Error("no copy of " + saveId + " could be read; starting from defaults");
+        } else if (engine::files::Exists(saveFolderPath)) {
+            engine::Log::Warning("no save file of " + saveId + " in " + saveFolderPath.string());
+            events->ErrorFilesNotFound();
+        }
+        return false;
+    }
+    std::filesystem::path used = *next;
+    const SaveLoadResult first = load(*content);
+    if (!first.whole) {
+        KeepAside(used, "loads only partly");
+        std::size_t bestConverted = first.converted;
+        std::optional<std::pair<std::filesystem::path, nlohmann::json>> best;
+        for (++next; next != copies.end(); ++next) {
+            auto later = readCopy(*next);
+            if (!later) continue;
+            const SaveLoadResult result = trial(*later);
+            if (result.whole || result.converted > bestConverted) {
+                bestConverted = result.converted;
+                best.emplace(*next, std::move(*later));
+            }
+            if (result.whole) break;
+            KeepAside(*next, "loads only partly");
+        }
+        if (best) {
+            load(best->second);
+            used = best->first;
+        }
+    }
+    if (used == GetSaveFilePathNew(saveId)) {
+        engine::Log::Warning("loaded " + saveId + " from the temporary file " + used.string());
+        events->ErrorLoadFromNewFile();
+    } else if (used == GetSaveFilePathExtraAndroid(saveId)) {
+        engine::Log::Warning("loaded " + saveId + " from the backup copy " + used.string());
+        events->ErrorLoadFromExtraFile();
+    }
+    return true;
 }
 
 void SaveManager::Forget(const ISaveable& saveable) {
