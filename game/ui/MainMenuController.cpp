@@ -1,0 +1,154 @@
+#include "game/ui/MainMenuController.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Animator.h"
+#include "game/startup/GameHelper.h"
+#include "game/state/GameData.h"
+#include "game/state/LevelQueries.h"
+
+namespace game {
+
+MainMenuController* MainMenuController::instance = nullptr;
+
+MainMenuController::MainMenuController() = default;
+
+MainMenuController::~MainMenuController() {
+    if (instance == this) instance = nullptr;
+}
+
+LevelsDataBase* MainMenuController::CurrentDataBase() {
+    GameData& data = GameData::Instance();
+    LevelsDataBase* dataBase = FindDataBase(data.levelsDataBase, data.currentDataBase);
+    if (!dataBase) engine::Log::Error("the profile holds no database " + std::to_string(data.currentDataBase));
+    return dataBase;
+}
+
+void MainMenuController::Awake() {
+    if (instance && instance != this) {
+        isDuplicate = true;
+        GetNode().Destroy();
+        return;
+    }
+    instance = this;
+    backPressConnection = GetWorld().backPressed.Connect([this] { BackClick(); });
+}
+
+void MainMenuController::Start() {
+    if (isDuplicate) return;
+    if (GameHelper::instance) GameHelper::instance->isStartSessionMainMenu = true;
+    GameData& data = GameData::Instance();
+    if (data.isFirstEnter) data.isFirstEnter = false;
+    currentScreen = Screens::levels;
+    CheckIfNeedsToOpenChooseLanguagePopUp();
+    DefenceFromUnopendLevels();
+    CheckNextUnlockedLevel();
+}
+
+void MainMenuController::OnDestroy() {
+    backPressConnection.Disconnect();
+    if (instance == this) instance = nullptr;
+}
+
+void MainMenuController::CheckIfNeedsToOpenChooseLanguagePopUp() {
+    GameHelper* helper = GameHelper::instance;
+    if (!helper || !helper->isNeedsToOpenChooseLanguage) return;
+    helper->isNeedsToOpenChooseLanguage = false;
+}
+
+void MainMenuController::DefenceFromUnopendLevels() {
+    LevelsDataBase* dataBase = CurrentDataBase();
+    if (!dataBase) return;
+    for (LevelProgress& level : dataBase->levelProgresses)
+        if (level.levelState == static_cast<std::int32_t>(LevelState::locked) && level.starAmount <= dataBase->stars)
+            level.levelState = static_cast<std::int32_t>(LevelState::progress);
+}
+
+void MainMenuController::CheckNextUnlockedLevel() {
+    LevelsDataBase* dataBase = CurrentDataBase();
+    nextUnlockedLevel = dataBase ? NextLevelToUnlock(*dataBase) : nullptr;
+}
+
+void MainMenuController::GoToScreen(Screens screen) {
+    FadeScreen();
+    lastScreen = currentScreen;
+    if (engine::Node* shown = gameScreens[static_cast<std::size_t>(currentScreen)]) shown->SetActive(false);
+    engine::WaitFrameFunction([this, screen] { GoToScreenActive(screen); }, this);
+}
+
+void MainMenuController::GoToScreenActive(Screens screen) {
+    if (engine::Node* next = gameScreens[static_cast<std::size_t>(screen)]) next->SetActive(true);
+    if (GameData::Instance().isMusicOn && playMusic) {
+        const bool toGameplay = screen == Screens::gamePlay;
+        const bool fromGameplay = currentScreen == Screens::gamePlay;
+        if (toGameplay != fromGameplay) playMusic(toGameplay ? MusicClip::gameClip : MusicClip::flowClip);
+    }
+    currentScreen = screen;
+    ShowTopBarFor(screen);
+}
+
+void MainMenuController::ShowTopBarFor(Screens screen) {
+    const bool onMap = screen == Screens::levels;
+    if (topBarBack) topBarBack->SetActive(!onMap);
+    if (topBarSettings) topBarSettings->SetActive(onMap);
+}
+
+void MainMenuController::FadeScreen() {
+    if (!fadeScreen) return;
+    // The overlay catches touches for as long as the fade plays; the clip's end lets them through.
+    fadeScreen->SetActive(true);
+    engine::Node* overlay = fadeScreen;
+    if (auto* animator = overlay->GetComponent<engine::Animator>())
+        animator->SetTrigger("fade", [overlay] { overlay->SetActive(false); });
+    else
+        overlay->SetActive(false);
+}
+
+void MainMenuController::BackClick() {
+    backClickEvent.Emit();
+    backClickEvent.DisconnectAll();
+
+    switch (currentScreen) {
+    case Screens::gamePlay:
+        if (isChampionEnter) {
+            isChampionEnter = false;
+            GoToScreen(Screens::levels);
+        } else {
+            GoToScreen(GameData::Instance().levelCompleted == -1 ? Screens::celebs : Screens::levels);
+        }
+        return;
+    case Screens::celebs:
+        GoToScreen(Screens::levels);
+        return;
+    default:
+        GoToScreen(lastScreen);
+        return;
+    }
+}
+
+void MainMenuController::OpenStore() {
+    if (storeScreen) storeScreen->SetActive(true);
+    if (GameHelper::instance && GameHelper::instance->bannerBGDark) GameHelper::instance->bannerBGDark->SetActive(true);
+}
+
+void MainMenuController::CloseStore() {
+    if (storeScreen) storeScreen->SetActive(false);
+    if (GameHelper::instance && GameHelper::instance->bannerBGDark) GameHelper::instance->bannerBGDark->SetActive(false);
+}
+
+void MainMenuController::UpdateCoins() {}
+
+void MainMenuController::SoundClick() {}
+
+int GetCorrectSpriteByEnum(CategoryFootball categoryFootball) {
+    switch (categoryFootball) {
+    case CategoryFootball::player: return 0;
+    case CategoryFootball::legend: return 1;
+    case CategoryFootball::coach: return 2;
+    default: return 3;
+    }
+}
+
+}  // namespace game
