@@ -31,14 +31,13 @@ bool Board::PrepareQuestion(QuestionProgress& q, WordleGame& wordEngine) {
 
     const bool keyboardOk = q.letters && q.lettersColorState && q.letters->size() == q.lettersColorState->size() &&
                             KeyboardSpells(*q.letters, answer);
-    if (q.letters && !keyboardOk) {
-        engine::Log::Warning("saved keyboard of " + label + " does not fit its answer; drawn anew with an empty board");
-        replaced = true;
-    }
     if (!keyboardOk) {
+        if (q.letters) engine::Log::Warning("saved keyboard of " + label + " does not fit its answer; drawn anew");
+        if (q.word) engine::Log::Warning("saved board of " + label + " does not match its keyboard; rebuilt empty");
+        replaced = q.letters.has_value() || q.word.has_value();
         q.letters = wordEngine.Keyboard(q.keyboardLang);
         q.lettersColorState = std::vector<ColorLetterState>(q.letters->size(), ColorLetterState::white);
-        if (q.word) q.word.reset();
+        q.word.reset();
     }
     const bool boardOk = q.word && q.wordColorState && q.word->size() == n && q.wordColorState->size() == n;
     if (q.word && !boardOk) {
