@@ -15,6 +15,11 @@ HttpRequestId FakeHttp::Post(const std::string& url, const std::string& utf8Body
     return Add({0, "POST", url, utf8Body, header, timeoutSeconds}, std::move(done));
 }
 
+HttpRequestId FakeHttp::Put(const std::string& url, const std::string& utf8Body, const std::string& header,
+                            double timeoutSeconds, HttpDone done) {
+    return Add({0, "PUT", url, utf8Body, header, timeoutSeconds}, std::move(done));
+}
+
 HttpRequestId FakeHttp::Add(Request request, HttpDone done) {
     const HttpRequestId id = nextId++;
     request.id = id;

@@ -19,7 +19,7 @@ class FakeHttp : public IHttp {
 public:
     struct Request {
         HttpRequestId id = 0;
-        std::string method;  // "GET" or "POST"
+        std::string method;  // "GET", "POST" or "PUT"
         std::string url;
         std::string body;
         std::string header;
@@ -31,6 +31,8 @@ public:
     explicit FakeHttp(PostToMain postToMain = {});
 
     HttpRequestId Get(const std::string& url, double timeoutSeconds, HttpDone done) override;
+    HttpRequestId Put(const std::string& url, const std::string& utf8Body, const std::string& header,
+                      double timeoutSeconds, HttpDone done) override;
     HttpRequestId Post(const std::string& url, const std::string& utf8Body, const std::string& header,
                        double timeoutSeconds, HttpDone done) override;
     void Cancel(HttpRequestId id) override;

@@ -49,6 +49,9 @@ public:
     // `utf8Body` travels as is; `header` is one "Name: value" line, or empty for none.
     virtual HttpRequestId Post(const std::string& url, const std::string& utf8Body, const std::string& header,
                                double timeoutSeconds, HttpDone done) = 0;
+    // Replaces the resource at `url` with `utf8Body`, as Post sends it.
+    virtual HttpRequestId Put(const std::string& url, const std::string& utf8Body, const std::string& header,
+                              double timeoutSeconds, HttpDone done) = 0;
     // Ends the request with a Cancelled result, unless it has already ended.
     virtual void Cancel(HttpRequestId id) = 0;
 

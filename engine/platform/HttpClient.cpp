@@ -30,7 +30,8 @@ bool CurlReady() {
 struct Transfer {
     HttpRequestId id = 0;
     std::string url;
-    bool isPost = false;
+    // "GET", "POST" or "PUT"; the last two send `body`.
+    const char* method = "GET";
     std::string body;
     std::string header;
     double timeoutSeconds = 0;
@@ -284,8 +285,9 @@ struct HttpClient::Worker {
         set(CURLOPT_WRITEFUNCTION, &Receive);
         set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
         set(CURLOPT_ERRORBUFFER, transfer.errorText);
-        if (transfer.isPost) {
+        if (transfer.method != std::string_view("GET")) {
             set(CURLOPT_POST, 1L);
+            if (transfer.method == std::string_view("PUT")) set(CURLOPT_CUSTOMREQUEST, "PUT");
             set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
             set(CURLOPT_POSTFIELDS, transfer.body.c_str());
             // No "Expect: 100-continue" round trip before a larger body.
@@ -319,7 +321,7 @@ struct HttpClient::Worker {
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        const std::string what = std::string(transfer->isPost ? "POST " : "GET ") + ForLog(transfer->url);
+        const std::string what = std::string(transfer->method) + " " + ForLog(transfer->url);
         if (code == CURLE_OK && status >= 200 && status < 300) {
             Deliver(*transfer, HttpResult::Success(status, std::move(transfer->received)));
         } else if (code == CURLE_OK) {
@@ -371,10 +373,20 @@ HttpRequestId HttpClient::Get(const std::string& url, double timeoutSeconds, Htt
 
 HttpRequestId HttpClient::Post(const std::string& url, const std::string& utf8Body, const std::string& header,
                                double timeoutSeconds, HttpDone done) {
+    return Send("POST", url, utf8Body, header, timeoutSeconds, std::move(done));
+}
+
+HttpRequestId HttpClient::Put(const std::string& url, const std::string& utf8Body, const std::string& header,
+                              double timeoutSeconds, HttpDone done) {
+    return Send("PUT", url, utf8Body, header, timeoutSeconds, std::move(done));
+}
+
+HttpRequestId HttpClient::Send(const char* method, const std::string& url, const std::string& utf8Body,
+                               const std::string& header, double timeoutSeconds, HttpDone done) {
     try {
         auto transfer = std::make_unique<Transfer>();
         transfer->url = url;
-        transfer->isPost = true;
+        transfer->method = method;
         transfer->body = utf8Body;
         transfer->header = header;
         transfer->timeoutSeconds = timeoutSeconds;

@@ -29,11 +29,16 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     HttpRequestId Get(const std::string& url, double timeoutSeconds, HttpDone done) override;
+    HttpRequestId Put(const std::string& url, const std::string& utf8Body, const std::string& header,
+                      double timeoutSeconds, HttpDone done) override;
     HttpRequestId Post(const std::string& url, const std::string& utf8Body, const std::string& header,
                        double timeoutSeconds, HttpDone done) override;
     void Cancel(HttpRequestId id) override;
 
 private:
+    HttpRequestId Send(const char* method, const std::string& url, const std::string& utf8Body,
+                       const std::string& header, double timeoutSeconds, HttpDone done);
+
     struct Worker;
     std::unique_ptr<Worker> worker;
 };

@@ -7,6 +7,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/gallery/Gallery.h"
+#include "game/app/GameBoot.h"
+#include "game/startup/PackagedResources.h"
 #include "game/startup/ServerAddress.h"
 
 namespace {
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions options;
     CLI::App cli{"Brevanta, the football word-guessing game"};
     bool gallery = false;
-    std::string windowSize, safeArea, dataDir, language, screenshot, server;
+    std::string windowSize, safeArea, dataDir, language, screenshot, server, resources;
+    game::GameBoot::Options boot;
     std::uint64_t seed = 0;
     std::int64_t clockStart = 0;
     double runSeconds = 0;
@@ -43,6 +46,9 @@ int main(int argc, char** argv) {
     cli.add_option("--run-seconds", runSeconds, "stop after this long");
     cli.add_option("--screenshot", screenshot, "write a PNG of the last frame at exit");
     cli.add_option("--server", server, "the studio server's base address (else BREVANTA_SERVER, else the local one)");
+    cli.add_option("--resources", resources, "the packaged resources' folder (else the build's content folder)");
+    cli.add_option("--loading-time", boot.loadingTime, "the loading screen's minimum time in seconds")
+        ->check(CLI::Range(0.0, 60.0));
     CLI11_PARSE(cli, argc, argv);
 
     if (cli.count("--seed") != 0) options.seed = seed;
@@ -68,11 +74,16 @@ int main(int argc, char** argv) {
         options.windowSize = *size;
     }
 
+    if (!resources.empty()) game::PackagedResources::UseFolder(resources);
+
     engine::Application app(options);
     if (!app.Initialize()) return 1;
-    // Until the game's own scenes exist, the gallery is what the program shows.
-    (void)gallery;
-    app.Scenes().Register(0, [&app](engine::Node& root) { engine::BuildGallery(app, root); });
-    app.Scenes().Load(0);
+    if (gallery) {
+        app.Scenes().Register(0, [&app](engine::Node& root) { engine::BuildGallery(app, root); });
+        app.Scenes().Load(0);
+        return app.Run();
+    }
+    game::GameBoot game(app, boot);
+    if (!game.Start()) return 1;
     return app.Run();
 }

@@ -1,6 +1,7 @@
 #include "game/services/ServicesProfile.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AppInfo.h"
 #include "game/services/Languagecontroller.h"
 
 namespace game {
@@ -37,7 +38,7 @@ std::string ServicesProfile::GameFirstVersion() {
 }
 
 std::string ServicesProfile::GameVersion() {
-    return attached ? attached->GameVersion() : std::string("1.0.0");
+    return attached ? attached->GameVersion() : engine::AppVersion();
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 // The one profile the language and analytics services use. Until the start-up code
 // attaches one, they read the values of a fresh profile: English, "data_worldwide",
-// first version "none", version "1.0.0".
+// first version "none", the build's version.
 class ServicesProfile {
 public:
     // Not owned; the profile must outlive its use. nullptr detaches it.

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/AppInfo.h"
+
 #include "game/state/HeartNotificationObject.h"
 #include "game/state/ISaveableAsset.h"
 #include "game/state/LevelsDataBase.h"
@@ -82,7 +84,8 @@ public:
     std::string allTimeId = "0";
     std::string weekId = "0";
     std::string monthId = "0";
-    std::string gameVersion = "1.0.0";
+    // The build's own version until a start records the running one.
+    std::string gameVersion = engine::AppVersion();
     std::string gameFirstVersion = "none";
 };
 

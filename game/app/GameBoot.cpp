@@ -1,0 +1,89 @@
+#include "game/app/GameBoot.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "game/gameplay/WordleGame.h"
+#include "game/images/ImagesData.h"
+#include "game/services/EventsManager.h"
+#include "game/services/LanguageUtilities.h"
+#include "game/services/ServicesProfile.h"
+#include "game/startup/CloudSettings.h"
+#include "game/startup/ContentMerge.h"
+#include "game/startup/CrashReports.h"
+#include "game/startup/GameHelper.h"
+#include "game/startup/LoaderController.h"
+#include "game/startup/PackagedResources.h"
+#include "game/startup/RunServices.h"
+#include "game/startup/SceneController.h"
+#include "game/state/GameData.h"
+#include "game/ui/MainScene.h"
+
+namespace game {
+
+GameBoot::GameBoot(engine::Application& application, Options bootOptions)
+    : app(application), options(bootOptions) {}
+
+GameBoot::~GameBoot() {
+    if (saveOnLifecycle != 0) app.GetPlatform().lifecycle.Unsubscribe(saveOnLifecycle);
+    EventsManager::UseSink(nullptr);
+    ServicesProfile::Use(nullptr);
+    ImagesData::UsePackagedPictures(nullptr);
+    RunServices::Current() = RunServices{};
+}
+
+bool GameBoot::Start() {
+    engine::Platform& platform = app.GetPlatform();
+    CrashReports::ReportPrevious(platform.folders.root);
+
+    RunServices& run = RunServices::Current();
+    run.http = platform.http.get();
+    run.urls = &platform.urls;
+    run.fileWrites = platform.fileWrites.get();
+    run.renderer = &app.GetRenderer();
+    run.ads = &ads;
+    run.systemLanguage = platform.language;
+    run.dataFolder = platform.folders.root;
+    run.pictureCache = platform.folders.pictureCache;
+    run.loadingTime = options.loadingTime;
+    run.initializePictures = [] { ImagesData::InitImagesData(); };
+    ContentRules::UseWordFromAnswer([](std::string_view answer) { return WordleGame().SetWordFromCloud(answer); });
+
+    saveStore = std::make_unique<SaveManager>(platform.folders.saveFolder, platform.folders.backupFolder, &saveEvents);
+    if (!saveStore->Start({[] { GameData::InitAsset(); }, [] { CloudSettings::InitAsset(); }})) {
+        engine::Log::Error("the save store could not start");
+        return false;
+    }
+    saveStore->EnsureFolders();
+    saveOnLifecycle = platform.lifecycle.Subscribe(
+        [store = saveStore.get()](engine::LifecycleEvent event) { store->OnLifecycleEvent(event); });
+
+    pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer());
+    ImagesData::UsePackagedPictures(pictures.get());
+
+    app.Scenes().Register(SceneController::kBootScene, [this](engine::Node& root) { BuildBootScene(root); });
+    app.Scenes().Register(SceneController::kLoaderScene, [](engine::Node& root) { LoaderController::Build(root); });
+    app.Scenes().Register(SceneController::kMainScene, [](engine::Node& root) { BuildMainScene(root); });
+    return app.Scenes().Load(SceneController::kBootScene);
+}
+
+void GameBoot::BuildBootScene(engine::Node& root) {
+    engine::Platform& platform = app.GetPlatform();
+    engine::Node& helperNode = root.CreateChild("GameHelper");
+    helperNode.AddComponent<GameHelper>(GameHelper::Services{.http = *platform.http,
+                                                             .lifecycle = platform.lifecycle,
+                                                             .deviceUdid = platform.deviceId,
+                                                             .probeUrl = {},
+                                                             .pictures = pictures.get()});
+
+    analytics = std::make_unique<FileAnalyticsSink>(platform.folders.root);
+    EventsManager::UseSink(analytics.get());
+    servicesProfile = std::make_unique<GameDataServicesProfile>(GameData::Instance());
+    ServicesProfile::Use(servicesProfile.get());
+    LanguageUtilities::ApplyLanguageAtStart(*servicesProfile, platform.language);
+
+    engine::Node& switcher = root.CreateChild("SceneController");
+    SceneController::BuildFader(switcher);
+    switcher.AddComponent<SceneController>(app.Scenes());
+}
+
+}  // namespace game

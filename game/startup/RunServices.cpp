@@ -1,0 +1,10 @@
+#include "game/startup/RunServices.h"
+
+namespace game {
+
+RunServices& RunServices::Current() {
+    static RunServices services;
+    return services;
+}
+
+}  // namespace game
