@@ -21,6 +21,7 @@
 #include "game/gameplay/LifeTimerController.h"
 #include "game/gameplay/PopUpOutOfHearts.h"
 #include "game/gameplay/TilesFitting.h"
+#include "game/images/ImagesData.h"
 #include "game/kit/CoinController.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KeyView.h"
@@ -35,6 +36,7 @@
 #include "game/services/Languagecontroller.h"
 #include "game/services/SoundController.h"
 #include "game/startup/CloudSettings.h"
+#include "game/startup/GameHelper.h"
 #include "game/state/GameData.h"
 #include "game/state/LevelQueries.h"
 #include "game/state/SaveManager.h"
@@ -131,6 +133,11 @@ const L::Translations& CategoryLabel(CategoryFootball category) {
     }
 }
 
+// Badges, shirts and retro photos have a solved picture, shown once the answer is found.
+bool HasSolvedPicture(CategoryFootball category) {
+    return category >= CategoryFootball::club && category <= CategoryFootball::retro;
+}
+
 std::string LanguageCode() {
     const int slot = std::clamp(GameData::Instance().currentLanguage, 0, L::LanguageCount - 1);
     return std::string(L::language_code[static_cast<std::size_t>(slot)]);
@@ -157,6 +164,7 @@ struct Gameplay::Parts {
     Node* pictureHome = nullptr;
     engine::Image* frame = nullptr;
     engine::Image* celebImage = nullptr;
+    engine::OpacityGroup* pictureFade = nullptr;
     Node* loader = nullptr;
     Node* shine = nullptr;
     Node* bottomShield = nullptr;
@@ -260,6 +268,7 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Node& inner = p.picture->CreateChild("Inner");
     inner.SetTransform(RectTransform::Stretch(18, 18, 18, 18));
     BuildPanel(inner, "Backing", Role::surface, KitArt::card);
+    p.pictureFade = &inner.AddComponent<engine::OpacityGroup>();
     p.celebImage = &inner.AddComponent<engine::Image>();
     p.celebImage->SetPreserveAspect(true);
     p.celebImage->SetRaycastTarget(true);
@@ -533,6 +542,25 @@ void Gameplay::ShowPictureFrame() {
         break;
     }
     }
+    if (category == CategoryFootball::player || category == CategoryFootball::legend) {
+        if (auto flag = GameHelper::instance ? GameHelper::instance->GetFootbalFlag(questionProgress->nation)
+                                             : std::nullopt) {
+            p.flag->SetSprite(*flag);
+            p.flag->GetNode().SetActive(true);
+        } else {
+            EventsManager::LogEventMissingFlag(questionProgress->nation);
+        }
+    }
+    const QuestionProgress& q = *questionProgress;
+    const bool highlight = category == CategoryFootball::highlight;
+    p.pictureFade->SetAlpha(1);
+    ImagesData::GetImage(q.imageName, p.celebImage, p.loader, false, highlight, highlight, highlight ? q.rows : 0,
+                         highlight ? q.extraFrames : 0, highlight ? q.frameShow : 0);
+    fullLogoSprite.reset();
+    if (HasSolvedPicture(category)) {
+        fullLogoSprite = std::make_shared<SpriteContainer>();
+        ImagesData::DownLoadSprite("full_" + q.imageName, fullLogoSprite);
+    }
 }
 
 void Gameplay::CreateTiles(int nlIndex, const SplitString& splitString) {
@@ -645,6 +673,8 @@ void Gameplay::ShowSolvedBoard() {
     p.hintCoin->GetNode().SetActive(false);
     p.back->GetNode().SetActive(true);
     p.share->GetNode().SetActive(true);
+    if (questionProgress->hasFullLogo)
+        ImagesData::GetImage("full_" + questionProgress->imageName, p.celebImage, p.loader, true);
 }
 
 // ---- The board on screen ----
@@ -921,8 +951,21 @@ void Gameplay::FinishLevel() {
     if (!isChampionNow) menu->currentCelebIndex = solve.nextCelebIndex;
     if (solve.newLevelOpened) menu->isNewLevelOpen = true;
     ShowToUnlockLine();
+    if (solve.fetchLevelToUnlock && solve.levelToUnlock) ImagesData::DownLoadImagesBackground(*solve.levelToUnlock);
 
     for (Node* node : {p.hearts, p.keyboard}) node->SetActive(false);
+    if (fullLogoSprite && fullLogoSprite->sprite.texture) {
+        questionProgress->hasFullLogo = true;
+        p.shine->SetActive(true);
+        Utilities::WaitFunction(*this, 0.15, [this] {
+            StartRoutine(Utilities::FadeOut(*parts->pictureFade, 0.5f, 0.5f, false, 0));
+        });
+        Utilities::WaitFunction(*this, 0.65, [this] {
+            // FadeLogoAction: the solved picture in place of the question's.
+            if (fullLogoSprite) parts->celebImage->SetSprite(fullLogoSprite->sprite);
+            StartRoutine(Utilities::FadeIn(*parts->pictureFade, 0.5f, 0.5f, 1));
+        });
+    }
     StartRoutine(ProgressFillUpdate());
     if (solve.presentDue) {
         if (SaveManager* store = SaveManager::Instance()) store->SaveData();
@@ -1124,6 +1167,8 @@ void Gameplay::SkipAnimationButton() {
     StopAllRoutines();
     GetNode().StopAllRoutines();
     p.share->GetNode().SetActive(true);
+    if (questionProgress->hasFullLogo && fullLogoSprite) p.celebImage->SetSprite(fullLogoSprite->sprite);
+    p.pictureFade->SetAlpha(1);
     UpdateLevelProgress(static_cast<float>(CountSolvedQuestions(*levelProgress)));
     const float interval = static_cast<float>(std::max(1, std::abs(solve.presentInterval)));
     if (!solve.presentDue) {

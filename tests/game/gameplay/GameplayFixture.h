@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "PackagedLevels.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -17,6 +16,8 @@
 #include "game/startup/CloudSettings.h"
 #include "game/startup/DateTimeUtilities.h"
 #include "game/startup/GameHelper.h"
+#include "game/startup/OfflineData.h"
+#include "game/startup/PackagedResources.h"
 #include "game/state/Utf16.h"
 #include "game/ui/MainMenuController.h"
 #include "tests/game/ui/MenuFixture.h"
@@ -30,7 +31,7 @@ protected:
     GameplayFixture() {
         CloudSettings::ResetInstance();
         engine::Random::SeedShared(7);
-        GameData::Instance().levelsDataBase = {PackagedDataBase()};
+        LoadPackagedLevels();
         // The run's manager with its clock; the tests set which clock is available.
         helper = &world.SceneRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
             GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "device-1"});
@@ -65,6 +66,12 @@ protected:
             std::chrono::sys_seconds(std::chrono::seconds(static_cast<std::int64_t>(now + trustedAheadSeconds)));
     }
 
+    // The packaged content through the offline loader, as a first start without a network.
+    void LoadPackagedLevels() {
+        PackagedResources::UseFolder(BREVANTA_TEST_CONTENT_DIR);
+        GameData::Instance().levelsDataBase.clear();
+        ASSERT_TRUE(OfflineData::LoadPackagedContent(GameData::Instance(), CloudSettings::Instance()));
+    }
     LevelsDataBase& DataBase() { return GameData::Instance().levelsDataBase.front(); }
     QuestionProgress& Question(int level, int question) {
         return DataBase().levelProgresses[static_cast<std::size_t>(level)].levels[static_cast<std::size_t>(question)];

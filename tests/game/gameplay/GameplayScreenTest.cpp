@@ -204,7 +204,7 @@ TEST_F(GameplayScreen, HintsUseFreeHintsThenCoinsThenOpenTheStore) {
 
 TEST_F(GameplayScreen, TheSixthSolveBringsAPresentAndTheClaimPaysItsCoins) {
     for (const bool byBack : {false, true}) {
-        GameData::Instance().levelsDataBase = {testing::PackagedDataBase()};
+        LoadPackagedLevels();
         DataBase().questionSolved = 5;
         DataBase().stars = 5;
         GameData::Instance().coins = 0;
@@ -215,8 +215,9 @@ TEST_F(GameplayScreen, TheSixthSolveBringsAPresentAndTheClaimPaysItsCoins) {
         Step();
         EXPECT_TRUE(Node("Main/Gameplay/Finish/Claim").ActiveSelf()) << byBack;
         const int present = Screen().coinsAnountPresent;
-        EXPECT_GE(present, 8) << byBack;
-        EXPECT_LE(present, 11) << byBack;
+        const auto& amount = CloudSettings::Instance().prizeAmount;
+        EXPECT_GE(present, amount.at("min")) << byBack;
+        EXPECT_LE(present, amount.at("max")) << byBack;
         // No video is available: the choice stays open.
         Click("Main/Gameplay/Finish/Claim/Buttons/ClaimButton");
         Step(2);
