@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Text.h"
+#include "game/images/ImagesData.h"
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
 #include "game/kit/Style.h"
@@ -27,7 +28,8 @@ engine::OpacityGroup& Frame(engine::Node& parent, const char* name, Role role, s
     engine::Node& node = parent.CreateChild(name);
     node.SetTransform(RectTransform::Stretch());
     auto& group = node.AddComponent<engine::OpacityGroup>(0);
-    BuildPanel(node, "Frame", role, shape).SetRaycastTarget(false);
+    // The frame takes the tap for the card or cell around it.
+    BuildPanel(node, "Frame", role, shape);
     return group;
 }
 
@@ -130,14 +132,16 @@ void CategoryPicture::Show(CategoryFootball category, const PictureRequest& requ
 
 void CategoryPicture::Request(engine::Image& image, engine::Node& spinner, const PictureRequest& request) {
     lastRequest = request;
+    // Cleared and hidden until the cache puts the picture on and hides the spinner.
     image.SetSprite({});
-    image.SetEnabled(false);
+    image.GetNode().SetActive(false);
     if (request.name.empty()) {
         engine::Log::Warning("a picture slot has no picture name; it stays empty");
         return;
     }
-    // The spinner turns until the picture is there.
     spinner.SetActive(true);
+    ImagesData::GetImage(request.name, &image, &spinner, request.isFullLogo, request.isHighlight, false, request.rows,
+                         request.extraFrames, request.frameShow);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/images/ImagesData.h"
 #include "game/kit/Icon.h"
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
@@ -93,6 +94,7 @@ float CelebScreen::ScrollPositionFor(const LevelProgress& level, float cellHeigh
 }
 
 void CelebScreen::OnEnable() {
+    ImagesData::ClearImagesList();
     const LevelProgress* level = ChosenLevel();
     if (!level) return;
     if (level != levelProgress) {
@@ -183,6 +185,7 @@ void CelebScreen::CelebClick(const QuestionProgress& question) {
         finger->Destroy();
         finger = nullptr;
     }
+    ImagesData::ClearImagesList();
     SoundController::Play(SoundController::kClick);
     MainMenuController* menu = MainMenuController::instance;
     if (!menu || !levelProgress) return;

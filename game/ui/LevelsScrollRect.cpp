@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Tweens.h"
+#include "game/images/ImagesData.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
@@ -51,7 +52,7 @@ LevelsScrollRect::~LevelsScrollRect() {
 }
 
 LevelsScrollRect& LevelsScrollRect::Build(engine::Node& parent) {
-    engine::Node& root = parent.CreateChild("Levels List");
+    engine::Node& root = parent.CreateChild("LevelsList");
     root.SetTransform(RectTransform::Stretch());
 
     // The rate-us strip: the rate-us popup's issue fills it; here it opens that popup.
@@ -119,7 +120,10 @@ void LevelsScrollRect::OnEnable() {
         recyclingList.SetDataSource(this);
         isScrollInit = true;
     } else {
+        ImagesData::ClearImagesList();
         ReloadLevels();
+        // Pictures no longer on screen are let go, a few a frame, by the long-lived menu.
+        if (MainMenuController* menu = MainMenuController::instance) menu->StartRoutine(ImagesData::DeleteSprites());
     }
     const GameData& data = GameData::Instance();
     const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();

@@ -39,6 +39,9 @@ void MainMenuController::Awake() {
     }
     instance = this;
     backPressConnection = GetWorld().backPressed.Connect([this] { BackClick(); });
+    // Before any screen below wakes, so the level map draws the repaired states at once.
+    DefenceFromUnopendLevels();
+    CheckNextUnlockedLevel();
 }
 
 void MainMenuController::Start() {
@@ -49,8 +52,6 @@ void MainMenuController::Start() {
     currentScreen = Screens::levels;
     ShowTopBarFor(currentScreen);
     CheckIfNeedsToOpenChooseLanguagePopUp();
-    DefenceFromUnopendLevels();
-    CheckNextUnlockedLevel();
 }
 
 void MainMenuController::OnDestroy() {
