@@ -12,7 +12,7 @@ namespace game {
 
 CounterParts BuildCounter(engine::Node& parent, std::string name, std::string_view icon, float width) {
     const float height = Style::counterHeight;
-    engine::Image& pill = BuildPanel(parent, std::move(name), Role::surface, KitArt::disc);
+    engine::Image& pill = BuildPanel(parent, std::move(name), Role::surfaceRaised, KitArt::disc);
     engine::Node& node = pill.GetNode();
     node.SetTransform(engine::RectTransform::Fixed({0.5f, 0.5f}, {0, 0}, {width, height}));
     // The icon overlaps the pill's leading end, a little larger than the pill is tall.

@@ -9,7 +9,8 @@
 namespace game {
 
 bool Icons::IsColoured(std::string_view icon) {
-    static constexpr std::array kColoured{coin, star, starEmpty, heart, heartEmpty, present, finger};
+    static constexpr std::array kColoured{coin,    star,         starEmpty,    heart,       heartEmpty, present,
+                                          finger,  shieldPlayer, shieldLegend, shieldCoach, shieldOther};
     for (std::string_view coloured : kColoured)
         if (coloured == icon) return true;
     return false;

@@ -12,8 +12,8 @@ class Node;
 
 namespace game {
 
-// The names of the interface art's icons. Coloured art (coin, star, heart, present) keeps its
-// colours; the one-colour icons are white and tinted by their role.
+// The names of the interface art's icons (content/ui). Coloured art (coin, star, heart, present,
+// the frames) keeps its colours; the one-colour icons are white and tinted by their role.
 struct Icons {
     static constexpr std::string_view coin = "coin";
     static constexpr std::string_view star = "star";
@@ -38,10 +38,26 @@ struct Icons {
     static constexpr std::string_view wheel = "icon_wheel";
     static constexpr std::string_view undo = "icon_undo";
     static constexpr std::string_view eraser = "icon_eraser";
+    static constexpr std::string_view crown = "icon_crown";
+    static constexpr std::string_view ranking = "icon_ranking";
+    static constexpr std::string_view globe = "icon_globe";
+    static constexpr std::string_view info = "icon_info";
+    static constexpr std::string_view envelope = "icon_envelope";
+    static constexpr std::string_view soundOn = "icon_sound_on";
+    static constexpr std::string_view soundOff = "icon_sound_off";
+    static constexpr std::string_view musicOn = "icon_music_on";
+    static constexpr std::string_view musicOff = "icon_music_off";
+    static constexpr std::string_view vibrationOn = "icon_vibration_on";
+    static constexpr std::string_view vibrationOff = "icon_vibration_off";
     static constexpr std::string_view finger = "finger";
 
-    // The role an icon is drawn in: its own colours (ink, the white of the art, tints nothing
-    // away) for coloured art, the given role for one-colour icons.
+    // The portrait frames of question pictures, by kind of subject.
+    static constexpr std::string_view shieldPlayer = "shield_player";
+    static constexpr std::string_view shieldLegend = "shield_legend";
+    static constexpr std::string_view shieldCoach = "shield_coach";
+    static constexpr std::string_view shieldOther = "shield_other";
+
+    // Whether the art has colours of its own (drawn untinted).
     static bool IsColoured(std::string_view icon);
     // The colour of the plain square drawn while the art is missing.
     static Role StandInRole(std::string_view icon);

@@ -19,15 +19,15 @@ namespace game {
 // every screen still works and lays out the same.
 class KitArt {
 public:
-    // The shapes drawn in code: white, tinted by the image, sliced so any size keeps its corners.
+    // The shapes: white, tinted by the image, sliced so any size keeps its corners.
     static constexpr std::string_view card = "card";
     static constexpr std::string_view button = "button";
     static constexpr std::string_view tile = "tile";
     static constexpr std::string_view disc = "disc";
     static constexpr std::string_view shadow = "shadow";
 
-    // Makes the shapes and reads every PNG of `folder` (its name without ".png" is the art's
-    // name). A missing folder is logged; the shapes still work.
+    // Reads every PNG of `folder` (the rendered interface art; a file's name without ".png" is the
+    // art's name). A missing folder is logged and leaves every image a plain rectangle.
     static void Load(engine::Renderer& renderer, const std::filesystem::path& folder);
     // Forgets everything (the renderer that owned the textures is going away).
     static void Unload();

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/Node.h"
+#include "game/services/MusicBackround.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -23,7 +25,32 @@ void SoundController::Awake() {
     }
     instance = this;
     for (const SoundInfo& sound : sounds) audioSource.LoadEffect(sound.id, sound.audioClip);
+    ApplyVibrationSwitch();
 }
+
+void SoundController::SwitchSound(bool on) {
+    if (!on) PlaySound(kClick);
+    profile.isSoundOn = on;
+}
+
+void SoundController::SwitchMusic(bool on) {
+    if (!on) PlaySound(kClick);
+    profile.isMusicOn = on;
+    if (MusicBackround::instance == nullptr) return;
+    if (on) {
+        MusicBackround::instance->PlayMusic();
+    } else {
+        MusicBackround::instance->StopMusic();
+    }
+}
+
+void SoundController::SwitchVibration(bool on) {
+    PlaySound(kClick);
+    profile.isVibrationOn = on;
+    ApplyVibrationSwitch();
+}
+
+void SoundController::ApplyVibrationSwitch() { engine::Haptics::Shared().SetEnabled(profile.isVibrationOn); }
 
 void SoundController::Play(std::string_view soundId) {
     if (instance != nullptr) instance->PlaySound(soundId);

@@ -45,6 +45,16 @@ public:
     static void Play(std::string_view soundId);
     void PlaySound(std::string_view soundId);
 
+    // The three switches of the settings, each kept in the profile (saved at the next save point).
+    // Sound: "click" first while sound is still on, then off; on plays nothing. Music: "click",
+    // then the music fades out, or in when switched on. Vibration: "click" either way, then the
+    // haptics' global switch follows.
+    void SwitchSound(bool on);
+    void SwitchMusic(bool on);
+    void SwitchVibration(bool on);
+    // The haptics' global switch from the profile (at start-up).
+    void ApplyVibrationSwitch();
+
     // The sound catalogue as shipped: every id above from "<folder>/<id>.wav".
     static std::vector<SoundInfo> Catalogue(const std::filesystem::path& folder);
 
