@@ -1,15 +1,36 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "game/gameplay/Board.h"
+#include "game/gameplay/QuestionCompletion.h"
+#include "game/gameplay/SplitString.h"
 #include "game/state/LevelProgress.h"
 #include "game/state/QuestionProgress.h"
 
+namespace engine {
+class Button;
+class Image;
+class OpacityGroup;
+class Text;
+}  // namespace engine
+
 namespace game {
 
+class KitButton;
 class Letter;
+class LifeTimerController;
+class PopUpManager;
+class TileView;
+struct SpriteContainer;
 
 // The gameplay screen: one question's picture in its category's frame, the tiles of its answer
 // on one or two lines, the keyboard, the heart bar, the hint and take-back buttons, and the
@@ -19,6 +40,10 @@ class Letter;
 // Each showing opens the question the menu has selected (`currentLevelIndex`,
 // `currentCelebIndex`, or the champions quiz when `isChampionEnter` is set); each hiding
 // destroys the board's tiles and keys, which live only in the question record between showings.
+//
+// Node names, for the control interface: Gameplay/Keyboard/Key N, Gameplay/Board/Line 1|2/Tile N,
+// Gameplay/BottomBar/StepBack|RemoveAll|HintFree|HintCoin|Share, Gameplay/Picture,
+// Gameplay/Finish/Next|Back|Claim/ClaimButton|Claim/NoThanks, Gameplay/Skip.
 class Gameplay : public engine::Component {
 public:
     Gameplay();
@@ -30,18 +55,31 @@ public:
     // Creates the screen's node tree under `parent`, hidden, named "Gameplay", and returns its
     // root; the component is on the root.
     static engine::Node& Build(engine::Node& parent);
+    // Registers the popups that belong to this screen ("out_of_hearts").
+    static void RegisterPopups(PopUpManager& manager);
 
     // The question on screen (null while hidden).
     LevelProgress* levelProgress = nullptr;
     QuestionProgress* questionProgress = nullptr;
     bool isChampionNow = false;
+    bool isFailLevel = false;
+    bool isBigImageMode = false;
+    bool finishFingerTutorial = false;
+    bool activeLifeTimer = false;
+    bool isLastLevel = false;
+    int coinsAnountPresent = 0;
+    static constexpr float textAmountToOpenMaxWidth = 800;
 
     // A key was tapped: into the next empty tile, or back to the keyboard.
     void OnLetterClick(Letter& letter);
     void StepBack();
     void RemoveAllSelections();
+    // The hint buttons: a free hint while there are any, else coins; unavailable without hearts.
     void Hint();
+    void HintHandle();
     void ImageClick();
+    // The text and link go to the clipboard and the picture is written as a PNG into the user's
+    // pictures folder, with a short confirmation on screen.
     void ShareClick();
 
     // True when the question has hearts; otherwise opens the out-of-hearts popup (once).
@@ -50,10 +88,73 @@ public:
     void SetLifeUI();
     // In the champions quiz, copies the current question's hearts to all its questions.
     void UpdateChampionHearts();
+    // The out-of-hearts tutorial's overlay was tapped.
+    void DisableOutOfLifes();
+
+    // Completion: the solve, the skip area, the claim choice and the next button.
+    void FinishLevel();
+    void SkipAnimationButton();
+    void NoThanksClick();
+    void ClaimClick();
+    void NextClick();
+
+    LifeTimerController& LifeTimer() const { return *lifeTimer; }
+    // Where the share action writes its picture: the user's pictures folder (under the data folder
+    // when one is given).
+    static std::filesystem::path SharePicturePath();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    struct Parts;
+
+    // The open and close sequences.
+    void TextsLocalize();
+    void InitLevel();
+    void ShowPictureFrame();
+    void CreateTiles(int nlIndex, const SplitString& splitString);
+    void TilesLayout();
+    void CreateKeyboard();
+    void LoadGameData();
+    void ShowSolvedBoard();
+    void CloseSequence();
+
+    // The board on screen follows the record.
+    void RefreshBoard();
+    void ActiveStepButtons();
+    void HandleOutcome(Board::Outcome outcome);
+    void WaitBeforeAnswer(std::vector<ILetter*> lettersToKeyboardList);
+    void RemoveFinger();
+    void UpdateLevelProgress(float value);
+
+    // The celebration chain.
+    void FinishLevel1();
+    void FinishLevel3();
+    void PresentProgressFull();
+    void PresentAnimStart();
+    void PresentAnimFinish();
+    void ClaimUI();
+    void ClaimButtonsUI();
+    void GetCoinsClaim(int amount);
+    void NextClickUI();
+    void ShowToUnlockLine();
+    void SetPresentBar(float fraction);
+    engine::Routine ProgressFillUpdate();
+    engine::Routine PresentBarFill();
+    void OnTileClick(int tileIndex);
+
+    std::unique_ptr<Parts> parts;
+    LifeTimerController* lifeTimer = nullptr;
+    std::vector<TileView*> tilesObjects;
+    std::vector<Letter*> keyboardObjects;
+    std::unique_ptr<Board> board;
+    QuestionCompletion::Solve solve;
+    std::shared_ptr<SpriteContainer> fullLogoSprite;
+    engine::Connection noThanksOnBack;
+    engine::Node* finger = nullptr;
 };
 
 }  // namespace game
