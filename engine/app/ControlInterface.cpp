@@ -1,6 +1,8 @@
 #include "engine/app/ControlInterface.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <string>
 
@@ -112,6 +114,7 @@ void ControlInterface::Execute(std::string_view line, Reply reply) {
         }));
         return;
     }
+    if (command == "wait") return Wait(rest, reply);
     if (command == "tap") return reply(Tap(rest));
     if (command == "tap-text") return reply(TapText(rest));
     if (command == "drag") return Drag(rest, reply);
@@ -241,6 +244,37 @@ json ControlInterface::Screenshot(std::string_view file) {
     if (file.empty()) return Error("screenshot needs a file");
     if (!app.Screenshot(std::filesystem::path(file))) return Error("cannot write '" + std::string(file) + "'");
     return json{{"ok", true}, {"file", std::string(file)}};
+}
+
+void ControlInterface::Wait(std::string_view arguments, const Reply& reply) {
+    const auto space = arguments.rfind(' ');
+    const auto limit = space == std::string_view::npos ? std::nullopt : ParseNumber(arguments.substr(space + 1));
+    if (!limit || *limit <= 0 || *limit > 3600) return reply(Error("wait needs a path and seconds (up to 3600)"));
+    const std::string nodePath(Trim(arguments.substr(0, space)));
+    World& world = app.GetWorld();
+    auto shown = [&world, nodePath] {
+        const Node* node = world.Find(nodePath);
+        return node != nullptr && node->ActiveInHierarchy() && !node->IsDestroyed();
+    };
+    auto answer = [this, nodePath, seconds = *limit](bool found) {
+        if (!found) return Error("'" + nodePath + "' was not shown within " + std::to_string(seconds) + " s");
+        return json{{"ok", true}, {"path", nodePath}, {"time", app.Loop().Time().time}};
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(*limit);
+    if (!app.Options().headless) {
+        app.Loop().Routines().Start(MakeRoutine([shown, answer, deadline, reply]() -> Routine {
+            while (!shown() && std::chrono::steady_clock::now() < deadline) co_await NextFrame();
+            reply(answer(shown()));
+        }));
+        return;
+    }
+    // Frames at the pace of the clock, so what waits on the network sees time pass as in a window.
+    while (!shown() && std::chrono::steady_clock::now() < deadline && !app.QuitRequested()) {
+        const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(Application::kFixedStep);
+        app.Advance(Application::kFixedStep);
+        std::this_thread::sleep_until(frameEnd);
+    }
+    reply(answer(shown()));
 }
 
 json ControlInterface::Tree(std::string_view path) {

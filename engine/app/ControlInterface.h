@@ -14,10 +14,11 @@ class Node;
 // The control interface: one command per line in, one JSON line per command out. Tests, bots and
 // reviewers drive the game with it, headless or in a window.
 //   tap PATH | tap-text TEXT | drag PATH DX DY | key back|enter|backspace | type TEXT
-//   advance SECONDS | screenshot FILE | tree [PATH] | background | foreground | quit
+//   advance SECONDS | wait PATH SECONDS | screenshot FILE | tree [PATH] | background | foreground | quit
 // Positions, distances and the tree's rectangles are in canvas units. A tap presses the centre
 // of its node, and only when a finger there would reach the node: off the screen or under another
-// node it presses nothing. An unknown or failed command answers {"ok": false, "error": "..."} and
+// node it presses nothing. `wait` runs frames in real time until the node at PATH is shown, for at
+// most SECONDS of clock time (what the game waits for may be on the network). An unknown or failed command answers {"ok": false, "error": "..."} and
 // the program goes on.
 class ControlInterface {
 public:
@@ -32,6 +33,7 @@ private:
     nlohmann::json Tap(std::string_view path);
     nlohmann::json TapText(std::string_view text);
     void Drag(std::string_view arguments, const Reply& reply);
+    void Wait(std::string_view arguments, const Reply& reply);
     nlohmann::json Key(std::string_view name);
     nlohmann::json Type(std::string_view text);
     nlohmann::json Screenshot(std::string_view file);

@@ -74,13 +74,15 @@ engine::Routine GameHelper::Sync(std::uint64_t generation) {
             services.http.Get(timerUrl, kTimeServerTimeoutSeconds, std::move(done));
         });
     const auto seconds = answer.ok ? ParseTimeAnswer(answer.body) : std::nullopt;
-    isInInternetProcces = false;
+    if (!seconds) isInInternetProcces = false;  // a retry may start while the probe runs
     if (seconds) {
         internetState = InternetState::yesApi;
         currentDate = std::chrono::sys_seconds(std::chrono::seconds(*seconds));
         deltaDistance = Utilities::GetDateTimeNow().ToUnixTimeSeconds();
         CheckDayChange();
+        // Still in flight while the listeners run: a listener asking for a sync is ignored.
         takeInternetTime.Emit();
+        isInInternetProcces = false;
         co_return;
     }
     if (answer.ok) {
@@ -103,7 +105,11 @@ engine::Routine GameHelper::Sync(std::uint64_t generation) {
         internetState = InternetState::noInternet;
         EventsManager::LogEventWithLanguageParameter(EventsManager::EventApiClockFailInternetFail);
     }
+    // Counted as in flight while the listeners run, as after a sync: one that asks for a sync
+    // from inside the event is ignored instead of starting a loop of failing syncs.
+    isInInternetProcces = true;
     takeInternetTime.Emit();
+    isInInternetProcces = false;
 }
 
 std::int64_t GameHelper::TrustedNow() const {

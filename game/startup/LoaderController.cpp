@@ -119,7 +119,9 @@ void LoaderController::Start() {
     if (!profile.isChangeLanguage) {
         profile.currentLanguage = LanguageUtilities::GetPlayerPhoneSystemLanguage(RunServices::Current().systemLanguage);
     }
-    if (profile.isFirstEnter && profile.levelsDataBase.empty()) {
+    // A later pass of the run (after a game reset) never asks again: the player has accepted.
+    const bool laterPass = GameHelper::instance && GameHelper::instance->isGameInit;
+    if (profile.isFirstEnter && profile.levelsDataBase.empty() && !laterPass) {
         if (loader) loader->SetActive(false);
         if (accept) accept->SetActive(true);
         if (acceptButton) Languagecontroller::Localize(*acceptButton, Languagecontroller::accept_policy_button);

@@ -68,27 +68,36 @@ std::string CountryKeyFrom(const engine::EnvironmentLookup& environment) {
 
 }  // namespace
 
-ServerAddress::ServerAddress(std::string baseUrl, bool givenByUser, std::string accessKey)
-    : base(std::move(baseUrl)), isExplicit(givenByUser), countryKey(std::move(accessKey)) {
+ServerAddress::ServerAddress(std::string baseUrl, bool givenByUser, std::string accessKey, std::string probe)
+    : base(std::move(baseUrl)), isExplicit(givenByUser), countryKey(std::move(accessKey)), probeUrl(std::move(probe)) {
     if (base.empty() || base.back() != '/') base += '/';
 }
 
 std::optional<ServerAddress> ServerAddress::Resolve(const std::optional<std::string>& commandLine,
                                                     const engine::EnvironmentLookup& environment) {
     std::string key = CountryKeyFrom(environment);
+    std::string probe(kDefaultProbeUrl);
+    if (const auto configuredProbe = environment(kProbeVariable)) {
+        if (NormalisedBase(*configuredProbe)) {
+            probe = std::string(Trim(*configuredProbe));
+        } else {
+            engine::Log::Error(std::string(kProbeVariable) + ": '" + *configuredProbe +
+                               "' is not an http or https address; probing " + probe);
+        }
+    }
     std::optional<std::string> given = commandLine;
     std::string_view from = "--server";
     if (!given) {
         given = environment(kServerVariable);
         from = kServerVariable;
     }
-    if (!given) return ServerAddress(std::string(kDefaultBase), false, std::move(key));
+    if (!given) return ServerAddress(std::string(kDefaultBase), false, std::move(key), std::move(probe));
     auto base = NormalisedBase(*given);
     if (!base) {
         engine::Log::Error(std::string(from) + ": '" + *given + "' is not an http or https base address");
         return std::nullopt;
     }
-    return ServerAddress(std::move(*base), true, std::move(key));
+    return ServerAddress(std::move(*base), true, std::move(key), std::move(probe));
 }
 
 const ServerAddress& ServerAddress::Current() {

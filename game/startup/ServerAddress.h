@@ -19,6 +19,10 @@ public:
     static constexpr std::string_view kServerVariable = "BREVANTA_SERVER";
     static constexpr std::string_view kCountryKeyVariable = "BREVANTA_COUNTRY_KEY";
     static constexpr std::string_view kCountryKeyFileVariable = "BREVANTA_COUNTRY_KEY_FILE";
+    // The connectivity probe asks a host other than the studio server, so a server that is down
+    // does not read as no internet; BREVANTA_PROBE_URL points it elsewhere (tests: loopback).
+    static constexpr std::string_view kDefaultProbeUrl = "https://connectivitycheck.gstatic.com/generate_204";
+    static constexpr std::string_view kProbeVariable = "BREVANTA_PROBE_URL";
 
     // Nothing (logged) when the base that was given is not an http or https address.
     static std::optional<ServerAddress> Resolve(const std::optional<std::string>& commandLine,
@@ -34,7 +38,8 @@ public:
     static void Use(ServerAddress address);
 
     ServerAddress() = default;
-    ServerAddress(std::string baseUrl, bool givenByUser, std::string accessKey = {});
+    ServerAddress(std::string baseUrl, bool givenByUser, std::string accessKey = {},
+                  std::string probe = std::string(kDefaultProbeUrl));
 
     // Ends in "/".
     const std::string& Base() const { return base; }
@@ -46,7 +51,7 @@ public:
     // With the configured key, else with `fallbackKey` (the key a settings document carried).
     std::string IpLink(std::string_view fallbackKey = {}) const;
     std::string LeaderboardUrl() const { return base; }
-    std::string ProbeUrl() const { return base + "healthz"; }
+    const std::string& ProbeUrl() const { return probeUrl; }
 
     // The value of the `key` parameter of a country-lookup address, or empty.
     static std::string KeyOfIpLink(std::string_view link);
@@ -55,6 +60,7 @@ private:
     std::string base{kDefaultBase};
     bool isExplicit = false;
     std::string countryKey;
+    std::string probeUrl;
 };
 
 }  // namespace game

@@ -93,7 +93,7 @@ protected:
         CloudSettings::ResetInstance();
         auto& helper = world.SceneRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
             GameHelper::Services{
-                .http = http, .lifecycle = lifecycle, .probeUrl = ServerAddress::Current().ProbeUrl()});
+                .http = http, .lifecycle = lifecycle, .probeUrl = base + "healthz"});
         helper.takeInternetTime.Connect([this] { ++raised; });
         return helper;
     }

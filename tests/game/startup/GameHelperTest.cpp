@@ -180,6 +180,26 @@ TEST_F(GameHelperTest, FailedSyncFallsToTheProbe) {
     }
 }
 
+TEST_F(GameHelperTest, AListenerAskingForASyncInsideTheEventIsIgnored) {
+    // Hearts and the wheel recompute on the event; one that asks for a fresh sync from there
+    // must not start a second request in a loop.
+    helper->takeInternetTime.Connect([this] { helper->GetInternetTime(); });
+    for (const bool timeServerUp : {true, false}) {
+        SCOPED_TRACE(timeServerUp ? "after a sync" : "after a probe");
+        const std::size_t before = http.Requests().size();
+        helper->GetInternetTime();
+        if (timeServerUp) {
+            Answer(HttpResult::Success(200, "1735689600"));
+        } else {
+            Answer(HttpResult::Failure(HttpError::CannotConnect, "refused"));
+            Answer(HttpResult::Success(200, "ok\n"));
+        }
+        EXPECT_EQ(http.Requests().size(), before + (timeServerUp ? 1 : 2));
+        EXPECT_EQ(http.WaitingCount(), 0u);
+        EXPECT_FALSE(helper->isInInternetProcces);
+    }
+}
+
 TEST_F(GameHelperTest, TimeAnswerWithSurroundingWhiteSpaceIsAccepted) {
     helper->GetInternetTime();
     Answer(HttpResult::Success(200, " 1735689600\n"));

@@ -49,11 +49,26 @@ TEST(ServerAddress, EndpointsHangUnderTheBase) {
     EXPECT_EQ(address.ImageBaseUrl(), "http://10.1.2.3:8000/images/");
     EXPECT_EQ(address.IpLink(), "http://10.1.2.3:8000/country/?key=K3y");
     EXPECT_EQ(address.LeaderboardUrl(), "http://10.1.2.3:8000/");
-    EXPECT_EQ(address.ProbeUrl(), "http://10.1.2.3:8000/healthz");
+    // The probe never asks the studio server: with both on one host, a server that is down would
+    // read as no internet.
+    EXPECT_EQ(address.ProbeUrl(), ServerAddress::kDefaultProbeUrl);
 
     // Without a configured key, the key a settings document carried stays in the link.
     const ServerAddress noKey("http://10.1.2.3:8000/", true);
     EXPECT_EQ(noKey.IpLink("fromDocument"), "http://10.1.2.3:8000/country/?key=fromDocument");
+}
+
+TEST(ServerAddress, TheProbeIsASettingOfItsOwn) {
+    const auto loopback = ServerAddress::Resolve(
+        "http://10.1.2.3:8000/", engine::EnvironmentFromTable({{"BREVANTA_PROBE_URL", "http://127.0.0.1:9/healthz"}}));
+    ASSERT_TRUE(loopback);
+    EXPECT_EQ(loopback->ProbeUrl(), "http://127.0.0.1:9/healthz");
+    for (const char* bad : {"file:///etc/passwd", "127.0.0.1", "http://a b/"}) {
+        const auto address =
+            ServerAddress::Resolve(std::nullopt, engine::EnvironmentFromTable({{"BREVANTA_PROBE_URL", bad}}));
+        ASSERT_TRUE(address) << bad;
+        EXPECT_EQ(address->ProbeUrl(), ServerAddress::kDefaultProbeUrl) << bad;
+    }
 }
 
 TEST(ServerAddress, KeyOfIpLink) {
