@@ -36,7 +36,7 @@ engine::OpacityGroup& Frame(engine::Node& parent, const char* name, Role role, s
 // The content picture inside a frame, inset by fractions of the frame's size.
 engine::Image& Picture(engine::Node& frame, float left, float top, float right, float bottom) {
     engine::Node& node = frame.CreateChild("Picture");
-    node.SetTransform(RectTransform{.anchorMin = {left, top}, .anchorMax = {1 - right, 1 - bottom}});
+    node.SetTransform(RectTransform{.anchorMin = {left, top}, .anchorMax = {1 - right, 1 - bottom}, .sizeDelta = {0, 0}});
     auto& image = node.AddComponent<engine::Image>();
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(false);
@@ -46,7 +46,7 @@ engine::Image& Picture(engine::Node& frame, float left, float top, float right, 
 engine::Node& Spinner(engine::Node& parent, const char* name) {
     engine::Image& disc = BuildPanel(parent, name, Role::muted, KitArt::disc);
     disc.SetRaycastTarget(false);
-    disc.GetNode().SetTransform(RectTransform{.anchorMin = {0.4f, 0.4f}, .anchorMax = {0.6f, 0.6f}});
+    disc.GetNode().SetTransform(RectTransform{.anchorMin = {0.4f, 0.4f}, .anchorMax = {0.6f, 0.6f}, .sizeDelta = {0, 0}});
     return disc.GetNode();
 }
 
@@ -77,7 +77,7 @@ CategoryPicture& CategoryPicture::Build(engine::Node& node) {
     picture.shieldText = &BuildRawLabel(shieldNode, "Name", "",
                                         {.size = Style::caption, .color = Role::background, .bold = true, .minSize = 18});
     picture.shieldText->GetNode().SetTransform(
-        RectTransform{.anchorMin = {0.04f, 1 - kShieldNameBand}, .anchorMax = {0.96f, 0.98f}});
+        RectTransform{.anchorMin = {0.04f, 1 - kShieldNameBand}, .anchorMax = {0.96f, 0.98f}, .sizeDelta = {0, 0}});
     picture.loader = &Spinner(shieldNode, "Loader");
 
     picture.jerseyGroup = &Frame(node, "Jersey", Role::surfaceRaised, KitArt::card);

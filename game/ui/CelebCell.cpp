@@ -21,11 +21,12 @@ CelebCell& CelebCell::Build(engine::Node& cell) {
 
     // Decorations first, so the picture draws over them.
     celeb.lines = &BuildPanel(cell, "Lines", Role::surfaceRaised, KitArt::disc).GetNode();
-    celeb.lines->SetTransform(RectTransform{.anchorMin = {-0.6f, 0.46f}, .anchorMax = {1.6f, 0.54f}});
+    // Out into the gaps on both sides: the cell's own picture covers the middle.
+    celeb.lines->SetTransform(RectTransform{.anchorMin = {-0.2f, 0.47f}, .anchorMax = {1.2f, 0.53f}, .sizeDelta = {0, 0}});
     celeb.lines->GetComponent<engine::Image>()->SetRaycastTarget(false);
     celeb.lines->SetActive(false);
     celeb.points = &cell.CreateChild("Points", false);
-    celeb.points->SetTransform(RectTransform{.anchorMin = {0, 1}, .anchorMax = {1, 1.2f}});
+    celeb.points->SetTransform(RectTransform{.anchorMin = {0, 1}, .anchorMax = {1, 1.2f}, .sizeDelta = {0, 0}});
     for (int dot = 0; dot < 3; ++dot) {
         engine::Image& image = BuildIcon(*celeb.points, "Dot " + std::to_string(dot), Icons::dot, 18, Role::muted);
         image.GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.2f + 0.3f * static_cast<float>(dot)}, {0, 0}, {18, 18}));

@@ -14,6 +14,7 @@
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
 #include "game/kit/Style.h"
+#include "game/services/LanguageUtilities.h"
 #include "game/services/SoundController.h"
 #include "game/state/GameData.h"
 #include "game/ui/CategoryPicture.h"
@@ -57,13 +58,15 @@ engine::Node& CelebScreen::Build(engine::Node& parent) {
     track.GetNode().SetTransform(RectTransform::Fixed({0.5f, 1}, {0, -30}, {760, kBarHeight}, {0.5f, 1}));
     screen.progressFill = &BuildPanel(track.GetNode(), "Fill", Role::pitch, KitArt::disc);
     screen.progressFill->SetType(engine::Image::Type::Filled);
+    if (LanguageUtilities::IsRightToLeft())
+        screen.progressFill->SetFill(engine::Image::FillMethod::Horizontal, engine::Image::FillOrigin::End);
     screen.levelProgresText =
         &BuildRawLabel(track.GetNode(), "Count", "", {.size = Style::caption, .color = Role::ink, .bold = true});
 
     engine::Node& viewport = root.CreateChild("Scroll");
     viewport.SetTransform(RectTransform::Stretch(0, kHeaderHeight + 40, 0, 0));
     screen.content = &viewport.CreateChild("Content");
-    screen.content->SetTransform(RectTransform{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}});
+    screen.content->SetTransform(RectTransform{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, 0}});
     screen.scrollRect = &viewport.AddComponent<engine::ScrollView>(screen.content);
     screen.gridLayoutGroup = &screen.content->AddComponent<engine::GridLayoutGroup>();
     screen.gridLayoutGroup->cellSize = kCellSize;

@@ -33,57 +33,68 @@ bool Is(const LevelProgress& level, LevelState state) { return level.levelState 
 }  // namespace
 
 LevelCell& LevelCell::Build(engine::Node& cell) {
+    // Right-to-left cards read from the right: the picture there, the words and bars to its left.
+    const bool rtl = LanguageUtilities::IsRightToLeft();
+    auto place = [rtl](engine::Node& node, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                       engine::Vec2 pivot) {
+        if (rtl) {
+            anchor.x = 1 - anchor.x;
+            pivot.x = 1 - pivot.x;
+            position.x = -position.x;
+        }
+        node.SetTransform(RectTransform::Fixed(anchor, position, size, pivot));
+    };
+    const engine::TextAlign start = rtl ? engine::TextAlign::Right : engine::TextAlign::Left;
+    // An amount beside its icon.
+    auto besideIcon = [rtl](engine::Text& text) {
+        text.GetNode().SetTransform(rtl ? RectTransform::Stretch(0, 0, 100, 0) : RectTransform::Stretch(100, 0, 0, 0));
+    };
+
     engine::Image& background = BuildPanel(cell, "Background", Role::surface);
     auto& card = cell.AddComponent<LevelCell>();
     card.bgImage = &background;
     card.button = &cell.AddComponent<engine::Button>(&background);
 
     engine::Node& picture = cell.CreateChild("Picture");
-    picture.SetTransform(RectTransform::Fixed({0, 0.5f}, {kPad, 0}, {kPicture, kPicture}, {0, 0.5f}));
+    place(picture, {0, 0.5f}, {kPad, 0}, {kPicture, kPicture}, {0, 0.5f});
     card.picture = &CategoryPicture::Build(picture);
 
-    card.levelText = &BuildRawLabel(cell, "Title", "", {.size = Style::heading, .align = engine::TextAlign::Left,
-                                                         .bold = true, .minSize = kTitleMinSizeOpen});
-    card.levelText->GetNode().SetTransform(RectTransform::Fixed({0, 0}, {kTextLeft, kPad}, {620, 110}, {0, 0}));
+    card.levelText = &BuildRawLabel(cell, "Title", "", {.size = Style::heading, .align = start, .bold = true,
+                                                         .minSize = kTitleMinSizeOpen});
+    place(card.levelText->GetNode(), {0, 0}, {kTextLeft, kPad}, {620, 110}, {0, 0});
 
     // The bar: a track with the fill over it, the state icon at its leading end and the count on it.
     engine::Image& track = BuildPanel(cell, "Progress", Role::background, KitArt::disc);
     card.progressionObject = &track.GetNode();
-    card.progressionObject->SetTransform(
-        RectTransform::Fixed({0, 1}, {kTextLeft + kBarHeight / 2, -kPad - 20}, {560, kBarHeight}, {0, 1}));
+    place(*card.progressionObject, {0, 1}, {kTextLeft + kBarHeight / 2, -kPad - 20}, {560, kBarHeight}, {0, 1});
     card.progressBar = &BuildPanel(*card.progressionObject, "Fill", Role::pitch, KitArt::disc);
     card.progressBar->SetType(engine::Image::Type::Filled);
+    card.progressBar->SetFill(engine::Image::FillMethod::Horizontal,
+                              rtl ? engine::Image::FillOrigin::End : engine::Image::FillOrigin::Start);
     card.progressFill = card.progressBar;
     card.icon = &BuildIcon(*card.progressionObject, "Icon", Icons::play, kBarHeight * 1.3f);
-    card.icon->GetNode().SetTransform(
-        RectTransform::Fixed({0, 0.5f}, {0, 0}, {kBarHeight * 1.3f, kBarHeight * 1.3f}, {0.5f, 0.5f}));
+    place(card.icon->GetNode(), {0, 0.5f}, {0, 0}, {kBarHeight * 1.3f, kBarHeight * 1.3f}, {0.5f, 0.5f});
+    if (rtl) card.icon->GetNode().SetScale({-1, 1});
     card.progressionText =
         &BuildRawLabel(*card.progressionObject, "Count", "", {.size = Style::caption, .bold = true});
 
     // The lock group: the stars the level needs and, beside them, its coin price.
     card.lockObject = &cell.CreateChild("Lock");
-    card.lockObject->SetTransform(RectTransform::Fixed({0, 1}, {kTextLeft, -kPad}, {620, 100}, {0, 1}));
+    place(*card.lockObject, {0, 1}, {kTextLeft, -kPad}, {620, 100}, {0, 1});
     card.starTransform = &card.lockObject->CreateChild("Star");
-    card.starTransform->SetTransform(RectTransform::Fixed({0, 0.5f}, {0, 0}, {230, 100}, {0, 0.5f}));
-    BuildIcon(*card.starTransform, "Icon", Icons::star, 84)
-        .GetNode()
-        .SetTransform(RectTransform::Fixed({0, 0.5f}, {0, 0}, {84, 84}, {0, 0.5f}));
+    place(*card.starTransform, {0, 0.5f}, {0, 0}, {230, 100}, {0, 0.5f});
+    place(BuildIcon(*card.starTransform, "Icon", Icons::star, 84).GetNode(), {0, 0.5f}, {0, 0}, {84, 84}, {0, 0.5f});
     card.starAmount = &BuildRawLabel(*card.starTransform, "Amount", "",
-                                     {.size = Style::heading, .color = Role::gold, .align = engine::TextAlign::Left,
-                                      .bold = true});
-    card.starAmount->GetNode().SetTransform(RectTransform::Stretch(100, 0, 0, 0));
+                                     {.size = Style::heading, .color = Role::gold, .align = start, .bold = true});
+    besideIcon(*card.starAmount);
     card.coins = &card.lockObject->CreateChild("Coins");
-    card.coins->SetTransform(RectTransform::Fixed({1, 0.5f}, {0, 0}, {300, 100}, {1, 0.5f}));
-    BuildIcon(*card.coins, "Icon", Icons::coin, 84)
-        .GetNode()
-        .SetTransform(RectTransform::Fixed({0, 0.5f}, {0, 0}, {84, 84}, {0, 0.5f}));
+    place(*card.coins, {1, 0.5f}, {0, 0}, {300, 100}, {1, 0.5f});
+    place(BuildIcon(*card.coins, "Icon", Icons::coin, 84).GetNode(), {0, 0.5f}, {0, 0}, {84, 84}, {0, 0.5f});
     card.coinsAmount = &BuildRawLabel(*card.coins, "Amount", "",
-                                      {.size = Style::heading, .color = Role::gold, .align = engine::TextAlign::Left,
-                                       .bold = true});
-    card.coinsAmount->GetNode().SetTransform(RectTransform::Stretch(100, 0, 0, 0));
-    BuildIcon(cell, "LockIcon", Icons::lock, 72, Role::muted)
-        .GetNode()
-        .SetTransform(RectTransform::Fixed({1, 0}, {-kPad, kPad}, {72, 72}, {1, 0}));
+                                      {.size = Style::heading, .color = Role::gold, .align = start, .bold = true});
+    besideIcon(*card.coinsAmount);
+    place(BuildIcon(cell, "LockIcon", Icons::lock, 72, Role::muted).GetNode(), {1, 0}, {-kPad, kPad}, {72, 72}, {1, 0});
+    card.starShift = rtl ? -kStarShiftNarrow : kStarShiftNarrow;
     return card;
 }
 
@@ -160,7 +171,7 @@ void LevelCell::LoadState() {
         coins->SetActive(true);
         starAmount->SetText(std::to_string(level.starAmount));
         engine::Vec2 position = starTransform->Transform().anchoredPosition;
-        position.x = level.starAmount < 100 ? kStarShiftNarrow : 0;
+        position.x = level.starAmount < 100 ? starShift : 0;
         starTransform->SetPosition(position);
         coinsAmount->SetText(std::to_string(level.coinAmount));
         levelText->SetAutoSize(kTitleMinSizeLocked, Style::heading);

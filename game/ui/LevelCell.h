@@ -60,6 +60,9 @@ public:
     LevelProgress* levelProgress = nullptr;
 
 private:
+    // The star icon's shift for a short number, toward the reading direction's end.
+    float starShift = kStarShiftNarrow;
+
     void LoadTitle();
     void LoadPicture();
     void LoadState();

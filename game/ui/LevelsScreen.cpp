@@ -8,6 +8,7 @@
 #include "game/kit/Label.h"
 #include "game/kit/PopUpManager.h"
 #include "game/kit/Style.h"
+#include "game/services/LanguageUtilities.h"
 #include "game/startup/CloudSettings.h"
 #include "game/startup/GameHelper.h"
 #include "game/state/GameData.h"
@@ -54,6 +55,7 @@ engine::Node& LevelsScreen::Build(engine::Node& parent) {
     auto& layout = row.AddComponent<engine::LinearLayoutGroup>(engine::LinearLayoutGroup::Axis::Horizontal);
     layout.childAlignment = engine::ChildAlignment::MiddleCenter;
     layout.spacing = 20;
+    layout.reverseArrangement = LanguageUtilities::IsRightToLeft();
     Entry(row, "Champions", Icons::trophy, Languagecontroller::champions_quiz_title)
         .onClick.Connect([&screen] { screen.ChampionClick(); });
     screen.championMenu = row.Find("Champions");

@@ -13,11 +13,14 @@
 #include "game/kit/Label.h"
 #include "game/kit/PopUpManager.h"
 #include "game/kit/PopupFrame.h"
+#include "game/kit/SafeAreaFiltter.h"
 #include "game/kit/Style.h"
+#include "game/services/LanguageUtilities.h"
 #include "game/services/SoundController.h"
 #include "game/state/GameData.h"
 #include "game/ui/LevelsScrollRect.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/TopBar.h"
 
 namespace game {
 namespace {
@@ -53,10 +56,16 @@ PopUp& PopUpLevelUnlocked::Build(engine::Node& node) {
     popup.closePopUpBlackButton = &frame.backdrop;
     frame.close->onClick.Connect([&popup] { popup.ClosePopUp(); });
 
-    // The player's coins, above the dialog and clear of the notch; a tap goes to the store.
-    CoinController& counter = BuildCoinCounter(node, "Coins", GameData::Instance());
-    counter.GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, -kDialog.y / 2 - Style::counterHeight},
-                                                        {300, Style::counterHeight}));
+    // The player's coins where the top bar shows them, just below the safe area's top; a tap goes
+    // to the store.
+    engine::Node& bar = node.CreateChild("TopBar");
+    bar.SetTransform(RectTransform::Stretch());
+    bar.AddComponent<SafeAreaFiltter>();
+    CoinController& counter = BuildCoinCounter(bar, "Coins", GameData::Instance());
+    const float side = LanguageUtilities::IsRightToLeft() ? 0.0f : 1.0f;
+    counter.GetNode().SetTransform(RectTransform::Fixed(
+        {side, 0}, {side > 0 ? -Style::margin : Style::margin, (TopBar::kHeight - Style::counterHeight) / 2},
+        {300, Style::counterHeight}, {side, 0}));
     auto& coinButton = counter.GetNode().AddComponent<engine::Button>();
     coinButton.onClick.Connect([&popup] { popup.CoinClick(); });
 

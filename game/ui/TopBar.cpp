@@ -10,7 +10,7 @@
 #include "game/kit/PopUpManager.h"
 #include "game/kit/StarController.h"
 #include "game/kit/Style.h"
-#include "game/services/ServicesProfile.h"
+#include "game/services/LanguageUtilities.h"
 #include "game/state/GameData.h"
 #include "game/ui/MainMenuController.h"
 
@@ -20,11 +20,6 @@ namespace {
 using engine::RectTransform;
 
 constexpr float kCounterWidth = 290;
-
-bool RightToLeft() {
-    const int slot = ServicesProfile::CurrentLanguage();
-    return slot == Languagecontroller::HebrewSlot || slot == Languagecontroller::ArabicSlot;
-}
 
 }  // namespace
 
@@ -37,7 +32,7 @@ TopBar& TopBar::Build(engine::Node& parent, MainMenuController& menu) {
 
     // Back and settings share the leading corner; right-to-left screens put it on the right and
     // turn the arrow round.
-    const bool rtl = RightToLeft();
+    const bool rtl = LanguageUtilities::IsRightToLeft();
     const float side = rtl ? 1.0f : 0.0f;
     const float inward = rtl ? -Style::margin : Style::margin;
     const engine::Vec2 corner{side, 0.5f};

@@ -35,7 +35,11 @@ protected:
         CloudSettings::ResetInstance();
     }
 
-    LevelsDataBase& Data() { return *Utilities::GetCurrentDataBase(); }
+    LevelsDataBase& Data() {
+        LevelsDataBase* data = Utilities::GetCurrentDataBase();
+        if (!data) throw std::runtime_error("the packaged content did not load");
+        return *data;
+    }
     LevelProgress& Level(int index) { return Data().levelProgresses[static_cast<std::size_t>(index)]; }
 
     // Builds the scene and lets its first frames run.

@@ -2,6 +2,7 @@
 // unlocking by stars and by coins, and the level popups.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ namespace {
 class MainSceneTest : public testing::MainSceneFixture {
 protected:
     LevelCell& CardOf(int index) {
-        engine::Node* row = LevelsScrollRect::Instance->recyclingList.ShownRows().at(index);
-        return *row->GetComponent<LevelCell>();
+        auto* card = LevelsScrollRect::Instance->recyclingList.ShownRows().at(index)->GetComponent<LevelCell>();
+        if (!card) throw std::runtime_error("row " + std::to_string(index) + " is no level card");
+        return *card;
     }
     std::string CardPath(int index) {
         return LevelsScrollRect::Instance->recyclingList.ShownRows().at(index)->Path();
