@@ -5,7 +5,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Animator.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/kit/CoinController.h"
+#include "game/kit/PopUpManager.h"
+#include "game/services/SoundController.h"
 #include "game/startup/GameHelper.h"
+#include "game/startup/VersionUtilities.h"
 #include "game/state/GameData.h"
 #include "game/state/LevelQueries.h"
 
@@ -20,9 +25,9 @@ MainMenuController::~MainMenuController() {
 }
 
 LevelsDataBase* MainMenuController::CurrentDataBase() {
-    GameData& data = GameData::Instance();
-    LevelsDataBase* dataBase = FindDataBase(data.levelsDataBase, data.currentDataBase);
-    if (!dataBase) engine::Log::Error("the profile holds no database " + std::to_string(data.currentDataBase));
+    LevelsDataBase* dataBase = Utilities::GetCurrentDataBase();
+    if (!dataBase)
+        engine::Log::Error("the profile holds no database " + std::to_string(GameData::Instance().currentDataBase));
     return dataBase;
 }
 
@@ -34,6 +39,9 @@ void MainMenuController::Awake() {
     }
     instance = this;
     backPressConnection = GetWorld().backPressed.Connect([this] { BackClick(); });
+    // Before any screen below wakes, so the level map draws the repaired states at once.
+    DefenceFromUnopendLevels();
+    CheckNextUnlockedLevel();
 }
 
 void MainMenuController::Start() {
@@ -42,9 +50,8 @@ void MainMenuController::Start() {
     GameData& data = GameData::Instance();
     if (data.isFirstEnter) data.isFirstEnter = false;
     currentScreen = Screens::levels;
+    ShowTopBarFor(currentScreen);
     CheckIfNeedsToOpenChooseLanguagePopUp();
-    DefenceFromUnopendLevels();
-    CheckNextUnlockedLevel();
 }
 
 void MainMenuController::OnDestroy() {
@@ -56,6 +63,7 @@ void MainMenuController::CheckIfNeedsToOpenChooseLanguagePopUp() {
     GameHelper* helper = GameHelper::instance;
     if (!helper || !helper->isNeedsToOpenChooseLanguage) return;
     helper->isNeedsToOpenChooseLanguage = false;
+    if (PopUpManager::Instance) PopUpManager::Instance->OpenChangeLanguagePopUp();
 }
 
 void MainMenuController::DefenceFromUnopendLevels() {
@@ -113,6 +121,13 @@ void MainMenuController::BackClick() {
     switch (currentScreen) {
     case Screens::gamePlay:
         if (isChampionEnter) {
+            const Gameplay* gameplay = Gameplay::Instance;
+            const QuestionProgress* question = gameplay ? gameplay->questionProgress : nullptr;
+            // Leaving a champions question that can still be played would throw it away: ask first.
+            if (question && !question->isDone && question->lifeNum > 0) {
+                if (PopUpManager::Instance) PopUpManager::Instance->OpenQuitChampionPopUp();
+                return;
+            }
             isChampionEnter = false;
             GoToScreen(Screens::levels);
         } else {
@@ -128,19 +143,24 @@ void MainMenuController::BackClick() {
     }
 }
 
+engine::Node* MainMenuController::BannerDark() {
+    if (GameHelper::instance && GameHelper::instance->bannerBGDark) return GameHelper::instance->bannerBGDark;
+    return PopUpManager::Instance ? PopUpManager::Instance->bannerBGDark : nullptr;
+}
+
 void MainMenuController::OpenStore() {
     if (storeScreen) storeScreen->SetActive(true);
-    if (GameHelper::instance && GameHelper::instance->bannerBGDark) GameHelper::instance->bannerBGDark->SetActive(true);
+    if (engine::Node* banner = BannerDark()) banner->SetActive(true);
 }
 
 void MainMenuController::CloseStore() {
     if (storeScreen) storeScreen->SetActive(false);
-    if (GameHelper::instance && GameHelper::instance->bannerBGDark) GameHelper::instance->bannerBGDark->SetActive(false);
+    if (engine::Node* banner = BannerDark()) banner->SetActive(false);
 }
 
-void MainMenuController::UpdateCoins() {}
+void MainMenuController::UpdateCoins() { CoinController::RefreshAllShown(); }
 
-void MainMenuController::SoundClick() {}
+void MainMenuController::SoundClick() { SoundController::Play(SoundController::kClick); }
 
 int GetCorrectSpriteByEnum(CategoryFootball categoryFootball) {
     switch (categoryFootball) {

@@ -55,6 +55,8 @@ public:
 
     // The current database of the profile, or null when the profile holds none (logged).
     static LevelsDataBase* CurrentDataBase();
+    // The dark strip over the bottom of the screen (the run's, else the popup layer's), or null.
+    static engine::Node* BannerDark();
 
     // Scene objects, set by the scene builder. Not owned; null for a part the scene lacks.
     std::array<engine::Node*, kScreenCount> gameScreens{};
