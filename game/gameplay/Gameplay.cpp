@@ -29,7 +29,6 @@
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
 #include "game/kit/PopUpManager.h"
-#include "game/kit/SafeAreaFiltter.h"
 #include "game/kit/Style.h"
 #include "game/kit/TileView.h"
 #include "game/kit/Utilities.h"
@@ -53,14 +52,14 @@ using L = Languagecontroller;
 
 namespace {
 
-// The screen's layout on the 1080 × 1920 reference, top-centre anchored: y is the centre's
-// distance from the top.
-constexpr float kTitleY = 215;
-constexpr float kProgressY = 285;
+// The screen's layout on the 1080 × 1920 reference, below the main menu's top bar: y is the
+// centre's distance from the top of the screen's area, which is 1750 high on the reference.
+constexpr float kTitleY = 48;
+constexpr float kProgressY = 116;
 constexpr Vec2 kProgressSize{560, 30};
-constexpr float kHeartsY = 355;
+constexpr float kHeartsY = 186;
 constexpr float kHeartSize = 56;
-constexpr float kPictureY = 700;
+constexpr float kPictureY = 530;
 constexpr float kPictureSize = 540;
 constexpr float kBoardY = 1150;
 constexpr Vec2 kLineSize{1000, 110};
@@ -73,7 +72,7 @@ constexpr float kPresentBarY = 1330;
 constexpr float kToUnlockY = 1255;
 constexpr float kClaimY = 1500;
 constexpr float kNextY = 1740;
-constexpr float kPresentY = 700;  // the opening present and its coins, over the picture
+constexpr float kPresentY = 530;  // the opening present and its coins, over the picture
 constexpr Vec2 kCoinSize{420, 160};
 // The keyboard grid: count / 2 columns of cells at most 140 wide.
 constexpr float kKeyboardWidth = 1080;
@@ -104,7 +103,7 @@ void SetBarFill(engine::Image& fill, float fraction) {
 }
 
 void Place(Node& node, Vec2 centreFromTop, Vec2 size) {
-    constexpr float kReferenceHeight = 1920;
+    constexpr float kReferenceHeight = 1920;  // the lower half is laid out from the screen's bottom
     const bool lower = centreFromTop.y > kReferenceHeight / 2;
     node.SetTransform(RectTransform::Fixed({0.5f, lower ? 1.0f : 0.0f},
                                            {centreFromTop.x, lower ? centreFromTop.y - kReferenceHeight : centreFromTop.y},
@@ -255,7 +254,6 @@ void Gameplay::RegisterPopups(PopUpManager& manager) {
 engine::Node& Gameplay::Build(engine::Node& parent) {
     Node& root = parent.CreateChild("Gameplay", false);
     root.SetTransform(RectTransform::Stretch());
-    root.AddComponent<SafeAreaFiltter>();
     Gameplay& screen = root.AddComponent<Gameplay>();
     Parts& p = *screen.parts;
     p.root = &root;

@@ -20,7 +20,8 @@
 #include "game/gameplay/Letter.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
-#include "game/kit/CanvasAdjust.h"
+#include "game/kit/KitBoot.h"
+#include "game/ui/MainScene.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/PopUpManager.h"
 #include "game/services/Languagecontroller.h"
@@ -36,6 +37,9 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The gameplay screen's place in the main scene.
+const std::string kScreen = "MainScene/Safe/Screens/Gameplay";
 
 fs::path GalleryFolder() {
     if (const char* folder = std::getenv("BREVANTA_GALLERY_DIR"); folder && *folder) return folder;
@@ -82,7 +86,7 @@ std::pair<int, int> FindQuestion(const std::function<bool(const QuestionProgress
 }
 
 bool TapKey(engine::World& world, char16_t letter) {
-    engine::Node* keyboard = world.Find("Main/Gameplay/Keyboard");
+    engine::Node* keyboard = world.Find(kScreen + "/Keyboard");
     if (keyboard == nullptr) return false;
     for (std::size_t i = 0; i < keyboard->ChildCount(); ++i) {
         auto* key = keyboard->Child(i).GetComponent<Letter>();
@@ -109,7 +113,7 @@ struct State {
     std::function<bool(const QuestionProgress&)> question;
     // Runs on the opened screen before the picture is taken.
     std::function<void(engine::Application&)> play;
-    const char* checkedPath = "Main/Gameplay";
+    std::string checkedPath = kScreen;
 };
 
 TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea) {
@@ -135,7 +139,7 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
          [](engine::Application& app) {
              Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
              app.Advance(0.5);
-             Click(app.GetWorld(), "Main/Gameplay/Skip");
+             Click(app.GetWorld(), kScreen + "/Skip");
              app.Advance(0.5);
          }},
         {"out-of-hearts", oneWord,
@@ -146,13 +150,13 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
              TapKey(app.GetWorld(), WordleGame::Shared().AnswerArray().front());
              app.Advance(0.5);
          },
-         "Main/PopUps"},
+         std::string("MainScene/PopUps")},
         {"present", oneWord,
          [](engine::Application& app) {
              MainMenuController::CurrentDataBase()->questionSolved = 5;
              Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
              app.Advance(0.5);
-             Click(app.GetWorld(), "Main/Gameplay/Skip");
+             Click(app.GetWorld(), kScreen + "/Skip");
              app.Advance(2);
          }},
     };
@@ -174,25 +178,16 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
                 options.platform.dataDir = folder / "data";
                 engine::Application app(options);
                 ASSERT_TRUE(app.Initialize()) << where;
-                KitArt::Load(app.GetRenderer(), BREVANTA_KIT_ART_DIR);
                 FolderPictures pictures(PackagedResources::Folder(), app.GetRenderer());
                 ImagesData::Reset();
                 ImagesData::UsePackagedPictures(&pictures);
                 ImagesData::InitImagesData();
                 const auto [level, question] = FindQuestion(state.question);
                 app.Scenes().Register(0, [&](engine::Node& sceneRoot) {
-                    sceneRoot.AddComponent<CanvasAdjust>();
-                    engine::Node& root = sceneRoot.CreateChild("Main", false);
-                    root.SetTransform(engine::RectTransform::Stretch());
-                    auto& menu = root.AddComponent<MainMenuController>();
-                    for (std::size_t i = 0; i < kScreenCount; ++i)
-                        menu.gameScreens[i] = i == static_cast<std::size_t>(Screens::gamePlay)
-                                                  ? &Gameplay::Build(root)
-                                                  : &root.CreateChild("Screen " + std::to_string(i), false);
-                    Gameplay::RegisterPopups(root.CreateChild("PopUps").AddComponent<PopUpManager>());
-                    root.SetActive(true);
-                    menu.currentLevelIndex = level;
-                    menu.currentCelebIndex = question;
+                    BootKit(app, sceneRoot.CreateChild("Managers"), GameData::Instance(), BREVANTA_TEST_CONTENT_DIR);
+                    BuildMainScene(sceneRoot);
+                    MainMenuController::instance->currentLevelIndex = level;
+                    MainMenuController::instance->currentCelebIndex = question;
                 });
                 app.Scenes().Load(0);
                 app.Advance(0.1);
@@ -205,7 +200,7 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
                     // the clipboard.
                     const fs::path shared = Gameplay::SharePicturePath();
                     fs::remove(shared);
-                    Click(app.GetWorld(), "Main/Gameplay/Finish/Share");
+                    Click(app.GetWorld(), kScreen + "/Finish/Share");
                     const auto picture = engine::Bitmap::Load(shared);
                     ASSERT_TRUE(picture.has_value()) << where;
                     EXPECT_GT(picture->Width(), 100) << where;
