@@ -439,11 +439,12 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Fading(toast);
 
     // Input control: the skip area during the celebration, the blocker during timed steps.
+    // The skip area lies above the blocker: during the celebration it is the one thing to tap.
+    p.imageBlock = &Blocker(root, "Block");
     p.imageToSkip = &root.CreateChild("Skip", false);
     p.imageToSkip->SetTransform(RectTransform::Stretch());
     p.imageToSkip->AddComponent<engine::Image>(engine::Color{0, 0, 0, 0}).SetRaycastTarget(true);
     p.imageToSkip->AddComponent<engine::Button>().onClick.Connect([&screen] { screen.SkipAnimationButton(); });
-    p.imageBlock = &Blocker(root, "Block");
     return root;
 }
 
