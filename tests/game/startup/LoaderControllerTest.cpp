@@ -15,6 +15,7 @@
 #include "game/startup/LoaderController.h"
 #include "game/startup/PackagedResources.h"
 #include "game/startup/RunServices.h"
+#include "game/startup/PreLoadScene.h"
 #include "game/startup/SceneController.h"
 #include "game/startup/VersionUtilities.h"
 #include "engine/platform/AppInfo.h"
@@ -58,6 +59,7 @@ protected:
             engine::Node& switcher = root.CreateChild("SceneController");
             SceneController::BuildFader(switcher);
             switcher.AddComponent<SceneController>(scenes).activeFader = fade;
+            root.CreateChild("PreLoadScene").AddComponent<PreLoadScene>(scenes);
         });
         scenes.Register(1, [](engine::Node& root) { LoaderController::Build(root); });
         scenes.Register(2, [this](engine::Node& root) {
@@ -82,7 +84,7 @@ protected:
     }
     void Boot() {
         scenes.Load(0);
-        Seconds(1.1);
+        Seconds(0.1);
         ASSERT_NE(LoaderController::instance, nullptr);
     }
     // Every document request is answered with the server's 404 until a test says otherwise.
@@ -228,6 +230,30 @@ TEST_F(LoaderControllerTest, AFadeLoadsTheSceneOnlyAfterItsFadeOutAndFadesInAfte
     EXPECT_EQ(switcher.screenFadeAnim->Playing(), "fade_in");
     Seconds(SceneController::kFadeSeconds * 2);
     EXPECT_FALSE(switcher.faderImage->GetNode().ActiveSelf());
+}
+
+TEST_F(LoaderControllerTest, AWriteToUsMessageIsStoredUnderTheLastSyncedTime) {
+    Boot();
+    GameHelper::instance->currentDate = std::chrono::sys_seconds(std::chrono::seconds(1766448000));
+    engine::testing::LogCapture log(engine::LogLevel::Info);
+    CloudContentLoader::WriteUserData("device-1", "he", "data_worldwide", "Great game \"quoted\"");
+    const auto* put = http.NextWaiting();
+    while (put && put->method != "PUT") {
+        http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::CannotConnect, "down"));
+        put = http.NextWaiting();
+    }
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(put->url, "http://127.0.0.1:8640/documents/WriteToUs/1766448000");
+    const auto body = nlohmann::json::parse(put->body);
+    EXPECT_EQ(body, (nlohmann::json{{"Language", "he"}, {"Database", "data_worldwide"}, {"Text", "Great game \"quoted\""}}));
+    EXPECT_EQ(put->body.find("device-1"), std::string::npos);
+    http.AnswerNext(engine::HttpResult::Success(204, ""));
+    EXPECT_TRUE(log.Contains("Document successfully written!"));
+    CloudContentLoader::WriteUserData("device-1", "en", "data_worldwide", "again");
+    while (http.NextWaiting() && http.NextWaiting()->method != "PUT")
+        http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::CannotConnect, "down"));
+    http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::HttpStatus, "answered 413", 413));
+    EXPECT_TRUE(log.Contains("Error writing document: answered 413"));
 }
 
 TEST(CountryLookup, TerritoriesFoldIntoTheirCountriesAndOtherAnswersAreIgnored) {
