@@ -158,7 +158,8 @@ void Application::SetCanvasScaler(CanvasScaler scaler) {
 }
 
 void Application::UpdateCanvas(bool force) {
-    if (!renderer) return;
+    // Also asked while the run is torn down (a fitting rule removed as its scene goes).
+    if (!renderer || !world) return;
     const Vec2 output = renderer->OutputSize();
     if ((!force && output == lastOutputSize) || output.x <= 0 || output.y <= 0) return;
     lastOutputSize = output;

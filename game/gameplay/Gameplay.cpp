@@ -52,16 +52,16 @@ using L = Languagecontroller;
 
 namespace {
 
-// The screen's layout on the 1080 × 1920 reference, top-centre anchored: y is the centre's
-// distance from the top.
-constexpr float kTitleY = 215;
-constexpr float kProgressY = 285;
+// The screen's layout on the 1080 × 1920 reference, below the main menu's top bar: y is the
+// centre's distance from the top of the screen's area, which is 1750 high on the reference.
+constexpr float kTitleY = 48;
+constexpr float kProgressY = 116;
 constexpr Vec2 kProgressSize{560, 30};
-constexpr float kHeartsY = 355;
+constexpr float kHeartsY = 186;
 constexpr float kHeartSize = 56;
-constexpr float kPictureY = 760;
-constexpr float kPictureSize = 620;
-constexpr float kBoardY = 1175;
+constexpr float kPictureY = 530;
+constexpr float kPictureSize = 540;
+constexpr float kBoardY = 1150;
 constexpr Vec2 kLineSize{1000, 110};
 constexpr float kSecondLineOffset = 55;  // a split answer's lines sit 55 above and below the middle
 constexpr float kTileSize = 100;         // a letter tile before fitting; a symbol tile is half as wide
@@ -72,6 +72,8 @@ constexpr float kPresentBarY = 1330;
 constexpr float kToUnlockY = 1255;
 constexpr float kClaimY = 1500;
 constexpr float kNextY = 1740;
+constexpr float kPresentY = 530;  // the opening present and its coins, over the picture
+constexpr Vec2 kCoinSize{420, 160};
 // The keyboard grid: count / 2 columns of cells at most 140 wide.
 constexpr float kKeyboardWidth = 1080;
 constexpr float kKeyCellHeight = 130;
@@ -81,9 +83,31 @@ constexpr Vec2 kFingerOffset{38.6f, 66.4f};
 constexpr double kFailPauseSeconds = 1;
 constexpr double kShareToastSeconds = 2;
 constexpr float kBigImageScale = 1.5f;
+constexpr float kShieldAspect = 720.0f / 600.0f;  // the shield art's height over its width
+
+// The upper half hangs from the top and the lower half stands on the bottom, so a taller screen
+// opens the gap between picture and board instead of leaving the bottom empty.
+// A bar's fill covers `fraction` of its track from the reading side.
+void SetBarFill(engine::Image& fill, float fraction) {
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    const int slot = GameData::Instance().currentLanguage;
+    const bool rtl = slot == Languagecontroller::HebrewSlot || slot == Languagecontroller::ArabicSlot;
+    RectTransform place = RectTransform::Stretch();
+    if (rtl) {
+        place.anchorMin.x = 1 - f;
+    } else {
+        place.anchorMax.x = f;
+    }
+    fill.GetNode().SetTransform(place);
+    fill.GetNode().SetActive(f > 0);
+}
 
 void Place(Node& node, Vec2 centreFromTop, Vec2 size) {
-    node.SetTransform(RectTransform::Fixed({0.5f, 0}, centreFromTop, size));
+    constexpr float kReferenceHeight = 1920;  // the lower half is laid out from the screen's bottom
+    const bool lower = centreFromTop.y > kReferenceHeight / 2;
+    node.SetTransform(RectTransform::Fixed({0.5f, lower ? 1.0f : 0.0f},
+                                           {centreFromTop.x, lower ? centreFromTop.y - kReferenceHeight : centreFromTop.y},
+                                           size));
 }
 
 Node& Group(Node& parent, const std::string& name, Vec2 centreFromTop, Vec2 size, bool active = true) {
@@ -153,6 +177,7 @@ struct Gameplay::Parts {
     engine::Text* progressText = nullptr;
 
     Node* hearts = nullptr;
+    Node* timerArea = nullptr;
     std::array<engine::Image*, QuestionProgress::kMaxLives> heartPieces{};
     Node* nextLife = nullptr;
     Node* full = nullptr;
@@ -163,6 +188,7 @@ struct Gameplay::Parts {
     Node* picture = nullptr;  // imageParent
     Node* pictureHome = nullptr;
     engine::Image* frame = nullptr;
+    engine::Image* shield = nullptr;
     engine::Image* celebImage = nullptr;
     engine::OpacityGroup* pictureFade = nullptr;
     Node* loader = nullptr;
@@ -197,7 +223,7 @@ struct Gameplay::Parts {
     engine::Text* presentText = nullptr;
     Node* presentShine = nullptr;
     Node* toUnlock = nullptr;
-    engine::LinearLayoutGroup* toUnlockRow = nullptr;
+    Node* toUnlockStar = nullptr;
     engine::Text* toUnlockText = nullptr;
     engine::Text* toUnlockAmount = nullptr;
     Node* imageDark = nullptr;
@@ -231,6 +257,7 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Gameplay& screen = root.AddComponent<Gameplay>();
     Parts& p = *screen.parts;
     p.root = &root;
+    BuildBackground(root);
 
     // Level header.
     p.title = &BuildRawLabel(root, "Title", "", {.size = Style::heading, .color = Role::gold, .bold = true});
@@ -238,24 +265,23 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Node& progress = Group(root, "Progress", {0, kProgressY}, kProgressSize);
     BuildPanel(progress, "Track", Role::surface, KitArt::tile);
     p.progressFill = &BuildPanel(progress, "Fill", Role::pitch, KitArt::tile);
-    p.progressFill->SetType(engine::Image::Type::Filled);
-    p.progressFill->SetFill(engine::Image::FillMethod::Horizontal);
     p.progressText = &BuildRawLabel(progress, "Text", "", {.size = Style::caption, .color = Role::ink, .bold = true});
 
     // Hearts.
     p.hearts = &Group(root, "Hearts", {0, kHeartsY}, {1000, 80});
     p.heartsHome = &root;
-    for (int i = 0; i < QuestionProgress::kMaxLives; ++i) {
-        engine::Image& heart = BuildIcon(*p.hearts, "Heart " + std::to_string(i), Icons::heart, kHeartSize);
-        heart.GetNode().SetPosition({-470.0f + kHeartSize / 2 + static_cast<float>(i) * (kHeartSize + 6), 0});
-        p.heartPieces[static_cast<std::size_t>(i)] = &heart;
-    }
-    Node& timerArea = Group(*p.hearts, "TimerArea", {260, 40}, {420, 80});
-    p.nextLife = &BuildLabel(timerArea, "NextLife", L::hearts_next_life, {.size = Style::caption, .color = Role::muted})
+    // Placed (and mirrored for right-to-left languages) on each showing.
+    for (int i = 0; i < QuestionProgress::kMaxLives; ++i)
+        p.heartPieces[static_cast<std::size_t>(i)] =
+            &BuildIcon(*p.hearts, "Heart " + std::to_string(i), Icons::heart, kHeartSize);
+    p.timerArea = &p.hearts->CreateChild("TimerArea");
+    p.timerArea->SetSize({420, 80});
+    Node& timerArea = *p.timerArea;
+    p.nextLife = &BuildLabel(timerArea, "NextLife", L::hearts_next_life,
+                             {.size = Style::caption, .color = Role::muted, .minSize = 24})
                       .GetNode();
-    Place(*p.nextLife, {-80, 40}, {250, 70});
-    p.timer = &BuildRawLabel(timerArea, "Timer", "00:00", {.size = Style::body, .color = Role::ink, .bold = true});
-    Place(p.timer->GetNode(), {130, 40}, {160, 70});
+    p.timer = &BuildRawLabel(timerArea, "Timer", "00:00",
+                             {.size = Style::body, .color = Role::ink, .bold = true, .minSize = 20});
     p.full = &BuildLabel(timerArea, "Full", L::hearts_full, {.size = Style::body, .color = Role::danger, .bold = true})
                   .GetNode();
     screen.lifeTimer = &p.hearts->AddComponent<LifeTimerController>(*p.timer);
@@ -265,15 +291,20 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.picture = &p.pictureHome->CreateChild("Picture");
     p.picture->SetTransform(RectTransform::Stretch());
     p.frame = &BuildPanel(*p.picture, "Frame", Role::gold, KitArt::card);
+    // The backing shows until the picture arrives; the picture is drawn over it.
+    BuildPanel(*p.picture, "Backing", Role::surface, KitArt::card).GetNode().SetTransform(
+        RectTransform::Stretch(18, 18, 18, 18));
     Node& inner = p.picture->CreateChild("Inner");
     inner.SetTransform(RectTransform::Stretch(18, 18, 18, 18));
-    BuildPanel(inner, "Backing", Role::surface, KitArt::card);
     p.pictureFade = &inner.AddComponent<engine::OpacityGroup>();
     p.celebImage = &inner.AddComponent<engine::Image>();
     p.celebImage->SetPreserveAspect(true);
     p.celebImage->SetRaycastTarget(true);
     inner.AddComponent<engine::Button>().onClick.Connect([&screen] { screen.ImageClick(); });
     p.loader = &BuildRawLabel(inner, "Loader", "…", {.size = Style::title, .color = Role::muted}).GetNode();
+    // Portraits: a shield drawn over the picture, its window clear.
+    p.shield = &BuildIcon(*p.picture, "Shield", Icons::shieldPlayer, kPictureSize);
+    p.shield->GetNode().SetSize({kPictureSize, kPictureSize * kShieldAspect});
     p.shine = &BuildPanel(*p.picture, "Shine", Role::gold, KitArt::shadow).GetNode();
     p.shine->SetActive(false);
     p.bottomShield = &Group(*p.picture, "BottomShield", {0, kPictureSize - 30}, {460, 84}, false);
@@ -327,32 +358,20 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.hintCostCoin = p.hintCoin->LabelText();
     BuildIcon(p.hintCoin->Face(), "Icon", Icons::coin, 72).GetNode().SetPosition({-90, 0});
     p.hintCoin->onClick.Connect([&screen] { screen.Hint(); });
-    p.share = &BuildIconButton(*p.bottomBar, "Share", Icons::share);
-    p.share->GetNode().SetPosition({380, 0});
-    p.share->onClick.Connect([&screen] { screen.ShareClick(); });
-    p.share->GetNode().SetActive(false);
 
     // Finish area.
     p.finish = &root.CreateChild("Finish");
     p.finish->SetTransform(RectTransform::Stretch());
     p.toUnlock = &Group(*p.finish, "ToUnlock", {0, kToUnlockY}, {900, 80}, false);
-    p.toUnlockRow = &p.toUnlock->AddComponent<engine::LinearLayoutGroup>(engine::LinearLayoutGroup::Axis::Horizontal);
-    p.toUnlockRow->childAlignment = engine::ChildAlignment::MiddleCenter;
-    p.toUnlockRow->spacing = 16;
-    p.toUnlockText = &BuildRawLabel(*p.toUnlock, "Text", "", {.size = Style::body, .color = Role::ink});
-    p.toUnlockText->GetNode().SetSize({560, 80});
-    BuildIcon(*p.toUnlock, "Star", Icons::star, 64);
+    p.toUnlockText = &BuildRawLabel(*p.toUnlock, "Text", "", {.size = Style::body, .color = Role::ink, .minSize = Style::caption});
+    p.toUnlockStar = &BuildIcon(*p.toUnlock, "Star", Icons::star, 64).GetNode();
     p.toUnlockAmount = &BuildRawLabel(*p.toUnlock, "Amount", "", {.size = Style::body, .color = Role::gold, .bold = true});
-    p.toUnlockAmount->GetNode().SetSize({90, 80});
 
     p.present = &Group(*p.finish, "Present", {0, kPresentBarY}, {700, 60}, false);
     Fading(*p.present);
     BuildPanel(*p.present, "Track", Role::surface, KitArt::tile);
     p.presentFill = &BuildPanel(*p.present, "Fill", Role::gold, KitArt::tile);
-    p.presentFill->SetType(engine::Image::Type::Filled);
-    p.presentFill->SetFill(engine::Image::FillMethod::Horizontal);
-    p.presentText = &BuildRawLabel(*p.present, "Text", "", {.size = Style::caption, .color = Role::background,
-                                                            .bold = true});
+    p.presentText = &BuildRawLabel(*p.present, "Text", "", {.size = Style::caption, .color = Role::ink, .bold = true});
     BuildIcon(*p.present, "Icon", Icons::present, 110).GetNode().SetPosition({390, 0});
     p.presentShine = &BuildPanel(*p.present, "Shine", Role::gold, KitArt::shadow).GetNode();
     p.presentShine->SetTransform(RectTransform::Fixed({1, 0.5f}, {40, 0}, {200, 200}));
@@ -362,21 +381,21 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.imageDark->SetTransform(RectTransform::Stretch());
     BuildPanel(*p.imageDark, "Dim", Role::background, KitArt::card);
     Fading(*p.imageDark);
-    p.presentAnim = &Group(*p.finish, "PresentAnim", {0, 900}, {360, 360}, false);
+    p.presentAnim = &Group(*p.finish, "PresentAnim", {0, kPresentY}, {360, 360}, false);
     BuildIcon(*p.presentAnim, "Icon", Icons::present, 360);
-    p.coin = &Group(*p.finish, "Coin", {0, 900}, {420, 160}, false);
+    p.coin = &Group(*p.finish, "Coin", {0, kPresentY}, kCoinSize, false);
     BuildIcon(*p.coin, "Icon", Icons::coin, 140).GetNode().SetPosition({-110, 0});
     p.coinText = &BuildRawLabel(*p.coin, "Amount", "", {.size = Style::title, .color = Role::gold, .bold = true});
     p.coinText->GetNode().SetTransform(RectTransform::Stretch(200, 0, 0, 0));
 
     p.claim = &Group(*p.finish, "Claim", {0, kClaimY}, {Style::popupWidth, 360}, false);
     BuildPanel(*p.claim, "Card", Role::surface, KitArt::card);
-    p.claimButtons = &Group(*p.claim, "Buttons", {0, 120}, {Style::popupWidth, Style::buttonHeight}, false);
+    p.claimButtons = &Group(*p.claim, "Buttons", {0, 230}, {Style::popupWidth, Style::buttonHeight}, false);
     Fading(*p.claimButtons);
     p.claimButton = &BuildRawButton(*p.claimButtons, "ClaimButton", ButtonKind::reward, "", {640, Style::buttonHeight});
     p.claimButton->onClick.Connect([&screen] { screen.ClaimClick(); });
     p.noThanks = &BuildButton(*p.claim, "NoThanks", ButtonKind::secondary, L::new_level_no, {480, Style::buttonHeight});
-    p.noThanks->GetNode().SetPosition({0, 270});
+    p.noThanks->GetNode().SetPosition({0, 250});
     p.noThanks->GetNode().SetActive(false);
     p.noThanks->onClick.Connect([&screen] { screen.NoThanksClick(); });
 
@@ -390,6 +409,11 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.back->onClick.Connect([] {
         if (MainMenuController::instance) MainMenuController::instance->BackClick();
     });
+    // Share stands beside the next and back buttons once the question is solved.
+    p.share = &BuildIconButton(*p.finish, "Share", Icons::share);
+    Place(p.share->GetNode(), {430, kNextY}, {Style::iconButton, Style::iconButton});
+    p.share->onClick.Connect([&screen] { screen.ShareClick(); });
+    p.share->GetNode().SetActive(false);
 
     // The enlarged picture's backdrop, the tutorial overlay, the share confirmation.
     p.bigImageBackground = &root.CreateChild("BigImage", false);
@@ -410,16 +434,17 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Node& toast = Group(root, "ShareToast", {0, kBottomBarY - 130}, {900, 80}, false);
     BuildPanel(toast, "Card", Role::surfaceRaised, KitArt::button);
     BuildIcon(toast, "Tick", Icons::tick, 56, Role::pitch).GetNode().SetPosition({-400, 0});
-    p.shareToast = &BuildRawLabel(toast, "Text", "", {.size = Style::caption, .color = Role::ink});
+    p.shareToast = &BuildRawLabel(toast, "Text", "", {.size = Style::caption, .color = Role::ink, .minSize = 20});
     p.shareToast->GetNode().SetTransform(RectTransform::Stretch(90, 0, 20, 0));
     Fading(toast);
 
     // Input control: the skip area during the celebration, the blocker during timed steps.
+    // The skip area lies above the blocker: during the celebration it is the one thing to tap.
+    p.imageBlock = &Blocker(root, "Block");
     p.imageToSkip = &root.CreateChild("Skip", false);
     p.imageToSkip->SetTransform(RectTransform::Stretch());
     p.imageToSkip->AddComponent<engine::Image>(engine::Color{0, 0, 0, 0}).SetRaycastTarget(true);
     p.imageToSkip->AddComponent<engine::Button>().onClick.Connect([&screen] { screen.SkipAnimationButton(); });
-    p.imageBlock = &Blocker(root, "Block");
     return root;
 }
 
@@ -432,7 +457,6 @@ void Gameplay::Awake() {
         SetLifeUI();
         UpdateChampionHearts();
     };
-    lifeTimer->noInternetText = [] { return std::string(L::Text(L::no_internet_title)); };
 }
 
 // ---- Open sequence ----
@@ -475,7 +499,20 @@ void Gameplay::OnEnable() {
     InitLevel();
 }
 
+void Gameplay::MirrorHeartBar() {
+    Parts& p = *parts;
+    const int slot = GameData::Instance().currentLanguage;
+    const float side = slot == L::HebrewSlot || slot == L::ArabicSlot ? -1.0f : 1.0f;
+    for (int i = 0; i < QuestionProgress::kMaxLives; ++i)
+        p.heartPieces[static_cast<std::size_t>(i)]->GetNode().SetPosition(
+            {side * (-470.0f + kHeartSize / 2 + static_cast<float>(i) * (kHeartSize + 6)), 0});
+    p.timerArea->SetPosition({260 * side, 0});
+    p.nextLife->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {-80 * side, 0}, {250, 70}));
+    p.timer->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {130 * side, 0}, {160, 70}));
+}
+
 void Gameplay::TextsLocalize() {
+    MirrorHeartBar();
     const int multiple = CloudSettings::Instance().multiplePrize;
     L::Localize(*parts->claimButton->LabelText(), L::level_completed_claim_button,
                 L::FixRTLNumbers(" x" + std::to_string(multiple)));
@@ -514,17 +551,18 @@ void Gameplay::ShowPictureFrame() {
     p.categoryText->GetNode().SetActive(false);
     p.flag->GetNode().SetActive(false);
 
-    // People and badges get a portrait shield; the shield's colour tells the kind apart.
+    // People and badges get a portrait shield whose colour tells the kind apart; shirts, old
+    // photos and grounds get a card frame.
+    const bool portrait = category < CategoryFootball::jersey;
+    p.shield->GetNode().SetActive(portrait);
+    p.frame->GetNode().SetActive(!portrait);
     switch (category) {
     case CategoryFootball::player:
-    case CategoryFootball::legend: {
-        p.frame->SetColor(Palette::Fill(category == CategoryFootball::player ? Role::pitch : Role::gold));
+    case CategoryFootball::legend:
+        SetIcon(*p.shield, category == CategoryFootball::player ? Icons::shieldPlayer : Icons::shieldLegend);
         p.bottomShield->SetActive(true);
-        p.position->SetText(questionProgress->position);
         L::LocalizeSingleString(*p.position, questionProgress->position);
-        p.flag->GetNode().SetActive(false);
         break;
-    }
     case CategoryFootball::jersey:
     case CategoryFootball::retro:
         p.frame->SetColor(Palette::Fill(category == CategoryFootball::retro ? Role::ink : Role::surfaceRaised));
@@ -535,9 +573,9 @@ void Gameplay::ShowPictureFrame() {
         break;
     default: {
         const bool coach = category == CategoryFootball::coach;
-        p.frame->SetColor(Palette::Fill(coach ? Role::danger : Role::gold));
+        SetIcon(*p.shield, coach ? Icons::shieldCoach : Icons::shieldOther);
         p.categoryText->GetNode().SetActive(true);
-        p.categoryText->SetColor(Palette::TextOn(coach ? Role::danger : Role::gold));
+        p.categoryText->SetColor(Palette::Fill(coach ? Role::gold : Role::background));
         L::Localize(*p.categoryText, CategoryLabel(category));
         break;
     }
@@ -922,7 +960,8 @@ void Gameplay::ShareClick() {
         }
     }
     Node& toast = *p.shareToast->GetNode().Parent();
-    p.shareToast->SetText(saved ? SharePicturePath().string() : std::string());
+    const auto path = SharePicturePath();
+    p.shareToast->SetText(saved ? (path.parent_path().filename() / path.filename()).string() : std::string());
     toast.SetActive(true);
     Fading(toast).SetAlpha(1);
     StartRoutine(Utilities::FadeOut(Fading(toast), 0.3f, kShareToastSeconds, true, 0));
@@ -932,7 +971,7 @@ void Gameplay::ShareClick() {
 
 void Gameplay::UpdateLevelProgress(float value) {
     const int total = levelProgress ? static_cast<int>(levelProgress->levels.size()) : 0;
-    parts->progressFill->SetFillAmount(total > 0 ? value / static_cast<float>(total) : 0);
+    SetBarFill(*parts->progressFill, total > 0 ? value / static_cast<float>(total) : 0);
     parts->progressText->SetText(std::to_string(static_cast<int>(value)) + "/" + std::to_string(total));
 }
 
@@ -982,10 +1021,12 @@ void Gameplay::ShowToUnlockLine() {
     L::Localize(*p.toUnlockText, L::next_level_prompt,
                 L::FixRTLNumbers(" " + std::to_string(solve.levelToUnlock->levelNum)));
     p.toUnlockAmount->SetText(std::to_string(solve.starsToUnlock));
-    // The prompt leads its row in the reading direction.
+    // The prompt leads its row in the reading direction: the star and its count sit after it.
     const int slot = GameData::Instance().currentLanguage;
-    const bool rtl = slot == L::HebrewSlot || slot == L::ArabicSlot;
-    p.toUnlockRow->reverseArrangement = rtl;
+    const float side = slot == L::HebrewSlot || slot == L::ArabicSlot ? -1.0f : 1.0f;
+    p.toUnlockText->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {-90 * side, 0}, {680, 80}));
+    p.toUnlockStar->SetPosition({320 * side, 0});
+    p.toUnlockAmount->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {400 * side, 0}, {100, 80}));
 }
 
 engine::Routine Gameplay::ProgressFillUpdate() {
@@ -1015,7 +1056,7 @@ void Gameplay::FinishLevel1() {
 }
 
 void Gameplay::SetPresentBar(float fraction) {
-    parts->presentFill->SetFillAmount(std::clamp(fraction, 0.0f, 1.0f));
+    SetBarFill(*parts->presentFill, fraction);
     parts->presentText->SetText(std::to_string(solve.presentPosition) + "/" +
                                 std::to_string(std::abs(solve.presentInterval)));
 }
@@ -1082,14 +1123,23 @@ void Gameplay::ClaimUI() {
     Parts& p = *parts;
     StartRoutine(Utilities::FadeOut(Fading(*p.imageDark), 0.3f, 0.3f, true, 0));
     p.claim->SetActive(true);
-    Utilities::WaitFunction(*this, 0.28, [this] {
-        engine::MoveTo(*parts->coin, {0, kClaimY - 90}, {.duration = 0.3, .ease = engine::Ease::InOutQuad});
-    });
+    Utilities::WaitFunction(*this, 0.28, [this] { CoinInClaim(true); });
     Utilities::WaitFunction(*this, 0.3, [this] {
         parts->claimButtons->SetActive(true);
         StartRoutine(Utilities::FadeIn(Fading(*parts->claimButtons), 0.3f, 0.3f, 1));
         Utilities::WaitFunction(*this, 0.3, [this] { ClaimButtonsUI(); });
     });
+}
+
+void Gameplay::CoinInClaim(bool inClaim) {
+    Parts& p = *parts;
+    if (inClaim) {
+        p.coin->SetParent(*p.claim);
+        p.coin->SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 70}, kCoinSize));
+    } else {
+        p.coin->SetParent(*p.finish);
+        Place(*p.coin, {0, kPresentY}, kCoinSize);
+    }
 }
 
 void Gameplay::ClaimButtonsUI() {
@@ -1135,7 +1185,7 @@ void Gameplay::GetCoinsClaim(int amount) {
         CoinController::RefreshAllShown();
     SoundController::Play(SoundController::kReward);
     for (Node* node : {p.coin, p.claim, p.claimButtons, &p.noThanks->GetNode()}) node->SetActive(false);
-    p.coin->SetPosition({0, 900});
+    CoinInClaim(false);
     Utilities::WaitFunction(*this, 1, [this] { NextClickUI(); });
 }
 
@@ -1179,7 +1229,7 @@ void Gameplay::SkipAnimationButton() {
         return;
     }
     p.coin->SetActive(true);
-    p.coin->SetPosition({0, kClaimY - 90});
+    CoinInClaim(true);
     p.coinText->SetText(std::to_string(coinsAnountPresent));
     for (Node* node : {p.presentAnim, p.presentShine, p.present, p.imageDark}) node->SetActive(false);
     p.claim->SetActive(true);

@@ -42,8 +42,8 @@ struct SpriteContainer;
 // destroys the board's tiles and keys, which live only in the question record between showings.
 //
 // Node names, for the control interface: Gameplay/Keyboard/Key N, Gameplay/Board/Line 1|2/Tile N,
-// Gameplay/BottomBar/StepBack|RemoveAll|HintFree|HintCoin|Share, Gameplay/Picture,
-// Gameplay/Finish/Next|Back|Claim/ClaimButton|Claim/NoThanks, Gameplay/Skip.
+// Gameplay/BottomBar/StepBack|RemoveAll|HintFree|HintCoin, Gameplay/PictureArea/Picture,
+// Gameplay/Finish/Next|Back|Share|Claim/Buttons/ClaimButton|Claim/NoThanks, Gameplay/Skip.
 class Gameplay : public engine::Component {
 public:
     Gameplay();
@@ -113,6 +113,8 @@ private:
 
     // The open and close sequences.
     void TextsLocalize();
+    // The heart bar reads from the right in Hebrew and Arabic.
+    void MirrorHeartBar();
     void InitLevel();
     void ShowPictureFrame();
     void CreateTiles(int nlIndex, const SplitString& splitString);
@@ -138,6 +140,8 @@ private:
     void PresentAnimFinish();
     void ClaimUI();
     void ClaimButtonsUI();
+    // The present's coins over the picture, or in the claim card.
+    void CoinInClaim(bool inClaim);
     void GetCoinsClaim(int amount);
     void NextClickUI();
     void ShowToUnlockLine();

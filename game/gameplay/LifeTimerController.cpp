@@ -1,6 +1,7 @@
 #include "game/gameplay/LifeTimerController.h"
 
 #include "engine/ui/Text.h"
+#include "game/services/Languagecontroller.h"
 #include "game/startup/CloudSettings.h"
 #include "game/startup/DateTimeUtilities.h"
 #include "game/startup/GameHelper.h"
@@ -39,7 +40,7 @@ std::int64_t LifeTimerController::RefillSeconds() { return CloudSettings::Instan
 void LifeTimerController::NoInternet() {
     isTimerOn = false;
     timer.SetAutoSize(timer.Style().fontSize * 0.4f, timer.Style().fontSize);
-    timer.SetText(noInternetText ? noInternetText() : std::string());
+    Languagecontroller::Localize(timer, Languagecontroller::no_internet_title);
 }
 
 void LifeTimerController::ShowTimeLeft() { timer.SetText(HeartRefill::FormatTimeLeft(GetTime())); }

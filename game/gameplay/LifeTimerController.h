@@ -26,8 +26,6 @@ public:
     QuestionProgress* question = nullptr;
     // Runs after hearts were granted, to refresh the bar and share the hearts.
     std::function<void()> onHeartsChanged;
-    // The "no internet" text, looked up by the caller in the current language.
-    std::function<std::string()> noInternetText;
 
     std::int64_t currentTime = 0;
     std::int64_t lifeHoursInterval = 0;

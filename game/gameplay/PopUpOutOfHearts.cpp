@@ -26,7 +26,7 @@ PopUpOutOfHearts::PopUpOutOfHearts(engine::Text& timer, engine::Text& costText, 
     : hearthTimer(timer), refillCostText(costText), videoButton(video) {}
 
 PopUpOutOfHearts& PopUpOutOfHearts::Build(engine::Node& node) {
-    PopupFrame frame = BuildPopupFrame(node, {.dialogSize = {Style::popupWidth, 1000}, .title = &L::out_of_hearts_title});
+    PopupFrame frame = BuildPopupFrame(node, {.dialogSize = {Style::popupWidth, 1100}, .title = &L::out_of_hearts_title});
     engine::Node& body = frame.body;
     BuildIcon(body, "Heart", Icons::heartEmpty, 200).GetNode().SetTransform(
         engine::RectTransform::Fixed({0.5f, 0}, {0, 110}, {200, 200}));

@@ -23,6 +23,8 @@ struct Icons {
     static constexpr std::string_view present = "present";
     static constexpr std::string_view settings = "icon_settings";
     static constexpr std::string_view back = "icon_back";
+    // The back arrow of right-to-left screens.
+    static constexpr std::string_view forward = "icon_forward";
     static constexpr std::string_view close = "icon_close";
     static constexpr std::string_view hint = "icon_hint";
     static constexpr std::string_view share = "icon_share";

@@ -11,6 +11,7 @@
 #include "game/kit/KeyView.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
+#include "game/kit/MirrorInRightToLeft.h"
 #include "game/kit/Panel.h"
 #include "game/kit/PopUp.h"
 #include "game/kit/PopUpManager.h"
@@ -33,6 +34,7 @@ engine::Node& Row(engine::Node& parent, std::string name, float height, float sp
     auto& layout = row.AddComponent<engine::LinearLayoutGroup>(engine::LinearLayoutGroup::Axis::Horizontal);
     layout.spacing = spacing;
     layout.childAlignment = engine::ChildAlignment::MiddleCenter;
+    row.AddComponent<MirrorInRightToLeft>();
     return row;
 }
 
@@ -41,12 +43,17 @@ void TopBar(engine::Node& page, GameData& profile) {
     bar.SetTransform(engine::RectTransform::Fixed({0.5f, 0}, {0, 0}, {1080, 150}, {0.5f, 0}));
     BuildPanel(bar, "Strip", Role::surface, KitArt::button).GetNode().SetTransform(
         engine::RectTransform::Stretch(16, 12, 16, 12));
+    KitButton& back = BuildIconButton(bar, "Back", Icons::back);
+    back.GetNode().SetTransform(engine::RectTransform::Fixed({0, 0.5f}, {100, 0}, {110, 110}));
+    back.Face().Find("Icon")->AddComponent<MirrorInRightToLeft>(Icons::back, Icons::forward);
+    CoinController& coins = BuildCoinCounter(bar, "Coins", profile, 280);
+    coins.GetNode().SetPosition({-100, 0});
+    StarController& stars = BuildStarCounter(bar, "Stars", profile, 240);
+    stars.GetNode().SetPosition({200, 0});
     KitButton& settings = BuildIconButton(bar, "Settings", Icons::settings);
-    settings.GetNode().SetTransform(engine::RectTransform::Fixed({0, 0.5f}, {100, 0}, {110, 110}));
-    BuildCoinCounter(bar, "Coins", profile, 280).GetNode().SetPosition({-100, 0});
-    BuildStarCounter(bar, "Stars", profile, 240).GetNode().SetPosition({200, 0});
-    KitButton& store = BuildIconButton(bar, "Store", Icons::plus);
-    store.GetNode().SetTransform(engine::RectTransform::Fixed({1, 0.5f}, {-100, 0}, {110, 110}));
+    settings.GetNode().SetTransform(engine::RectTransform::Fixed({1, 0.5f}, {-100, 0}, {110, 110}));
+    for (engine::Node* placed : {&back.GetNode(), &coins.GetNode(), &stars.GetNode(), &settings.GetNode()})
+        placed->AddComponent<MirrorInRightToLeft>();
 }
 
 void Widgets(engine::Node& page) {

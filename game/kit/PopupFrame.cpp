@@ -11,6 +11,7 @@
 #include "game/kit/KitArt.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
+#include "game/kit/MirrorInRightToLeft.h"
 #include "game/kit/Panel.h"
 #include "game/kit/Style.h"
 
@@ -91,6 +92,7 @@ PopupFrame BuildPopupFrame(engine::Node& root, const PopupFrameOptions& options)
         const float inset = Style::margin * 0.5f;
         close->GetNode().SetTransform(engine::RectTransform::Fixed(
             {1, 0}, {-inset, inset}, {Style::iconButton * 0.8f, Style::iconButton * 0.8f}, {1, 0}));
+        close->GetNode().AddComponent<MirrorInRightToLeft>();
     }
 
     auto& animator = root.AddComponent<engine::Animator>();

@@ -193,11 +193,12 @@ SaveDictionary CloudSettings::Save() const {
     return dictionary;
 }
 
-void CloudSettings::LoadSaveData(bool exists, const nlohmann::json& saveData) {
-    if (!exists) return;
+SaveLoadResult CloudSettings::LoadSaveData(bool exists, const nlohmann::json& saveData) {
+    SaveLoadResult result;
+    if (!exists) return result;
     if (!saveData.is_object()) {
         engine::Log::Warning("cloud_data is not a map; the settings keep their values");
-        return;
+        return {0, false};
     }
     for (const auto& field : Fields()) {
         const auto found = saveData.find(field.saveKey);
@@ -207,9 +208,14 @@ void CloudSettings::LoadSaveData(bool exists, const nlohmann::json& saveData) {
         const auto value = FromSavedText(field.field, text);
         if (!value || !Assign(*this, field.field, *value, FromDocument::AsIs)) {
             engine::Log::Warning(std::string("cloud_data: cannot read ") + field.saveKey + "; it keeps its value");
+            result.whole = false;
+        } else {
+            ++result.converted;
         }
     }
     PointEndpointsAt(ServerAddress::Current());
+    result.whole = result.whole && result.converted == Fields().size();
+    return result;
 }
 
 bool CloudSettings::ApplyGeneralData(const nlohmann::json& document) {

@@ -36,7 +36,7 @@ public:
     std::string SaveId() const override { return "cloud_data"; }
     SaveDictionary Save() const override;
     // A value that cannot be read back is logged and leaves its field as it was.
-    void LoadSaveData(bool exists, const nlohmann::json& saveData) override;
+    SaveLoadResult LoadSaveData(bool exists, const nlohmann::json& saveData) override;
 
     // Copies every field from a general-settings document when its `generalDBVersion` is above the
     // stored one or the app was updated since the last start (which this call records in the

@@ -160,8 +160,9 @@ SaveDictionary GameData::Save() const {
     return dictionary;
 }
 
-void GameData::LoadSaveData(bool exists, const nlohmann::json& saveData) {
-    if (!exists || !saveData.is_object()) return;
+SaveLoadResult GameData::LoadSaveData(bool exists, const nlohmann::json& saveData) {
+    SaveLoadResult result;
+    if (!exists || !saveData.is_object()) return result;
     for (const auto& entry : ProfileFields()) {
         const auto found = saveData.find(entry.key);
         if (found == saveData.end() || found->is_null()) continue;
@@ -172,9 +173,14 @@ void GameData::LoadSaveData(bool exists, const nlohmann::json& saveData) {
         if (!converted) {
             engine::Log::Warning(std::string("profile value of \"") + entry.key +
                                  "\" cannot be converted; the fields after it keep their defaults");
-            return;
+            result.whole = false;
+            return result;
         }
+        ++result.converted;
     }
+    // A copy without some of the keys (`{}`, a byte flip in a key) is less than whole too.
+    result.whole = result.converted == ProfileFields().size();
+    return result;
 }
 
 }  // namespace game

@@ -34,7 +34,7 @@ public:
     SaveDictionary Save() const override;
     // Stops at the first value that cannot be converted: the fields before it are
     // loaded, the rest keep what they had.
-    void LoadSaveData(bool exists, const nlohmann::json& saveData) override;
+    SaveLoadResult LoadSaveData(bool exists, const nlohmann::json& saveData) override;
 
     bool isFirstEnter = true;
     bool isEnterLeaderBoard = false;

@@ -11,6 +11,8 @@
 
 #include <simdjson.h>
 
+#include "game/state/OutsideJson.h"
+
 #include "game/state/SaveUtilities.h"
 #include "game/state/Utf16.h"
 
@@ -614,6 +616,10 @@ std::string ListToText(const std::vector<T>& list) {
 
 template <typename T>
 bool ListFromJson(const std::string& text, std::vector<T>& list, std::string& error) {
+    if (OutsideJson::NestsDeeperThan(text, OutsideJson::kMaxDepth)) {
+        error = "nested deeper than " + std::to_string(OutsideJson::kMaxDepth) + " levels";
+        return false;
+    }
     // A string with the reader's padding to spare is read in place; any other is copied once.
     const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
     simdjson::padded_string copy;

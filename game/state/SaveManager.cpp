@@ -1,6 +1,7 @@
 #include "game/state/SaveManager.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <utility>
 
@@ -8,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "game/state/OutsideJson.h"
 #include "game/state/SaveUtilities.h"
 
 namespace game {
@@ -52,6 +54,8 @@ nlohmann::json ToNode(const simdjson::dom::element& element) {
 // (comments, say) gets a second chance with the lenient one.
 // `text` must be followed by the reader's padding.
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
+    // Copying a deep tree into nodes recurses; records nest a few levels at most.
+    if (OutsideJson::NestsDeeperThan(text, OutsideJson::kMaxDepth)) return std::nullopt;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size(), false).get(root) == simdjson::SUCCESS) {
@@ -108,9 +112,90 @@ std::filesystem::path SaveManager::GetSaveFilePathExtraAndroid(const std::string
     return saveFolderPathExtraAndroid / (saveId + ".json");
 }
 
-std::optional<nlohmann::json> SaveManager::LoadSave(ISaveable& saveable) {
+void SaveManager::Register(ISaveable& saveable) {
     if (std::find(saveables.begin(), saveables.end(), &saveable) == saveables.end()) saveables.push_back(&saveable);
+}
+
+std::optional<nlohmann::json> SaveManager::LoadSave(ISaveable& saveable) {
+    Register(saveable);
     return LoadSave(saveable.SaveId());
+}
+
+std::filesystem::path SaveManager::AsideName(const std::filesystem::path& copy, std::int64_t unixSeconds) {
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    auto aside = copy;
+    aside.replace_filename(copy.stem().string() + ".damaged-" + stamp + copy.extension().string());
+    return aside;
+}
+
+void SaveManager::KeepAside(const std::filesystem::path& copy, std::string_view why) const {
+    const auto aside = AsideName(copy, static_cast<std::int64_t>(std::time(nullptr)));
+    std::error_code error;
+    std::filesystem::copy_file(copy, aside, std::filesystem::copy_options::skip_existing, error);
+    if (error) {
+        engine::Log::Error("cannot keep the damaged copy " + copy.string() + " aside: " + error.message());
+    } else {
+        engine::Log::Warning("the copy " + copy.string() + " " + std::string(why) + "; kept aside as " + aside.string());
+    }
+}
+
+bool SaveManager::LoadInto(ISaveable& saveable, const CopyLoader& load, const CopyLoader& trial) {
+    Register(saveable);
+    const std::string saveId = saveable.SaveId();
+    struct Copy {
+        std::filesystem::path path;
+        std::optional<nlohmann::json> content;
+        SaveLoadResult result;
+    };
+    std::vector<Copy> copies;
+    for (const auto& path : {GetSaveFilePath(saveId), GetSaveFilePathNew(saveId), GetSaveFilePathExtraAndroid(saveId)}) {
+        if (!engine::files::Exists(path)) continue;
+        auto content = ReadCopy(path);
+        if (!content) KeepAside(path, "cannot be read");
+        copies.push_back({path, std::move(content), {0, false}});
+    }
+    const auto first = std::find_if(copies.begin(), copies.end(), [](const Copy& c) { return c.content.has_value(); });
+    if (first == copies.end()) {
+        if (!copies.empty()) {
+            engine::Log::Error("no copy of " + saveId + " could be read; starting from defaults");
+        } else if (engine::files::Exists(saveFolderPath)) {
+            engine::Log::Warning("no save file of " + saveId + " in " + saveFolderPath.string());
+            events->ErrorFilesNotFound();
+        }
+        return false;
+    }
+    first->result = load(*first->content);
+    const Copy* used = &*first;
+    if (!first->result.whole) {
+        KeepAside(first->path, "loads only partly");
+        const Copy* best = used;
+        for (auto later = first + 1; later != copies.end(); ++later) {
+            if (!later->content) continue;
+            later->result = trial(*later->content);
+            if (!later->result.whole) KeepAside(later->path, "loads only partly");
+            if (later->result.whole) {
+                best = &*later;
+                break;
+            }
+            if (later->result.converted > best->result.converted) best = &*later;
+        }
+        if (best != used) {
+            load(*best->content);
+            used = best;
+        }
+    }
+    if (used->path == GetSaveFilePathNew(saveId)) {
+        engine::Log::Warning("loaded " + saveId + " from the temporary file " + used->path.string());
+        events->ErrorLoadFromNewFile();
+    } else if (used->path == GetSaveFilePathExtraAndroid(saveId)) {
+        engine::Log::Warning("loaded " + saveId + " from the backup copy " + used->path.string());
+        events->ErrorLoadFromExtraFile();
+    }
+    return true;
 }
 
 void SaveManager::Forget(const ISaveable& saveable) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +44,15 @@ public:
     // Reads main file, then the temporary file, then the backup copy: the first
     // that reads and parses as a JSON object wins.
     std::optional<nlohmann::json> LoadSave(const std::string& saveId);
+    // Loads a record from the best copy: the first that parses, when it loads whole; otherwise
+    // the first later copy that loads whole (tried with `trial`, which must not touch the live
+    // record), else the most complete one. Copies that do not parse or load only partly are kept
+    // aside under a dated name (logged) before any save can overwrite them. Registers `saveable`.
+    // Returns whether any copy was used.
+    using CopyLoader = std::function<SaveLoadResult(const nlohmann::json& copy)>;
+    bool LoadInto(ISaveable& saveable, const CopyLoader& load, const CopyLoader& trial);
+    // "<name>.damaged-<UTC date and time>.json" beside the copy.
+    static std::filesystem::path AsideName(const std::filesystem::path& copy, std::int64_t unixSeconds);
     // A record that is going away must leave the list before it is destroyed.
     void Forget(const ISaveable& saveable);
 
@@ -68,6 +78,8 @@ public:
 
 private:
     std::optional<nlohmann::json> ReadCopy(const std::filesystem::path& path) const;
+    void KeepAside(const std::filesystem::path& copy, std::string_view why) const;
+    void Register(ISaveable& saveable);
     bool WriteAtomically(const std::filesystem::path& tempPath, const std::filesystem::path& path,
                          const std::string& text, std::string& error) const;
 

@@ -25,8 +25,8 @@ public:
     }
 
     // Overwrites each field whose key is present and not null; does nothing when
-    // `exists` is false.
-    virtual void LoadSaveData(bool exists, const nlohmann::json& saveData) = 0;
+    // `exists` is false. Says how much of the copy it took in.
+    virtual SaveLoadResult LoadSaveData(bool exists, const nlohmann::json& saveData) = 0;
 
     // The creation step: register with the live store and load.
     void OnCreated() {
@@ -35,8 +35,14 @@ public:
             engine::Log::Error("no save store is live; " + SaveId() + " keeps its defaults and is not saved");
             return;
         }
-        const auto result = store->LoadSave(*this);
-        LoadSaveData(result.has_value(), result ? *result : nlohmann::json());
+        const bool loaded = store->LoadInto(
+            *this, [this](const nlohmann::json& copy) { return LoadSaveData(true, copy); },
+            [](const nlohmann::json& copy) {
+                // A fresh record to try a copy on: the live one must not take half of it.
+                T trial;
+                return static_cast<SaveableManager&>(trial).LoadSaveData(true, copy);
+            });
+        if (!loaded) LoadSaveData(false, nlohmann::json());
     }
 
     // The node's text value (numbers and booleans as their JSON text), or

@@ -6,7 +6,6 @@
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Tweens.h"
 #include "game/gameplay/Gameplay.h"
-#include "game/gameplay/PopUpOutOfHearts.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Panel.h"
@@ -51,8 +50,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelUnlocked), PopUpLevelUnlocked::Build);
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
-    popups.RegisterPopup(std::string(PopUpManager::kOutOfHearts),
-                         [](engine::Node& node) -> PopUp& { return PopUpOutOfHearts::Build(node); });
+    Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
         {PopUpManager::kSettings, &Languagecontroller::settings_title},

@@ -26,7 +26,13 @@ namespace game::testing {
 
 // A main scene holding the gameplay screen among the menu's screens, the popup layer, and a profile
 // filled with the packaged levels. Keys are tapped the way a finger does, through their buttons.
-class GameplayFixture : public MenuFixture {
+// The run's services the clock manager holds on to; a base, so they outlive the world.
+struct GameplayServices {
+    engine::FakeHttp http;
+    engine::AppLifecycle lifecycle;
+};
+
+class GameplayFixture : protected GameplayServices, public MenuFixture {
 protected:
     GameplayFixture() {
         CloudSettings::ResetInstance();
@@ -127,8 +133,6 @@ protected:
     }
 
     double deviceNow = 1'800'000'000;
-    engine::FakeHttp http;
-    engine::AppLifecycle lifecycle;
     GameHelper* helper = nullptr;
     MainMenuController* menu = nullptr;
     PopUpManager* popupManager = nullptr;

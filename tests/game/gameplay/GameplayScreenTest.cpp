@@ -290,5 +290,75 @@ TEST_F(GameplayScreen, AnEmptyAnswerOrUnknownKeyboardShowsWhatItCanAndLogs) {
     EXPECT_TRUE(Question(0, 1).isDone);
 }
 
+TEST_F(GameplayScreen, TheFirstQuestionPointsAFingerAtItsFirstLetterUntilTheFirstTap) {
+    Open(0, 0);
+    engine::Node* finger = nullptr;
+    engine::Node& keyboard = Node("Main/Gameplay/Keyboard");
+    for (std::size_t i = 0; i < keyboard.ChildCount(); ++i)
+        if (engine::Node* found = keyboard.Child(i).Find("Finger")) {
+            finger = found;
+            const auto* key = keyboard.Child(i).GetComponent<Letter>();
+            ASSERT_NE(key, nullptr);
+            EXPECT_EQ(key->GetLetter(), Answer().front());
+        }
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(GameData::Instance().isFingerTutorial);
+    TapKey(Answer().front());
+    Step();
+    for (std::size_t i = 0; i < keyboard.ChildCount(); ++i) EXPECT_EQ(keyboard.Child(i).Find("Finger"), nullptr);
+    // Once per profile.
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 1);
+    for (std::size_t i = 0; i < Node("Main/Gameplay/Keyboard").ChildCount(); ++i)
+        EXPECT_EQ(Node("Main/Gameplay/Keyboard").Child(i).Find("Finger"), nullptr);
+}
+
+TEST_F(GameplayScreen, TappingThePictureEnlargesItAndTappingAgainPutsItBack) {
+    Open(0, 0);
+    engine::Node& picture = Node("Main/Gameplay/PictureArea/Picture");
+    Click("Main/Gameplay/PictureArea/Picture/Inner");
+    EXPECT_TRUE(Screen().isBigImageMode);
+    EXPECT_TRUE(Node("Main/Gameplay/BigImage").ActiveSelf());
+    EXPECT_EQ(picture.Parent()->Name(), "BigImage");
+    EXPECT_EQ(picture.Transform().scale.x, 1.5f);
+    Click("Main/Gameplay/BigImage/Picture/Inner");
+    EXPECT_FALSE(Screen().isBigImageMode);
+    EXPECT_EQ(picture.Parent()->Name(), "PictureArea");
+    EXPECT_EQ(picture.Transform().scale.x, 1.0f);
+    EXPECT_FALSE(Node("Main/Gameplay/BigImage").ActiveSelf());
+}
+
+TEST_F(GameplayScreen, SolvingTheLastQuestionFinishesTheLevelAndNextLeadsToTheLevelMap) {
+    LevelProgress& level = DataBase().levelProgresses[0];
+    for (std::size_t i = 1; i < level.levels.size(); ++i) level.levels[i].isDone = true;
+    level.doneCount = static_cast<int>(level.levels.size()) - 1;
+    Open(0, 0);
+    Type(Answer());
+    EXPECT_EQ(GameData::Instance().levelCompleted, level.levelNum);
+    EXPECT_EQ(level.levelState, static_cast<int>(LevelState::done));
+    Seconds(0.5);
+    Click("Main/Gameplay/Skip");
+    Step();
+    Click("Main/Gameplay/Finish/Next");
+    Step(2);
+    EXPECT_EQ(menu->currentScreen, Screens::levels);
+}
+
+TEST_F(GameplayScreen, ChampionsQuestionsShareTheHeartsLostOnAnyOfThem) {
+    ChampionObject quiz;
+    quiz.levelProgress.levels = {Question(3, 0), Question(4, 0), Question(5, 0)};
+    for (QuestionProgress& q : quiz.levelProgress.levels) q.lifeNum = 5;
+    DataBase().championObject = quiz;
+    menu->isChampionEnter = true;
+    Open(0, 0);
+    ASSERT_TRUE(Screen().isChampionNow);
+    Type(Rotated(Answer()));
+    Seconds(1.1);
+    for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 4);
+    // The levels' own copies are not the quiz's.
+    EXPECT_EQ(Question(3, 0).lifeNum, 5);
+}
+
 }  // namespace
 }  // namespace game

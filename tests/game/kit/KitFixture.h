@@ -25,7 +25,18 @@ protected:
         engine::Node& boot = world.PersistentRoot().CreateChild("Sound");
         sound = &boot.AddComponent<SoundController>(audio, profile, SoundController::Catalogue("/nonexistent"));
     }
-    ~KitFixture() override { engine::Haptics::Shared().SetDevice(nullptr); }
+    ~KitFixture() override {
+        DestroyEverything();
+        engine::Haptics::Shared().SetDevice(nullptr);
+    }
+
+    // Tears the tree down while what its components use (audio, profile) still lives; a fixture
+    // with services of its own calls it from its destructor.
+    void DestroyEverything() {
+        world.ClearScene();
+        for (std::size_t i = 0; i < world.PersistentRoot().ChildCount(); ++i) world.PersistentRoot().Child(i).Destroy();
+        world.DestroyPending();  // no whole frame: a test's own phases may point at its locals
+    }
 
     // A tap at the centre of a node, as the player gives it.
     void Tap(const engine::Node& node) {

@@ -11,8 +11,9 @@
 #include "engine/app/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
-#include "game/kit/CanvasAdjust.h"
 #include "game/kit/KitArt.h"
+#include "game/kit/CanvasAdjust.h"
+#include "game/kit/KitBoot.h"
 #include "game/kit/KitGallery.h"
 #include "game/services/Languagecontroller.h"
 #include "game/state/GameData.h"
@@ -74,15 +75,15 @@ TEST(KitGallery, EveryScreenAndLanguageKeepsTheKitInsideTheSafeArea) {
             options.platform.dataDir = folder / "data";
             engine::Application app(options);
             ASSERT_TRUE(app.Initialize()) << where;
-            KitArt::Load(app.GetRenderer(), BREVANTA_KIT_ART_DIR);
             GameData profile;
             profile.coins = 12345;
-            app.Scenes().Register(0, [&profile](engine::Node& root) {
-                root.AddComponent<CanvasAdjust>();
-                BuildKitGallery(root, profile);
-            });
+            BootKit(app, app.GetWorld().PersistentRoot().CreateChild("Managers"), profile, BREVANTA_CONTENT_DIR);
+            app.Scenes().Register(0, [&profile](engine::Node& root) { BuildKitGallery(root, profile); });
             app.Scenes().Load(0);
             app.Advance(0.2);
+            const engine::Screen& shown = app.GetPlatform().screen;
+            EXPECT_FLOAT_EQ(app.GetWorld().CanvasScale(), CanvasAdjust::CalculateCanvas(screen.size, shown.SafeArea()))
+                << where;
             EXPECT_TRUE(app.Screenshot(folder / ("kit-" + where + ".png"))) << where;
             engine::Node* page = app.GetWorld().Find("Safe/Page");
             ASSERT_NE(page, nullptr) << where;

@@ -55,6 +55,8 @@ TEST_F(SoundControllerTest, VibrationOffInTheProfileSilencesHapticsFromTheStart)
 
 class MusicTest : public test::KitFixture {
 protected:
+    ~MusicTest() override { DestroyEverything(); }
+
     MusicBackround& Make(bool mainMenuStarted = true) {
         engine::Node& node = world.SceneRoot().CreateChild("Music");
         auto& music = node.AddComponent<MusicBackround>(MusicBackround::Services{

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Text.h"
 #include "game/kit/CoinController.h"
 #include "game/kit/KeyView.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
+#include "game/kit/MirrorInRightToLeft.h"
 #include "game/kit/Palette.h"
 #include "game/kit/StarController.h"
 #include "game/kit/Style.h"
@@ -130,6 +132,44 @@ TEST_F(WidgetsTest, CountersShowTheBalanceEachTimeTheyAreShown) {
     bar.SetActive(true);
     EXPECT_EQ(coins.Text().GetText(), "90");
     EXPECT_EQ(CoinController::Instance, &coins);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(WidgetsTest, RowsAndCornersMirrorInRightToLeftLanguagesEachTimeTheyAreShown) {
+    engine::Node& screen = world.SceneRoot().CreateChild("Screen");
+    screen.SetTransform(engine::RectTransform::Stretch());
+    engine::Node& row = Box(screen, "Row", {0, 0, 1000, 100});
+    auto& layout = row.AddComponent<engine::LinearLayoutGroup>(engine::LinearLayoutGroup::Axis::Horizontal);
+    for (int i = 0; i < 2; ++i) row.CreateChild("Item " + std::to_string(i)).SetSize({100, 100});
+    row.AddComponent<MirrorInRightToLeft>();
+    engine::Node& back = screen.CreateChild("Back");
+    back.SetTransform(engine::RectTransform::Fixed({0, 0}, {40, 40}, {100, 100}, {0, 0}));
+    back.AddComponent<MirrorInRightToLeft>();
+    Step();
+    EXPECT_LT(row.Child(0).WorldBounds().x, row.Child(1).WorldBounds().x);
+    EXPECT_FLOAT_EQ(back.WorldBounds().x, 40);
+
+    for (int slot : {Languagecontroller::HebrewSlot, Languagecontroller::ArabicSlot}) {
+        screen.SetActive(false);
+        language.language = slot;
+        screen.SetActive(true);
+        Step();
+        EXPECT_TRUE(layout.reverseArrangement);
+        EXPECT_GT(row.Child(0).WorldBounds().x, row.Child(1).WorldBounds().x) << slot;
+        EXPECT_FLOAT_EQ(back.WorldBounds().Right(), 1080 - 40) << slot;
+    }
+
+    screen.SetActive(false);
+    language.language = 0;
+    screen.SetActive(true);
+    Step();
+    EXPECT_FLOAT_EQ(back.WorldBounds().x, 40);
+    EXPECT_FALSE(layout.reverseArrangement);
 }
 
 }  // namespace

@@ -170,6 +170,75 @@ TEST_F(GameDataTest, ValueThatCannotBeConvertedStopsTheLoadAtItsKey) {
     }
 }
 
+// The damaged copies found in a folder: "<id>.damaged-<date>.json".
+std::vector<fs::path> AsideCopies(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+    return found;
+}
+
+TEST_F(GameDataTest, ACopyThatLoadsOnlyPartlyNeverWinsOverOneThatLoadsWhole) {
+    struct Case {
+        const char* name;
+        std::string main;
+        std::string backup;  // empty: none
+        int coins;           // what the profile ends with
+    };
+    GameData full;
+    full.coins = 321;
+    const std::string whole = FileText(full);
+    const std::string partly = R"({"is_first_enter":false,"coins":"lots","user_name":"main"})";
+    const std::string longer = R"({"is_first_enter":false,"level_completed":7,"coins":{},"user_name":"b"})";
+    const std::vector<Case> cases = {
+        {"a value that cannot be converted", partly, whole, 321},
+        {"an empty object", "{}", whole, 321},
+        {"both partly: the more complete one", R"({"coins":"x"})", longer, 100},
+        {"no other copy: what the main one gives", partly, "", 100},
+        {"nested 100,000 deep: refused, the backup used", std::string(100000, '[') + std::string(100000, ']'),
+         whole, 321},
+        {"a deep value inside the object", "{\"coins\":" + std::string(100000, '[') + "}", whole, 321},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.path);
+        WriteMain(c.main);
+        const fs::path backupFolder = temp.path / "private" / "SaveFiles";
+        if (!c.backup.empty()) {
+            fs::create_directories(backupFolder);
+            std::ofstream(backupFolder / "game_data.json", std::ios::binary) << c.backup;
+        }
+        const GameData& data = Reload();
+        EXPECT_EQ(data.coins, c.coins);
+        if (std::string(c.name).starts_with("both")) {
+            EXPECT_EQ(data.levelCompleted, 7);
+        }
+    }
+}
+
+TEST_F(GameDataTest, DamagedCopiesAreKeptAsideBeforeTheNextSaveOverwritesThem) {
+    const std::string damaged = R"({"is_first_enter":false,"coins":"lots"})";
+    WriteMain(damaged);
+    const fs::path backupFolder = temp.path / "private" / "SaveFiles";
+    fs::create_directories(backupFolder);
+    std::ofstream(backupFolder / "game_data.json", std::ios::binary) << "{ truncated";
+    Reload();
+    ASSERT_TRUE(store.SaveData());
+    const auto mainAside = AsideCopies(primary);
+    const auto backupAside = AsideCopies(backupFolder);
+    ASSERT_EQ(mainAside.size(), 1u);
+    ASSERT_EQ(backupAside.size(), 1u);
+    std::ifstream in(mainAside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    // A copy that loads whole is never copied aside.
+    Reload();
+    ASSERT_TRUE(store.SaveData());
+    EXPECT_EQ(AsideCopies(primary).size(), 1u);
+    EXPECT_EQ(SaveManager::AsideName("/a/game_data.json", 1766448000).filename(),
+              "game_data.damaged-20251223-000000.json");
+}
+
 TEST_F(GameDataTest, InstanceIsCreatedOnceAndRegistersForSaving) {
     GameData& first = GameData::Instance();
     EXPECT_EQ(&GameData::Instance(), &first);
