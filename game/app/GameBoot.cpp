@@ -4,6 +4,8 @@
 #include "engine/scene/Node.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/kit/KitArt.h"
+#include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
 #include "game/services/ServicesProfile.h"
@@ -13,6 +15,7 @@
 #include "game/startup/GameHelper.h"
 #include "game/startup/LoaderController.h"
 #include "game/startup/PackagedResources.h"
+#include "game/startup/PreLoadScene.h"
 #include "game/startup/RunServices.h"
 #include "game/startup/SceneController.h"
 #include "game/state/GameData.h"
@@ -28,6 +31,7 @@ GameBoot::~GameBoot() {
     EventsManager::UseSink(nullptr);
     ServicesProfile::Use(nullptr);
     ImagesData::UsePackagedPictures(nullptr);
+    KitArt::Unload();
     RunServices::Current() = RunServices{};
 }
 
@@ -46,6 +50,7 @@ bool GameBoot::Start() {
     run.pictureCache = platform.folders.pictureCache;
     run.loadingTime = options.loadingTime;
     run.initializePictures = [] { ImagesData::InitImagesData(); };
+    run.soundClick = [] { SoundController::Play(SoundController::kClick); };
     ContentRules::UseWordFromAnswer([](std::string_view answer) { return WordleGame().SetWordFromCloud(answer); });
 
     saveStore = std::make_unique<SaveManager>(platform.folders.saveFolder, platform.folders.backupFolder, &saveEvents);
@@ -57,6 +62,7 @@ bool GameBoot::Start() {
     saveOnLifecycle = platform.lifecycle.Subscribe(
         [store = saveStore.get()](engine::LifecycleEvent event) { store->OnLifecycleEvent(event); });
 
+    KitArt::Load(app.GetRenderer(), PackagedResources::Folder() / "interface");
     pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer());
     ImagesData::UsePackagedPictures(pictures.get());
 
@@ -81,9 +87,14 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     ServicesProfile::Use(servicesProfile.get());
     LanguageUtilities::ApplyLanguageAtStart(*servicesProfile, platform.language);
 
+    root.CreateChild("SoundController")
+        .AddComponent<SoundController>(*platform.audio, GameData::Instance(),
+                                       SoundController::Catalogue(PackagedResources::Folder() / "Sounds"));
+
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);
     switcher.AddComponent<SceneController>(app.Scenes());
+    root.CreateChild("PreLoadScene").AddComponent<PreLoadScene>(app.Scenes());
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/startup/LoaderController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FrameLoop.h"
@@ -7,6 +8,12 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "game/kit/KitArt.h"
+#include "game/kit/KitButton.h"
+#include "game/kit/Label.h"
+#include "game/kit/Palette.h"
+#include "game/kit/Panel.h"
+#include "game/kit/Style.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
 #include "game/services/Languagecontroller.h"
@@ -25,38 +32,6 @@ namespace game {
 
 LoaderController* LoaderController::instance = nullptr;
 
-namespace {
-
-const engine::Color kBackground = engine::Color::Hex(0x0B1526);
-const engine::Color kPanel = engine::Color::Hex(0x16243A);
-const engine::Color kAccent = engine::Color::Hex(0x2ECC71);
-const engine::Color kInk = engine::Color::Hex(0xF4F6FA);
-const engine::Color kMuted = engine::Color::Hex(0x8FA3BF);
-
-engine::Text& AddLabel(engine::Node& parent, const char* name, engine::RectTransform place, float size,
-                       engine::Color color) {
-    engine::Node& node = parent.CreateChild(name);
-    node.SetTransform(place);
-    auto& text = node.AddComponent<engine::Text>("", size);
-    text.SetColor(color);
-    text.SetAlignment(engine::TextAlign::Center);
-    text.SetWrap(true);
-    return text;
-}
-
-engine::Button& AddLink(engine::Node& parent, const char* name, engine::RectTransform place, engine::Text*& label,
-                        engine::Color background, engine::Color ink) {
-    engine::Node& node = parent.CreateChild(name);
-    node.SetTransform(place);
-    auto& image = node.AddComponent<engine::Image>(background);
-    auto& button = node.AddComponent<engine::Button>();
-    button.SetTargetGraphic(&image);
-    label = &AddLabel(node, "Label", engine::RectTransform::Stretch(), 44, ink);
-    return button;
-}
-
-}  // namespace
-
 LoaderController::~LoaderController() {
     if (instance == this) instance = nullptr;
 }
@@ -65,50 +40,60 @@ void LoaderController::Build(engine::Node& root) {
     const RunServices& run = RunServices::Current();
     engine::Node& screen = root.CreateChild("Loading", false);
     screen.SetTransform(engine::RectTransform::Stretch());
-    screen.AddComponent<engine::Image>(kBackground);
+    BuildBackground(screen);
     auto& controller = screen.AddComponent<LoaderController>(static_cast<float>(run.loadingTime), run.stepTimeout);
 
     engine::Node& title = screen.CreateChild("Title");
     title.SetTransform(engine::RectTransform::Fixed({0.5f, 0.3f}, {0, 0}, {900, 200}));
-    auto& titleText = title.AddComponent<engine::Text>("BREVANTA", 120);
-    titleText.SetBold(true);
-    titleText.SetColor(kInk);
-    titleText.SetAlignment(engine::TextAlign::Center);
+    BuildRawLabel(title, "Label", "BREVANTA", {.size = Style::title * 1.6f, .color = Role::gold, .bold = true});
 
     engine::Node& loaderView = screen.CreateChild("Loader", false);
     loaderView.SetTransform(engine::RectTransform::Stretch());
     controller.loader = &loaderView;
     engine::Node& track = loaderView.CreateChild("Bar");
-    track.SetTransform(engine::RectTransform::Fixed({0.5f, 0.7f}, {0, 0}, {800, 36}));
-    track.AddComponent<engine::Image>(kPanel);
-    engine::Node& fill = track.CreateChild("Fill");
-    fill.SetTransform(engine::RectTransform::Stretch());
-    controller.loaderBar = &fill.AddComponent<engine::Image>(kAccent);
-    controller.loaderBar->SetType(engine::Image::Type::Filled);
-    controller.loaderBar->SetFill(engine::Image::FillMethod::Horizontal);
-    controller.loaderBar->SetFillAmount(0);
-    controller.loaderPrecent =
-        &AddLabel(loaderView, "Percent", engine::RectTransform::Fixed({0.5f, 0.7f}, {0, 70}, {400, 70}), 48, kInk);
-    controller.loaderText =
-        &AddLabel(loaderView, "Caption", engine::RectTransform::Fixed({0.5f, 0.7f}, {0, 150}, {900, 80}), 44, kMuted);
+    track.SetTransform(engine::RectTransform::Fixed({0.5f, 0.7f}, {0, 0}, {800, 40}));
+    BuildPanel(track, "Track", Role::surface, KitArt::button);
+    controller.loaderBar = &BuildPanel(track, "Fill", Role::pitch, KitArt::button);
+    // The fill grows from the left edge; its rounded ends keep their shape at any width.
+    controller.loaderBar->GetNode().SetAnchors({0, 0}, {0, 1});
+    engine::Node& percent = loaderView.CreateChild("Percent");
+    percent.SetTransform(engine::RectTransform::Fixed({0.5f, 0.7f}, {0, 80}, {400, 70}));
+    controller.loaderPrecent = &BuildRawLabel(percent, "Label", "0%", {.size = Style::body, .bold = true});
+    engine::Node& caption = loaderView.CreateChild("Caption");
+    caption.SetTransform(engine::RectTransform::Fixed({0.5f, 0.7f}, {0, 160}, {900, 80}));
+    controller.loaderText = &BuildLabel(caption, "Label", Languagecontroller::loading_splash_screen,
+                                        {.size = Style::body, .color = Role::muted});
 
     engine::Node& panel = screen.CreateChild("Accept", false);
-    panel.SetTransform(engine::RectTransform::Fixed({0.5f, 0.62f}, {0, 0}, {940, 700}));
-    panel.AddComponent<engine::Image>(kPanel);
+    panel.SetTransform(engine::RectTransform::Fixed({0.5f, 0.62f}, {0, 0}, {Style::popupWidth, 760}));
+    BuildPanel(panel, "Card");
     controller.accept = &panel;
-    controller.acceptPolicy =
-        &AddLabel(panel, "Policy", engine::RectTransform::Fixed({0.5f, 0}, {0, 120}, {860, 180}), 44, kInk);
-    AddLink(panel, "Terms", engine::RectTransform::Fixed({0.5f, 0}, {0, 270}, {700, 80}), controller.acceptPolicyTerms,
-            kPanel, kAccent)
+    auto place = [&panel](const char* name, float top, engine::Vec2 size) -> engine::Node& {
+        engine::Node& node = panel.CreateChild(name);
+        node.SetTransform(engine::RectTransform::Fixed({0.5f, 0}, {0, top}, size));
+        return node;
+    };
+    controller.acceptPolicy = &BuildLabel(place("Policy", 150, {820, 220}), "Label", Languagecontroller::accept_policy,
+                                          {.size = Style::body, .wrap = true, .minSize = Style::caption});
+    auto link = [&](const char* name, float top, const Languagecontroller::Translations& key,
+                    engine::Text*& label) -> KitButton& {
+        KitButton& button = BuildButton(place(name, top, {700, 110}), "Button", ButtonKind::secondary, key, {700, 110});
+        // The controller plays the click itself, as the policy panel asks.
+        button.tapSound.clear();
+        label = button.LabelText();
+        return button;
+    };
+    link("Terms", 320, Languagecontroller::accept_policy_terms, controller.acceptPolicyTerms)
         .onClick.Connect([&controller] { controller.OpenTermOfUse(); });
-    controller.acceptPolicyAnd =
-        &AddLabel(panel, "And", engine::RectTransform::Fixed({0.5f, 0}, {0, 340}, {300, 60}), 40, kMuted);
-    AddLink(panel, "Privacy", engine::RectTransform::Fixed({0.5f, 0}, {0, 410}, {700, 80}),
-            controller.acceptPolicyPrivacy, kPanel, kAccent)
+    controller.acceptPolicyAnd = &BuildLabel(place("And", 410, {300, 60}), "Label", Languagecontroller::accept_policy_and,
+                                             {.size = Style::caption, .color = Role::muted});
+    link("Privacy", 500, Languagecontroller::accept_policy_policy, controller.acceptPolicyPrivacy)
         .onClick.Connect([&controller] { controller.OpenPrivacyPolicy(); });
-    AddLink(panel, "AcceptButton", engine::RectTransform::Fixed({0.5f, 1}, {0, -110}, {600, 130}),
-            controller.acceptButton, kAccent, kBackground)
-        .onClick.Connect([&controller] { controller.AcceptButton(); });
+    KitButton& acceptButton = BuildButton(place("AcceptButton", 660, {640, Style::buttonHeight}), "Button",
+                                          ButtonKind::primary, Languagecontroller::accept_policy_button);
+    acceptButton.tapSound.clear();
+    controller.acceptButton = acceptButton.LabelText();
+    acceptButton.onClick.Connect([&controller] { controller.AcceptButton(); });
     screen.SetActive(true);
 }
 
@@ -124,12 +109,7 @@ void LoaderController::Start() {
     if (profile.isFirstEnter && profile.levelsDataBase.empty() && !laterPass) {
         if (loader) loader->SetActive(false);
         if (accept) accept->SetActive(true);
-        if (acceptButton) Languagecontroller::Localize(*acceptButton, Languagecontroller::accept_policy_button);
-        if (acceptPolicy) Languagecontroller::Localize(*acceptPolicy, Languagecontroller::accept_policy);
-        if (acceptPolicyTerms) Languagecontroller::Localize(*acceptPolicyTerms, Languagecontroller::accept_policy_terms);
-        if (acceptPolicyPrivacy)
-            Languagecontroller::Localize(*acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
-        if (acceptPolicyAnd) Languagecontroller::Localize(*acceptPolicyAnd, Languagecontroller::accept_policy_and);
+        // Its labels take their texts in the language just chosen as the panel is shown.
         if (profile.firstOpenInUnixTime == 0) profile.firstOpenInUnixTime = Utilities::GetDateTimeNow().ToUnixTimeSeconds();
         return;
     }
@@ -160,7 +140,6 @@ void LoaderController::OpenPrivacyPolicy() { OpenLink(kPrivacyPolicyUrl); }
 void LoaderController::StartLoadData() {
     startloadData = true;
     contentStepOpen = true;
-    if (loaderText) Languagecontroller::Localize(*loaderText, Languagecontroller::loading_splash_screen);
     StartRoutine(engine::MakeRoutine([this]() -> engine::Routine {
         co_await engine::EndOfFrame();
         const bool firstPass = !GameHelper::instance || !GameHelper::instance->isGameInit;
@@ -246,7 +225,7 @@ void LoaderController::OneTimeInitialisation() {
 void LoaderController::ShowPercentage() {
     const float share = loadingTime > 0 ? currentTime / loadingTime : 1.0f;
     if (loaderPrecent) loaderPrecent->SetText(std::to_string(static_cast<int>(std::floor(share * 100))) + "%");
-    if (loaderBar) loaderBar->SetFillAmount(std::min(share, 1.0f));
+    if (loaderBar) loaderBar->GetNode().SetAnchors({0, 0}, {std::clamp(share, 0.0f, 1.0f), 1});
 }
 
 void LoaderController::CheckStepTimeouts(double deltaTime) {

@@ -7,7 +7,11 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
+#include "game/kit/Palette.h"
+#include "game/kit/Style.h"
+#include "game/startup/LoadingFaderTranslate.h"
 
 namespace game {
 
@@ -23,7 +27,13 @@ void SceneController::BuildFader(engine::Node& node) {
     group.SetBlocksRaycasts(false);
     engine::Node& image = node.CreateChild("FaderImage", false);
     image.SetTransform(engine::RectTransform::Stretch());
-    image.AddComponent<engine::Image>(engine::Color::Hex(0x0B1526));
+    image.AddComponent<engine::Image>(Palette::Fill(Role::background));
+    engine::Node& captionNode = image.CreateChild("Caption");
+    captionNode.SetTransform(engine::RectTransform::Fixed({0.5f, 0.5f}, {0, 0}, {900, 120}));
+    auto& caption = captionNode.AddComponent<engine::Text>("", Style::heading);
+    caption.SetColor(Palette::Fill(Role::muted));
+    caption.SetAlignment(engine::TextAlign::Center);
+    captionNode.AddComponent<LoadingFaderTranslate>(caption);
     auto& animator = node.AddComponent<engine::Animator>();
     auto fade = [&group](float alpha) {
         return [&group, alpha](engine::Animator&, std::function<void()> done) {
@@ -54,8 +64,6 @@ void SceneController::Start() {
     StartRoutine(engine::MakeRoutine([this]() -> engine::Routine {
         co_await engine::EndOfFrame();
         screenFadeAnim = GetNode().GetComponent<engine::Animator>();
-        co_await engine::Seconds(kFirstLoadDelaySeconds);
-        scenes.Load(kLoaderScene);
     }));
 }
 

@@ -12,8 +12,8 @@ class Image;
 
 namespace game {
 
-// The scene switcher of the run: 0 boot, 1 loading screen, 2 main scene. One second after it
-// starts it opens the loading screen; later switches fade out and in when `activeFader` is set.
+// The scene switcher of the run: 0 boot, 1 loading screen, 2 main scene. The boot scene's
+// PreLoadScene opens the loading screen at once; switches fade out and in when `activeFader` is set.
 // Put it on a node of the boot scene that carries the fade image and its animator ("fade_out"
 // calls LoadSceneFader when it ends, "fade_in" follows the load); a second one destroys its node.
 class SceneController : public engine::Component {
@@ -21,7 +21,6 @@ public:
     static constexpr int kBootScene = 0;
     static constexpr int kLoaderScene = 1;
     static constexpr int kMainScene = 2;
-    static constexpr double kFirstLoadDelaySeconds = 1;
     static constexpr double kFadeSeconds = 0.25;
 
     explicit SceneController(engine::SceneManager& sceneManager) : scenes(sceneManager) {}

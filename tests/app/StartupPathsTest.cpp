@@ -145,7 +145,7 @@ protected:
     // Boots, accepts the policy on a first run, waits for the main scene and quits (which saves).
     ProgramRun RunToMainScene(const std::string& server, bool firstRun) const {
         std::vector<std::string> commands = {"wait Loading 10"};
-        if (firstRun) commands.insert(commands.end(), {"wait Loading/Accept 5", "tap Loading/Accept/AcceptButton"});
+        if (firstRun) commands.insert(commands.end(), {"wait Loading/Accept 5", "tap Loading/Accept/AcceptButton/Button"});
         commands.insert(commands.end(), {"wait " + std::string(kLevelList) + "/Level 0 40",
                                          "tree " + std::string(kLevelList), "quit"});
         return Run(commands, server);

@@ -15,6 +15,7 @@
 #include "game/startup/LoaderController.h"
 #include "game/startup/PackagedResources.h"
 #include "game/startup/RunServices.h"
+#include "game/startup/PreLoadScene.h"
 #include "game/startup/SceneController.h"
 #include "game/startup/VersionUtilities.h"
 #include "engine/platform/AppInfo.h"
@@ -58,6 +59,7 @@ protected:
             engine::Node& switcher = root.CreateChild("SceneController");
             SceneController::BuildFader(switcher);
             switcher.AddComponent<SceneController>(scenes).activeFader = fade;
+            root.CreateChild("PreLoadScene").AddComponent<PreLoadScene>(scenes);
         });
         scenes.Register(1, [](engine::Node& root) { LoaderController::Build(root); });
         scenes.Register(2, [this](engine::Node& root) {
@@ -82,7 +84,7 @@ protected:
     }
     void Boot() {
         scenes.Load(0);
-        Seconds(1.1);
+        Seconds(0.1);
         ASSERT_NE(LoaderController::instance, nullptr);
     }
     // Every document request is answered with the server's 404 until a test says otherwise.
