@@ -32,6 +32,8 @@ float BorderOf(std::string_view name) {
 }  // namespace
 
 void KitArt::Load(engine::Renderer& renderer, const std::filesystem::path& folder) {
+    // Art of an earlier renderer would name its textures, gone with it.
+    Unload();
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         engine::Log::Warning("no interface art at " + folder.string() + ": drawing plain shapes");

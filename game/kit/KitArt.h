@@ -27,7 +27,8 @@ public:
     static constexpr std::string_view shadow = "shadow";
 
     // Reads every PNG of `folder` (the rendered interface art; a file's name without ".png" is the
-    // art's name). A missing folder is logged and leaves every image a plain rectangle.
+    // art's name), in place of what was loaded before. A missing folder is logged and leaves every
+    // image a plain rectangle.
     static void Load(engine::Renderer& renderer, const std::filesystem::path& folder);
     // Forgets everything (the renderer that owned the textures is going away).
     static void Unload();

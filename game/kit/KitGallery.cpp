@@ -108,6 +108,15 @@ void Widgets(engine::Node& page) {
                                   Icons::lock, Icons::trophy, Icons::wheel, Icons::video})
         BuildIcon(icons, std::string(icon), icon, 88, Role::ink);
 
+    // The picture frames over a stand-in picture: the window must show it, the corners must not.
+    engine::Node& frames = Row(column, "Frames", 216, 28);
+    for (std::string_view shield : {Icons::shieldPlayer, Icons::shieldLegend, Icons::shieldCoach, Icons::shieldOther}) {
+        engine::Image& picture = BuildPanel(frames, std::string(shield), Role::muted, KitArt::tile);
+        picture.SetSprite({});
+        picture.GetNode().SetTransform(engine::RectTransform::Fixed({0.5f, 0.5f}, {0, 0}, {180, 216}));
+        BuildIcon(picture.GetNode(), "Frame", shield, 180).GetNode().SetTransform(engine::RectTransform::Stretch());
+    }
+
     engine::Node& counters = Row(column, "Counters", Style::counterHeight);
     BuildCounter(counters, "Hearts", Icons::heart, 200).amount.SetText("3");
     BuildCounter(counters, "Big", Icons::coin, 300).amount.SetText("12.35K");
