@@ -272,6 +272,22 @@ TEST_F(MainSceneTest, AFinishedLevelPaysItsRewardOnceWhenTheMapShows) {
     EXPECT_EQ(CurrentPopup(), nullptr);
 }
 
+TEST_F(MainSceneTest, AClaimWithNoVideoPaysNothingAndSaysSoAfterTheRewardPopup) {
+    GameData::Instance().levelCompleted = 2;
+    const int coins = GameData::Instance().coins;
+    Open();
+    auto* popup = dynamic_cast<PopUpLevelCompleted*>(CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    Step(static_cast<int>((PopUpLevelCompleted::kAmountDelay + PopUpLevelCompleted::kClaimButtonsDelay) * 60) + 4);
+    ASSERT_TRUE(popup->claimButton->GetNode().ActiveInHierarchy());
+    Tap(popup->claimButton->GetNode().Path());
+    Step(2);
+    EXPECT_EQ(GameData::Instance().coins, coins);
+    EXPECT_EQ(CurrentPopup(), popup) << "the reward stays on offer";
+    ASSERT_EQ(PopUpManager::Instance->waitingPopUps.size(), 1u);
+    EXPECT_EQ(PopUpManager::Instance->waitingPopUps.front()->GetNode().Name(), PopUpManager::kNoAds);
+}
+
 TEST_F(MainSceneTest, TheNewLevelPopupNamesTheOpenedLevelAndMovesToTheNextLockedOne) {
     MainMenuController& menu = Open();
     ASSERT_NE(menu.nextUnlockedLevel, nullptr);
