@@ -105,6 +105,8 @@ void LevelsScrollRect::BindCell(engine::Node& cell, int index) {
         engine::Log::Error("level card " + std::to_string(index) + " has no level to show");
         return;
     }
+    // Named after the level it shows, so a path finds a level's card however the rows were reused.
+    cell.SetName("Level " + std::to_string(index));
     card->ConfigureCell(*level);
     card->button->onClick.DisconnectAll();
     card->button->onClick.Connect([this, index] {

@@ -156,6 +156,8 @@ void MainMenuController::OpenStore() {
 void MainMenuController::CloseStore() {
     if (storeScreen) storeScreen->SetActive(false);
     if (engine::Node* banner = BannerDark()) banner->SetActive(false);
+    // Coins may have come in: the hint buttons show what the player can now afford.
+    if (Gameplay* gameplay = Gameplay::Instance; gameplay && gameplay->IsLive()) gameplay->HintHandle();
 }
 
 void MainMenuController::UpdateCoins() { CoinController::RefreshAllShown(); }

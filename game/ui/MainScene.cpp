@@ -1,5 +1,6 @@
 #include "game/ui/MainScene.h"
 
+#include "engine/app/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,10 @@
 #include "game/kit/PopUpManager.h"
 #include "game/kit/SafeAreaFiltter.h"
 #include "game/kit/Style.h"
+#include "game/services/MusicBackround.h"
 #include "game/startup/GameHelper.h"
+#include "game/startup/PackagedResources.h"
+#include "game/state/GameData.h"
 #include "game/ui/CelebScreen.h"
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
@@ -44,6 +48,24 @@ engine::Node& BuildFade(engine::Node& parent) {
     });
     node.SetActive(false);
     return node;
+}
+
+// The two music loops live with the main scene; without a running application (tests) it is silent.
+void AddMusic(engine::Node& scene, MainMenuController& menu) {
+    engine::Application* app = engine::Application::Current();
+    if (!app) return;
+    engine::Platform& platform = app->GetPlatform();
+    scene.CreateChild("Music").AddComponent<MusicBackround>(MusicBackround::Services{
+        .audioSource = *platform.audio,
+        .profile = GameData::Instance(),
+        .lifecycle = platform.lifecycle,
+        .isStartSessionMainMenu = [] { return GameHelper::instance && GameHelper::instance->isStartSessionMainMenu; },
+        .musicFolder = PackagedResources::Folder() / "Music"});
+    menu.playMusic = [](MusicClip clip) {
+        if (MusicBackround::instance)
+            MusicBackround::instance->SwapClip(clip == MusicClip::gameClip ? MusicBackround::kGameplayClip
+                                                                           : MusicBackround::kMenuClip);
+    };
 }
 
 void RegisterPopups(PopUpManager& popups) {
@@ -120,6 +142,7 @@ void BuildMainScene(engine::Node& root) {
     flights.SetTransform(RectTransform::Stretch());
     menu.mainCanvas = &flights;
     menu.fadeScreen = &BuildFade(scene);
+    AddMusic(scene, menu);
 
     scene.SetActive(true);
 }

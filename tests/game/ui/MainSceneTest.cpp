@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/Gameplay.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Palette.h"
 #include "game/services/Languagecontroller.h"
@@ -271,6 +272,22 @@ TEST_F(MainSceneTest, AFinishedLevelPaysItsRewardOnceWhenTheMapShows) {
     EXPECT_EQ(CurrentPopup(), nullptr);
 }
 
+TEST_F(MainSceneTest, AClaimWithNoVideoPaysNothingAndSaysSoAfterTheRewardPopup) {
+    GameData::Instance().levelCompleted = 2;
+    const int coins = GameData::Instance().coins;
+    Open();
+    auto* popup = dynamic_cast<PopUpLevelCompleted*>(CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    Step(static_cast<int>((PopUpLevelCompleted::kAmountDelay + PopUpLevelCompleted::kClaimButtonsDelay) * 60) + 4);
+    ASSERT_TRUE(popup->claimButton->GetNode().ActiveInHierarchy());
+    Tap(popup->claimButton->GetNode().Path());
+    Step(2);
+    EXPECT_EQ(GameData::Instance().coins, coins);
+    EXPECT_EQ(CurrentPopup(), popup) << "the reward stays on offer";
+    ASSERT_EQ(PopUpManager::Instance->waitingPopUps.size(), 1u);
+    EXPECT_EQ(PopUpManager::Instance->waitingPopUps.front()->GetNode().Name(), PopUpManager::kNoAds);
+}
+
 TEST_F(MainSceneTest, TheNewLevelPopupNamesTheOpenedLevelAndMovesToTheNextLockedOne) {
     MainMenuController& menu = Open();
     ASSERT_NE(menu.nextUnlockedLevel, nullptr);
@@ -352,6 +369,129 @@ TEST_F(MainSceneTest, AQuestionTheGridCannotShowIsReportedAndTheRestStillShows) 
     EXPECT_TRUE(log.Contains("no picture name"));
     EXPECT_TRUE(log.Contains("empty answer"));
     EXPECT_EQ(Cells()[4]->picture->lastRequest.name, Level(0).levels[4].imageName);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LevelsScrollPlan, MovesByIndexMinusTwoCardsButNeverPastTheLastScreenful) {
+    struct Case {
+        int index;
+        int count;
+        float distance;
+        double duration;
+    };
+    const std::vector<Case> cases = {
+        {0, 100, -200, 1}, {2, 100, 0, 1.04}, {10, 100, 800, 1.2}, {99, 100, 9500, 2.98}, {100, 100, 9500, 3},
+    };
+    for (const Case& c : cases) {
+        const auto plan = LevelsScrollRect::PlanScroll(c.index, c.count, 100);
+        EXPECT_FLOAT_EQ(plan.distance, c.distance) << c.index;
+        EXPECT_NEAR(plan.duration, c.duration, 1e-9) << c.index;
+    }
+}
+
+class LevelMapTest : public testing::MainSceneFixture {};
+
+TEST_F(LevelMapTest, TheScrollToALevelBlocksTouchesUntilItArrivesAndTheFirstLevelsDoNotMove) {
+    Open();
+    LevelsScrollRect& list = *LevelsScrollRect::Instance;
+    const float pitch = LevelCell::kHeight + LevelCell::kSpacing;
+    for (int index : {0, 2}) {
+        list.ScrollToLevel(index);
+        Step(200);
+        EXPECT_FLOAT_EQ(list.scrollView.Offset().y, 0) << index;
+        EXPECT_FALSE(list.imageBlock->ActiveSelf()) << index;
+    }
+    list.ScrollToLevel(6);
+    Step();
+    EXPECT_TRUE(list.imageBlock->ActiveSelf());
+    Step(200);
+    EXPECT_FALSE(list.imageBlock->ActiveSelf());
+    EXPECT_NEAR(list.scrollView.Offset().y, std::min(4 * pitch, list.scrollView.ContentSize().y), 1);
+    EXPECT_EQ(list.recyclingList.ShownRows().count(6), 1u) << "the card of the level is in view";
+}
+
+TEST_F(LevelMapTest, TheRateUsStripShowsOnlyToASolverWhoHasNotRated) {
+    struct Case {
+        const char* name;
+        bool finishedTutorial;
+        int solved;
+        bool rated;
+        bool allowed;
+        bool shown;
+    };
+    const int needed = CloudSettings::Instance().ratingDialogQuestions;
+    const std::vector<Case> cases = {
+        {"enough solved", true, needed, false, true, true},
+        {"one too few", true, needed - 1, false, true, false},
+        {"already rated", true, needed + 5, true, true, false},
+        {"tutorial not done", false, needed, false, true, false},
+        {"closed for this scene", true, needed, false, false, false},
+    };
+    for (const Case& c : cases) {
+        GameData::Instance().isFinishTutorial = c.finishedTutorial;
+        GameData::Instance().isRateUs = c.rated;
+        Data().questionSolved = c.solved;
+        MainMenuController& menu = Open();
+        menu.canOpenRateUsMenu = c.allowed;
+        // Shown again: the strip is decided each time the map shows.
+        menu.GoToScreen(Screens::celebs);
+        Step(2);
+        menu.GoToScreen(Screens::levels);
+        Step(2);
+        EXPECT_EQ(LevelsScrollRect::Instance->rateUsMenu->ActiveSelf(), c.shown) << c.name;
+        world.ClearScene();
+        Step();
+    }
+}
+
+TEST_F(LevelMapTest, EntriesTheSettingsSwitchOffStayHidden) {
+    CloudSettings::Instance().championsQuizIsOn = false;
+    CloudSettings::Instance().leaderboardIsOn = true;
+    MainMenuController& menu = Open();
+    EXPECT_FALSE(Shown("MainScene/Safe/Screens/Levels/Entries/Champions"));
+    EXPECT_TRUE(Shown("MainScene/Safe/Screens/Levels/Entries/Leaderboard"));
+    Tap("MainScene/Safe/Screens/Levels/Entries/LuckyWheel/Button");
+    EXPECT_EQ(menu.currentScreen, Screens::luckyWheel);
+    Step(20);
+    menu.BackClick();
+    Step(20);
+    EXPECT_FALSE(Shown("MainScene/Safe/Screens/Levels/Entries/Champions")) << "for the whole life of the scene";
+}
+
+TEST_F(LevelMapTest, BackFromAChampionsQuestionAsksFirstWhileItCanStillBePlayed) {
+    struct Case {
+        const char* name;
+        bool done;
+        int hearts;
+        bool asks;
+    };
+    for (const Case& c : std::vector<Case>{{"open with hearts", false, 3, true},
+                                           {"no hearts left", false, 0, false},
+                                           {"solved", true, 3, false}}) {
+        MainMenuController& menu = Open();
+        menu.GoToScreen(Screens::gamePlay);
+        Step(20);
+        QuestionProgress question;
+        question.isDone = c.done;
+        question.lifeNum = c.hearts;
+        ASSERT_NE(Gameplay::Instance, nullptr);
+        Gameplay::Instance->questionProgress = &question;
+        menu.isChampionEnter = true;
+        menu.BackClick();
+        Step(2);
+        PopUp* popup = CurrentPopup();
+        EXPECT_EQ(popup != nullptr && popup->GetNode().Name() == PopUpManager::kQuitChampion, c.asks) << c.name;
+        EXPECT_EQ(menu.currentScreen, c.asks ? Screens::gamePlay : Screens::levels) << c.name;
+        EXPECT_EQ(menu.isChampionEnter, c.asks) << c.name;
+        Gameplay::Instance->questionProgress = nullptr;
+        world.ClearScene();
+        Step();
+    }
 }
 
 }  // namespace
