@@ -81,8 +81,9 @@ TEST_F(MainMenuControllerTest, ASecondControllerDestroysItsOwnNode) {
     MainMenuController& first = BuildScene();
     engine::Node& other = world.SceneRoot().CreateChild("Other");
     other.AddComponent<MainMenuController>();
-    Step();
     EXPECT_TRUE(other.IsDestroyed());
+    Step();
+    EXPECT_EQ(world.SceneRoot().Find("Other"), nullptr);
     EXPECT_EQ(MainMenuController::instance, &first);
 }
 
