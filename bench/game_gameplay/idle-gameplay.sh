@@ -29,7 +29,7 @@ export BREVANTA_PROBE_URL="http://127.0.0.1:$probe_port/healthz"
 open_question() {
   [ "$1" = first ] && printf 'wait Loading/Accept 10\ntap Loading/Accept/AcceptButton\n'
   printf '%s\n' "wait MainScene/Safe/Screens/Levels 40" "advance 1" \
-    "tap MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content/Row 0" "advance 1" \
+    "tap MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content/Level 0" "advance 1" \
     "tap MainScene/Safe/Screens/Celebs/Scroll/Content/Cell 0" "wait MainScene/Safe/Screens/Gameplay/Keyboard 5" "advance 2"
 }
 { open_question first; echo quit; } | "$bin" --headless --control "${args[@]}" >/dev/null 2>&1
