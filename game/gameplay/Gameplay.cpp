@@ -183,7 +183,6 @@ struct Gameplay::Parts {
     Node* full = nullptr;
     engine::Text* timer = nullptr;
     Node* lifeTutorial = nullptr;
-    Node* heartsHome = nullptr;
 
     Node* picture = nullptr;  // imageParent
     Node* pictureHome = nullptr;
@@ -269,7 +268,6 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
 
     // Hearts.
     p.hearts = &Group(root, "Hearts", {0, kHeartsY}, {1000, 80});
-    p.heartsHome = &root;
     // Placed (and mirrored for right-to-left languages) on each showing.
     for (int i = 0; i < QuestionProgress::kMaxLives; ++i)
         p.heartPieces[static_cast<std::size_t>(i)] =

@@ -69,7 +69,6 @@ public:
     bool activeLifeTimer = false;
     bool isLastLevel = false;
     int coinsAnountPresent = 0;
-    static constexpr float textAmountToOpenMaxWidth = 800;
 
     // A key was tapped: into the next empty tile, or back to the keyboard.
     void OnLetterClick(Letter& letter);
