@@ -16,6 +16,8 @@ done
 
 echo "== studio server: 100,000 players on SQLite, 10 s (bench/server/run-load.sh for the larger runs)"
 BREVANTA_BIN="$bin" bash bench/server/run-load.sh --db sqlite --players 100000 --seconds 10
+echo "== studio server: 10,000 idle keep-alive connections, 500 clients sending a head byte a second"
+BREVANTA_BIN="$bin" bash bench/server/run-connections.sh --idle 10000 --slow 500 --seconds 10
 
 first_frame() {  # prints the milliseconds the program logged for its first frame
   grep -o 'first frame drawn [0-9]* ms' "$1" | grep -o '[0-9]*' | head -n 1

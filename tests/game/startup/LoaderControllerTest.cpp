@@ -41,7 +41,8 @@ public:
 class LoaderControllerTest : public testing::StartupFixture {
 protected:
     LoaderControllerTest()
-        : loop(clock), world(loop), scenes(world), http([this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }) {
+        : loop(clock), http([this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }), world(loop),
+          scenes(world) {
         loop.MakeCurrent();
         loop.SetPhases({.update = [this](double dt) { world.Update(dt); },
                         .destroyDeferred = [this] { world.DestroyPending(); }});
@@ -70,8 +71,6 @@ protected:
     }
     ~LoaderControllerTest() override {
         world.ClearScene();
-        world.PersistentRoot().Destroy();
-        world.DestroyPending();
         RunServices::Current() = RunServices{};
         CloudContentLoader::db.reset();
     }
@@ -104,11 +103,12 @@ protected:
     testing::TempFolder folder;
     engine::ManualClock clock;
     engine::FrameLoop loop;
-    engine::World world;
-    engine::SceneManager scenes;
+    // Before the world: the managers in it unsubscribe from them when it goes.
     engine::FakeHttp http;
     engine::AppLifecycle lifecycle;
     HeldAds ads;
+    engine::World world;
+    engine::SceneManager scenes;
     bool fade = false;
     int mainScenes = 0;
 };
