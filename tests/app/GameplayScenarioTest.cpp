@@ -139,7 +139,7 @@ protected:
         if (firstRun) commands.insert(commands.end(), {"wait Loading/Accept 5", "tap Loading/Accept/AcceptButton"});
         commands.insert(commands.end(),
                         {"wait MainScene/Safe/Screens/Levels 40", "advance 1",
-                         "tap MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content/Row 0", "advance 1",
+                         "tap MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content/Level 0", "advance 1",
                          "tap MainScene/Safe/Screens/Celebs/Scroll/Content/Cell " + std::to_string(question),
                          "wait " + kGameplay + "/Keyboard 5", "advance 0.5"});
         return commands;
