@@ -6,7 +6,6 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Text.h"
 #include "game/kit/Icon.h"
 #include "game/kit/Label.h"

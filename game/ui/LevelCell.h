@@ -8,7 +8,6 @@ namespace engine {
 class Button;
 class Image;
 class Node;
-class OpacityGroup;
 class Text;
 }  // namespace engine
 

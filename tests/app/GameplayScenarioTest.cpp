@@ -343,4 +343,29 @@ TEST_F(GameplayScenario, AHalfPlayedBoardIsFoundAsItWasLeft) {
     EXPECT_EQ(shown, (std::vector<std::string>{letters[0], letters[1]}));
 }
 
+TEST_F(GameplayScenario, SolvingALevelsLastQuestionPaysTheLevelRewardOnTheMap) {
+    const json last = FirstOpen(11);
+    json levels = Levels();
+    json& level = levels[0]["levelProgresses"][0];
+    for (int q = 0; q < 11; ++q) level["levels"][q]["isDone"] = true;
+    level["doneCount"] = 11;
+    WriteProfile("level_data_base", levels.dump());
+    const int coins = Profile()["coins"];
+
+    std::vector<std::string> commands = OpenQuestion(11, false);
+    for (const auto& tap : Spell(last, Answer(last))) commands.push_back(tap);
+    // The celebration, then next: the level is done, so the map, where its reward waits.
+    commands.insert(commands.end(), {"advance 0.6", "tap " + kGameplay + "/Skip", "advance 1",
+                                     "tap " + kGameplay + "/Finish/Next", "wait MainScene/PopUps/level_completed 5",
+                                     "wait MainScene/PopUps/level_completed/Dialog/Body/NoThanks 10",
+                                     "tap MainScene/PopUps/level_completed/Dialog/Body/NoThanks", "advance 2"});
+    Run(commands);
+    const json saved = Levels()[0]["levelProgresses"][0];
+    EXPECT_EQ(saved["levelState"], 1) << "done";
+    EXPECT_EQ(Profile()["level_completed"], -1) << "paid once";
+    const json settings = json::parse(ReadFile(folder / "data" / "SaveFiles" / "cloud_data.json"), nullptr, false);
+    ASSERT_TRUE(settings.is_object() && settings.contains("level_complete_reward")) << Log();
+    EXPECT_EQ(Profile()["coins"].get<int>(), coins + settings["level_complete_reward"].get<int>()) << Log();
+}
+
 }  // namespace

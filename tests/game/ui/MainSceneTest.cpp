@@ -246,6 +246,21 @@ TEST_F(MainSceneTest, UnlockingByCoinsPaysOnceAndOpensTheLevelOrSendsToTheStore)
     }
 }
 
+TEST_F(MainSceneTest, ALevelThatOpenedWhileItsUnlockPopupWaitedCostsNothing) {
+    const int locked = LevelIndexOfFirstLocked();
+    ASSERT_GT(locked, 0);
+    GameData::Instance().coins = Level(locked).coinAmount + 1;
+    Open();
+    Tap(CardPath(locked));
+    auto* popup = dynamic_cast<PopUpLevelUnlocked*>(CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    Level(locked).levelState = static_cast<int>(LevelState::progress);  // its stars came in meanwhile
+    Step(20);
+    Tap(popup->unlockButton->GetNode().Path());
+    EXPECT_EQ(GameData::Instance().coins, Level(locked).coinAmount + 1);
+    EXPECT_EQ(GameData::Instance().totalCoinsSpend, 0);
+}
+
 TEST_F(MainSceneTest, AFinishedLevelPaysItsRewardOnceWhenTheMapShows) {
     GameData::Instance().levelCompleted = 3;
     const int coins = GameData::Instance().coins;
