@@ -18,9 +18,8 @@ namespace {
 class PictureTarget : public engine::Component {
 public:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-
-protected:
-    void OnDestroy() override { *alive = false; }
+    // Also when the picture's node was never shown: such a component gets no OnDestroy.
+    ~PictureTarget() override { *alive = false; }
 };
 
 struct Request {

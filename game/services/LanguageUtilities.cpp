@@ -60,6 +60,11 @@ std::string_view LanguageUtilities::GetCurrentLangString() {
         ServicesProfile::CurrentLanguage())];
 }
 
+bool LanguageUtilities::IsRightToLeft() {
+    const int slot = ServicesProfile::CurrentLanguage();
+    return slot == Languagecontroller::HebrewSlot || slot == Languagecontroller::ArabicSlot;
+}
+
 const Languagecontroller::Translations& LanguageUtilities::GetLocalizeNameByEnum(
     CategoryFootball categoryFootball) {
     switch (categoryFootball) {

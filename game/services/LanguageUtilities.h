@@ -19,6 +19,8 @@ public:
 
     // The code of the current slot; "en" for a slot outside the table.
     static std::string_view GetCurrentLangString();
+    // Hebrew and Arabic: rows, bars and arrows run from the right.
+    static bool IsRightToLeft();
 
     // The key of a question category's name; the categories without a name of their
     // own (jersey, retro, stadiums, highlight, and 0 for none) read "PLAYER".

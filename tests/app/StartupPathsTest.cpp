@@ -39,6 +39,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// The level map's list: one card per level in view, named after its level.
+constexpr const char* kLevelList = "MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content";
+
 const std::filesystem::path kDocuments = std::filesystem::path(BREVANTA_CONTENT_DIR) / "documents" / "General";
 
 struct ProgramRun {
@@ -143,7 +146,8 @@ protected:
     ProgramRun RunToMainScene(const std::string& server, bool firstRun) const {
         std::vector<std::string> commands = {"wait Loading 10"};
         if (firstRun) commands.insert(commands.end(), {"wait Loading/Accept 5", "tap Loading/Accept/AcceptButton/Button"});
-        commands.insert(commands.end(), {"wait MainScene/Levels 40", "tree MainScene/Levels", "quit"});
+        commands.insert(commands.end(), {"wait " + std::string(kLevelList) + "/Level 0 40",
+                                         "tree " + std::string(kLevelList), "quit"});
         return Run(commands, server);
     }
 
@@ -159,10 +163,11 @@ protected:
         ASSERT_GE(run.answers.size(), 3u) << run.log;
         bool opened = false;
         for (const auto& answer : run.answers)
-            if (answer.contains("nodes") && !answer["nodes"].empty() &&
-                answer["nodes"][0].value("text", "").find(" levels,") != std::string::npos &&
-                answer["nodes"][0].value("text", "").rfind("0 levels", 0) != 0)
-                opened = true;
+            if (answer.contains("nodes"))
+                for (const auto& node : answer["nodes"])
+                    if (node.value("path", "") == std::string(kLevelList) + "/Level 0/Title" &&
+                        !node.value("text", "").empty())
+                        opened = true;
         EXPECT_TRUE(opened) << run.log;
         const json levels = SavedLevels();
         ASSERT_TRUE(levels.is_array() && !levels.empty()) << run.log;
@@ -237,8 +242,8 @@ TEST_F(StartupPathsTest, TheRealServerFillsAFirstRunAndAReturningPlayerSkipsTheP
     json profile = SavedProfile();
     profile["coins"] = 777;
     std::ofstream(SaveFile(), std::ios::trunc) << profile.dump();
-    const ProgramRun returning = Run({"wait Loading/Loader 10", "tree Loading/Accept", "wait MainScene/Levels 30",
-                                      "tree MainScene/Levels", "quit"},
+    const ProgramRun returning = Run({"wait Loading/Loader 10", "tree Loading/Accept", "wait " + std::string(kLevelList) + "/Level 0 30",
+                                      "tree " + std::string(kLevelList), "quit"},
                                      base);
     EXPECT_EQ(returning.answers[0]["ok"], true) << returning.log;
     EXPECT_EQ(returning.answers[1]["nodes"][0]["active"], false);

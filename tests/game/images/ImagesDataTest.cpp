@@ -238,6 +238,19 @@ TEST_F(ImagesDataTest, ANewerRequestForTheSameWidgetCancelsTheQueuedOne) {
     EXPECT_EQ(target.image->GetSprite().region.width, 30);
 }
 
+TEST_F(ImagesDataTest, AHiddenPictureDestroyedBeforeItsAnswerIsLeftAlone) {
+    const Target target = MakeTarget("A");
+    // Not packaged: the request goes on to the disk and the host after the package answers.
+    ImagesData::GetImage("elsewhere.png", target.image, target.spinner);
+    Frames(1);
+    // The holder goes while the request is out; its picture node was never shown.
+    target.image->GetNode().Parent()->Destroy();
+    Frames(2);
+    if (http.NextWaiting() != nullptr) http.AnswerNext(engine::HttpResult{.ok = true, .status = 200, .body = png});
+    Frames(8);
+    EXPECT_EQ(ImagesData::QueuedRequests(), 0u);
+}
+
 TEST_F(ImagesDataTest, PrefetchWritesALevelsPicturesToDiskWithoutDecodingThem) {
     WriteFile(folder.path / "package" / "Images" / "p.png", png);
     WriteFile(cache / "d.png", png);

@@ -1,0 +1,182 @@
+// The menus in the real program, driven headless through its control interface with a fixed seed
+// and clock, offline (the studio server's port is closed): a level opened by stars at start and
+// one bought with coins, and the reward of a finished level paid on the map. Each ends with the
+// program quitting, which saves, and the saved profile is read back.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr const char* kList = "MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content";
+constexpr const char* kUnlockPopup = "MainScene/PopUps/level_unlocked";
+constexpr const char* kCompletedPopup = "MainScene/PopUps/level_completed";
+
+class MenuScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("brevanta-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        server = ClosedPort();
+    }
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(folder);
+    }
+
+    // Runs the program on `commands`; every answer must be ok.
+    std::vector<json> Run(const std::vector<std::string>& commands) {
+        const auto input = folder / "commands.txt";
+        {
+            std::ofstream out(input);
+            for (const auto& c : commands) out << c << "\n";
+        }
+        const auto logFile = folder / "log.txt";
+        const std::string command = "BREVANTA_PROBE_URL=" + server + "healthz " + std::string(BREVANTA_BINARY) +
+                                    " --headless --control --seed 7 --clock 1766000000 --loading-time 0.5 --server " +
+                                    server + " --data-dir '" + (folder / "data").string() + "' < '" + input.string() +
+                                    "' 2>'" + logFile.string() + "'";
+        std::vector<json> answers;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return answers;
+        char buffer[1 << 16];
+        std::string line;
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') {
+                answers.push_back(json::parse(line, nullptr, false));
+                line.clear();
+            }
+        }
+        pclose(pipe);
+        log = ReadFile(logFile);
+        EXPECT_EQ(answers.size(), commands.size()) << log;
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            EXPECT_EQ(answers[i].value("ok", false), true) << commands[i] << ": " << answers[i].dump() << "\n" << log;
+        return answers;
+    }
+
+    // A first run: the policy accepted, the map shown, then quit so the packaged levels are saved.
+    void FirstRun() {
+        Run({"wait Loading/Accept 10", "tap Loading/Accept/AcceptButton", "wait MainScene/Safe/Screens/Levels 40",
+             "quit"});
+    }
+
+    std::filesystem::path SaveFile() const { return folder / "data" / "SaveFiles" / "game_data.json"; }
+    json Profile() const { return json::parse(ReadFile(SaveFile()), nullptr, false); }
+    json DataBase() const {
+        const json profile = Profile();
+        if (!profile.is_object() || !profile.contains("level_data_base")) return nullptr;
+        const json list = json::parse(profile["level_data_base"].get<std::string>(), nullptr, false);
+        return list.is_array() && !list.empty() ? list[0] : json();
+    }
+    // Changes the saved profile between runs, as play would have left it.
+    void EditProfile(const std::function<void(json& profile, json& dataBase)>& edit) {
+        json profile = Profile();
+        json list = json::parse(profile["level_data_base"].get<std::string>());
+        edit(profile, list[0]);
+        profile["level_data_base"] = list.dump();
+        std::ofstream(SaveFile(), std::ios::trunc) << profile.dump();
+    }
+    // Indices of the saved levels in a state.
+    static std::vector<int> LevelsIn(const json& dataBase, int state) {
+        std::vector<int> found;
+        for (std::size_t i = 0; i < dataBase["levelProgresses"].size(); ++i)
+            if (dataBase["levelProgresses"][i]["levelState"] == state) found.push_back(static_cast<int>(i));
+        return found;
+    }
+
+    static std::string ClosedPort() {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(socket);
+        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    }
+
+    static constexpr int kProgress = 0;
+    static constexpr int kLocked = 2;
+    std::filesystem::path folder;
+    std::string server;
+    std::string log;
+};
+
+TEST_F(MenuScenarioTest, ALevelOpensByStarsAtStartAndAnotherIsBoughtWithCoins) {
+    FirstRun();
+    const json before = DataBase();
+    const std::vector<int> locked = LevelsIn(before, kLocked);
+    ASSERT_GE(locked.size(), 2u) << log;
+    const int byStars = locked[0];
+    const int byCoins = locked[1];
+    const int stars = before["levelProgresses"][byStars]["starAmount"];
+    const int price = before["levelProgresses"][byCoins]["coinAmount"];
+    ASSERT_LT(stars, before["levelProgresses"][byCoins]["starAmount"].get<int>());
+    EditProfile([&](json& profile, json& dataBase) {
+        dataBase["stars"] = stars;
+        profile["coins"] = price + 40;
+        profile["is_finish_tutorial"] = true;  // no first-run finger over the cards
+    });
+
+    const std::string card = std::string(kList) + "/Level " + std::to_string(byCoins);
+    Run({"wait MainScene/Safe/Screens/Levels 40", "advance 1", "tap " + card, "wait " + std::string(kUnlockPopup) + " 5",
+         "advance 0.5", "tap " + std::string(kUnlockPopup) + "/Dialog/Body/UnlockNow", "advance 1", "quit"});
+
+    const json after = DataBase();
+    EXPECT_EQ(after["levelProgresses"][byStars]["levelState"], kProgress) << "opened by its stars at start";
+    EXPECT_EQ(after["levelProgresses"][byCoins]["levelState"], kProgress) << "bought with coins";
+    EXPECT_EQ(Profile()["coins"], 40);
+    EXPECT_EQ(Profile()["total_coins_spend"], price);
+}
+
+TEST_F(MenuScenarioTest, AFinishedLevelPaysItsRewardOnTheMapOnce) {
+    FirstRun();
+    const int coins = Profile()["coins"];
+    EditProfile([](json& profile, json& dataBase) {
+        // What the last solve of level 1 leaves: the level done, its number marked as completed.
+        for (json& question : dataBase["levelProgresses"][0]["levels"]) question["isDone"] = true;
+        dataBase["levelProgresses"][0]["levelState"] = 1;
+        profile["level_completed"] = 1;
+    });
+    Run({"wait " + std::string(kCompletedPopup) + " 40", "wait " + std::string(kCompletedPopup) + "/Dialog/Body/NoThanks 10",
+         "tap " + std::string(kCompletedPopup) + "/Dialog/Body/NoThanks", "advance 2", "quit"});
+    const json settings = json::parse(ReadFile(folder / "data" / "SaveFiles" / "cloud_data.json"), nullptr, false);
+    ASSERT_TRUE(settings.is_object() && settings.contains("level_complete_reward")) << log;
+    const int reward = settings["level_complete_reward"];
+    EXPECT_EQ(Profile()["coins"], coins + reward) << log;
+    EXPECT_EQ(Profile()["level_completed"], -1);
+
+    // The next start has nothing more to pay.
+    Run({"wait MainScene/Safe/Screens/Levels 40", "advance 2", "quit"});
+    EXPECT_EQ(Profile()["coins"], coins + reward);
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include "GameplayFixture.h"
+#include "game/kit/KitButton.h"
+#include "game/kit/TileView.h"
+#include "game/gameplay/LifeTimerController.h"
+#include "game/gameplay/WordleGame.h"
+#include "game/startup/DateTimeUtilities.h"
+#include "game/state/LevelQueries.h"
+#include "tests/support/LogCapture.h"
+
+namespace game {
+namespace {
+
+using C = ColorLetterState;
+
+class GameplayScreen : public testing::GameplayFixture {
+protected:
+    std::u16string Answer() { return WordleGame::Shared().AnswerArray(); }
+};
+
+TEST_F(GameplayScreen, OpeningAQuestionBuildsOneTilePerLetterAndCountDivTwoColumnsOfKeys) {
+    Open(0, 0);
+    ASSERT_NE(Screen().questionProgress, &Question(0, 1));
+    ASSERT_EQ(Screen().questionProgress, &Question(0, 0));
+    const QuestionProgress& q = Question(0, 0);
+    ASSERT_TRUE(q.word && q.letters);
+    EXPECT_EQ(q.word->size(), Answer().size());
+    EXPECT_EQ(q.letters->size(), static_cast<std::size_t>(std::max(10, static_cast<int>(Answer().size()) + 2)));
+    EXPECT_EQ(Node("Main/Gameplay/Keyboard").ChildCount(), q.letters->size());
+    // A one-word answer sits on the second line, in the middle of the board.
+    EXPECT_EQ(Node("Main/Gameplay/Board/Line 1").ChildCount(), 0u);
+    EXPECT_EQ(Node("Main/Gameplay/Board/Line 2").ChildCount(), Answer().size());
+    EXPECT_EQ(Node("Main/Gameplay/Board/Line 2").Transform().anchoredPosition.y, 0);
+}
+
+TEST_F(GameplayScreen, SolvingFromTheFirstTapCountsTheStarAndOffersTheNextQuestion) {
+    Open(0, 0);
+    Type(Answer());
+    const QuestionProgress& q = Question(0, 0);
+    EXPECT_TRUE(q.isDone);
+    EXPECT_EQ(*q.wordColorState, std::vector<C>(Answer().size(), C::green));
+    EXPECT_EQ(DataBase().stars, 1);
+    EXPECT_EQ(DataBase().questionSolved, 1);
+    EXPECT_EQ(menu->currentCelebIndex, 1);
+    EXPECT_TRUE(GameData::Instance().isFinishTutorial);
+    // Input is blocked while the celebration runs; the skip area ends it.
+    EXPECT_TRUE(Node("Main/Gameplay/Block").ActiveSelf());
+    Seconds(0.5);
+    ASSERT_TRUE(Node("Main/Gameplay/Skip").ActiveSelf());
+    Click("Main/Gameplay/Skip");
+    Step();
+    EXPECT_TRUE(Node("Main/Gameplay/Finish/Next").ActiveSelf());
+    EXPECT_FALSE(Node("Main/Gameplay/Block").ActiveSelf());
+    Click("Main/Gameplay/Finish/Next");
+    Step(2);
+    EXPECT_EQ(Screen().questionProgress, &Question(0, 1));
+}
+
+TEST_F(GameplayScreen, AFailedAttemptCostsAHeartAndTheKeysComeBackAfterOneSecond) {
+    Open(0, 0);
+    const std::u16string answer = Answer();
+    const int lives = Question(0, 0).lifeNum;
+    Type(Rotated(answer));
+    const QuestionProgress& q = Question(0, 0);
+    EXPECT_EQ(q.lifeNum, lives - 1);
+    EXPECT_EQ(GameData::Instance().totalFails, 1);
+    EXPECT_TRUE(Node("Main/Gameplay/Block").ActiveSelf());
+    // The tiles still show the judged letters during the pause.
+    EXPECT_FALSE(Node("Main/Gameplay/Board/Line 2/Tile 0").GetComponent<TileView>()->Letter().empty());
+    Seconds(0.5);
+    EXPECT_TRUE(Node("Main/Gameplay/Block").ActiveSelf());
+    Seconds(0.6);
+    EXPECT_FALSE(Node("Main/Gameplay/Block").ActiveSelf());
+    for (std::size_t t = 0; t < answer.size(); ++t) {
+        if ((*q.wordColorState)[t] == C::green) continue;
+        EXPECT_EQ((*q.word)[t], 0) << t;
+        EXPECT_TRUE(Node("Main/Gameplay/Board/Line 2/Tile " + std::to_string(t)).GetComponent<TileView>()->Letter().empty())
+            << t;
+    }
+    // A heart is missing: the refill is scheduled by the device clock (no trusted clock here).
+    EXPECT_NE(q.timeNextLifeLocal, 0);
+}
+
+TEST_F(GameplayScreen, WithoutHeartsTapsOpenTheOutOfHeartsPopupOnceAndHintsWait) {
+    Question(0, 0).lifeNum = 0;
+    Open(0, 0);
+    const std::u16string before = Board();
+    const auto* hint = Node("Main/Gameplay/BottomBar/HintFree").GetComponent<KitButton>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->Interactable());
+    TapKey(Answer().front());
+    Step();
+    EXPECT_EQ(Board(), before);
+    ASSERT_NE(popupManager->Current(), nullptr);
+    EXPECT_EQ(popupManager->Current()->GetNode().Name(), "out_of_hearts");
+    EXPECT_TRUE(menu->isOutOfHeartsOpen);
+    TapKey(Answer().front());
+    Step();
+    EXPECT_EQ(popupManager->popUpParent->ChildCount(), 1u);
+    // The tutorial overlay shows once per profile.
+    EXPECT_TRUE(GameData::Instance().isLifeTutorial);
+    EXPECT_TRUE(Node("Main/Gameplay/LifeTutorial").ActiveSelf());
+}
+
+TEST_F(GameplayScreen, TheRefillForCoinsFillsTheHeartsAndWithoutCoinsTheyStayAtZero) {
+    struct Case {
+        int coins;
+        int lives;
+        int coinsAfter;
+    };
+    for (const Case& c : {Case{500, 8, 300}, Case{100, 0, 100}}) {
+        Question(0, 0).lifeNum = 0;
+        GameData::Instance().coins = c.coins;
+        Open(0, 0);
+        TapKey(Answer().front());
+        Step();
+        ASSERT_NE(popupManager->Current(), nullptr) << c.coins;
+        Click("Main/PopUps/out_of_hearts/Dialog/Body/Refill");
+        Step(30);
+        EXPECT_EQ(Question(0, 0).lifeNum, c.lives) << c.coins;
+        EXPECT_EQ(GameData::Instance().coins, c.coinsAfter) << c.coins;
+        EXPECT_FALSE(menu->isOutOfHeartsOpen) << c.coins;
+        menu->GoToScreen(Screens::levels);
+        Step(30);
+    }
+}
+
+TEST_F(GameplayScreen, HeartsFallDueWhileAwayAndAreGrantedOnReopening) {
+    struct Case {
+        const char* name;
+        InternetState state;
+        double trustedAhead;     // the trusted clock's lead over the device clock
+        std::int64_t dueBefore;  // the refill time the timer counts by, after the failure
+        int livesAfter;
+    };
+    const std::int64_t device = 1'800'000'000;
+    const Case cases[] = {
+        {"trusted clock", InternetState::yesApi, 500, device + 500 + 600, 6},
+        {"time service down", InternetState::noApiYeaInternet, 0, device + 600, 6},
+        // Offline the refill is scheduled by the device clock but not granted until the clock is back.
+        {"offline", InternetState::noInternet, 0, device + 600, 4},
+    };
+    for (const Case& c : cases) {
+        deviceNow = static_cast<double>(device) - clock.Now();
+        UseClocks(c.state, c.trustedAhead);
+        CloudSettings::Instance().minToHeartsRefill = 600;
+        QuestionProgress& q = Question(0, 0);
+        q = DataBase().levelProgresses[0].levels[0];
+        q.lifeNum = 5;
+        q.timeNextLifeURL = q.timeNextLifeLocal = 0;
+        q.word.reset();
+        q.letters.reset();
+        Open(0, 0);
+        Type(Rotated(Answer()));
+        Seconds(1.1);
+        EXPECT_EQ(q.lifeNum, 4) << c.name;
+        // Scheduled when the keys came back, a second after the test's start.
+        EXPECT_NEAR(c.state == InternetState::yesApi ? q.timeNextLifeURL : q.timeNextLifeLocal, c.dueBefore + 1, 1)
+            << c.name;
+        menu->GoToScreen(Screens::levels);
+        Step(2);
+        // Away for 1600 s: 1000 s past the due time, so two hearts and the next 200 s away.
+        deviceNow += 1600;
+        UseClocks(c.state, c.trustedAhead);
+        Open(0, 0);
+        EXPECT_EQ(q.lifeNum, c.livesAfter) << c.name;
+        if (c.livesAfter == 6) {
+            EXPECT_NEAR(Screen().LifeTimer().GetTime(), 200, 1) << c.name;
+            EXPECT_TRUE(Screen().LifeTimer().isTimerOn) << c.name;
+            // The countdown ticks once a second, and the next heart arrives on time.
+            Seconds(200.5);
+            EXPECT_EQ(q.lifeNum, 7) << c.name;
+        } else {
+            EXPECT_FALSE(Screen().LifeTimer().isTimerOn) << c.name;
+        }
+        menu->GoToScreen(Screens::levels);
+        Step(2);
+    }
+}
+
+TEST_F(GameplayScreen, HintsUseFreeHintsThenCoinsThenOpenTheStore) {
+    GameData& profile = GameData::Instance();
+    profile.freeHintsAmount = 1;
+    profile.coins = CloudSettings::Instance().hintCost;
+    Open(0, 1);
+    auto greens = [&] {
+        const auto& states = *Screen().questionProgress->wordColorState;
+        return std::count(states.begin(), states.end(), C::green);
+    };
+    Click("Main/Gameplay/BottomBar/HintFree");
+    EXPECT_EQ(greens(), 1);
+    EXPECT_EQ(profile.freeHintsAmount, 0);
+    EXPECT_FALSE(Node("Main/Gameplay/BottomBar/HintFree").ActiveSelf());
+    EXPECT_TRUE(Node("Main/Gameplay/BottomBar/HintCoin").ActiveSelf());
+    Click("Main/Gameplay/BottomBar/HintCoin");
+    EXPECT_EQ(greens(), 2);
+    EXPECT_EQ(profile.coins, 0);
+    const std::u16string before = Board();
+    Click("Main/Gameplay/BottomBar/HintCoin");
+    EXPECT_EQ(Board(), before);
+    EXPECT_EQ(profile.totalHintUsed, 2);
+}
+
+TEST_F(GameplayScreen, TheSixthSolveBringsAPresentAndTheClaimPaysItsCoins) {
+    for (const bool byBack : {false, true}) {
+        LoadPackagedLevels();
+        DataBase().questionSolved = 5;
+        DataBase().stars = 5;
+        GameData::Instance().coins = 0;
+        Open(0, 0);
+        Type(Answer());
+        Seconds(0.5);
+        Click("Main/Gameplay/Skip");
+        Step();
+        EXPECT_TRUE(Node("Main/Gameplay/Finish/Claim").ActiveSelf()) << byBack;
+        const int present = Screen().coinsAnountPresent;
+        const auto& amount = CloudSettings::Instance().prizeAmount;
+        EXPECT_GE(present, amount.at("min")) << byBack;
+        EXPECT_LE(present, amount.at("max")) << byBack;
+        // No video is available: the choice stays open.
+        Click("Main/Gameplay/Finish/Claim/Buttons/ClaimButton");
+        Step(2);
+        EXPECT_EQ(GameData::Instance().coins, 0) << byBack;
+        if (byBack) {
+            // Back takes the coins as they are, and leaves for the question grid.
+            menu->BackClick();
+            Step(2);
+            EXPECT_EQ(GameData::Instance().coins, present);
+            EXPECT_EQ(menu->currentScreen, Screens::celebs);
+            continue;
+        }
+        Seconds(1.6);
+        ASSERT_TRUE(Node("Main/Gameplay/Finish/Claim/NoThanks").ActiveSelf());
+        Click("Main/Gameplay/Finish/Claim/NoThanks");
+        EXPECT_EQ(GameData::Instance().coins, present);
+        Seconds(1.1);
+        EXPECT_TRUE(Node("Main/Gameplay/Finish/Next").ActiveSelf());
+        menu->GoToScreen(Screens::levels);
+        Step(2);
+    }
+}
+
+TEST_F(GameplayScreen, AHalfPlayedBoardIsTheSameWhenTheQuestionOpensAgain) {
+    Open(0, 2);
+    const std::u16string answer = Answer();
+    Type(Rotated(answer));
+    Seconds(1.1);
+    Type(answer.substr(0, 1));
+    const QuestionProgress saved = Question(0, 2);
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 2);
+    EXPECT_EQ(Question(0, 2), saved);
+    engine::Node& keyboard = Node("Main/Gameplay/Keyboard");
+    for (std::size_t i = 0; i < keyboard.ChildCount(); ++i) {
+        const auto* key = keyboard.Child(i).GetComponent<Letter>();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetColorState(), (*saved.lettersColorState)[i]) << i;
+    }
+}
+
+TEST_F(GameplayScreen, ABoardThatDoesNotMatchItsQuestionIsRebuiltForThatQuestionOnly) {
+    engine::testing::LogCapture log;
+    QuestionProgress& other = Question(0, 4);
+    other.word = std::vector<char16_t>{u'X'};
+    other.wordColorState = std::vector<C>{C::white};
+    QuestionProgress& broken = Question(0, 3);
+    broken.word = std::vector<char16_t>{u'X', u'Y'};
+    broken.wordColorState = std::vector<C>{C::white, C::white};
+    Open(0, 3);
+    EXPECT_EQ(broken.word->size(), Answer().size());
+    EXPECT_EQ(Board(), std::u16string(Answer().size(), u'_'));
+    EXPECT_EQ(other.word->size(), 1u);
+    EXPECT_TRUE(log.Contains("does not match"));
+}
+
+TEST_F(GameplayScreen, AnEmptyAnswerOrUnknownKeyboardShowsWhatItCanAndLogs) {
+    engine::testing::LogCapture log;
+    Question(0, 0).answer = "";
+    Question(0, 1).keyboardLang = "xx";
+    Open(0, 0);
+    EXPECT_TRUE(log.Contains("empty answer"));
+    EXPECT_EQ(Question(0, 0).word->size(), 0u);
+    EXPECT_EQ(Node("Main/Gameplay/Keyboard").ChildCount(), 10u);
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 1);
+    Type(Answer());
+    EXPECT_TRUE(Question(0, 1).isDone);
+}
+
+TEST_F(GameplayScreen, TheFirstQuestionPointsAFingerAtItsFirstLetterUntilTheFirstTap) {
+    Open(0, 0);
+    engine::Node* finger = nullptr;
+    engine::Node& keyboard = Node("Main/Gameplay/Keyboard");
+    for (std::size_t i = 0; i < keyboard.ChildCount(); ++i)
+        if (engine::Node* found = keyboard.Child(i).Find("Finger")) {
+            finger = found;
+            const auto* key = keyboard.Child(i).GetComponent<Letter>();
+            ASSERT_NE(key, nullptr);
+            EXPECT_EQ(key->GetLetter(), Answer().front());
+        }
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(GameData::Instance().isFingerTutorial);
+    TapKey(Answer().front());
+    Step();
+    for (std::size_t i = 0; i < keyboard.ChildCount(); ++i) EXPECT_EQ(keyboard.Child(i).Find("Finger"), nullptr);
+    // Once per profile.
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 1);
+    for (std::size_t i = 0; i < Node("Main/Gameplay/Keyboard").ChildCount(); ++i)
+        EXPECT_EQ(Node("Main/Gameplay/Keyboard").Child(i).Find("Finger"), nullptr);
+}
+
+TEST_F(GameplayScreen, TappingThePictureEnlargesItAndTappingAgainPutsItBack) {
+    Open(0, 0);
+    engine::Node& picture = Node("Main/Gameplay/PictureArea/Picture");
+    Click("Main/Gameplay/PictureArea/Picture/Inner");
+    EXPECT_TRUE(Screen().isBigImageMode);
+    EXPECT_TRUE(Node("Main/Gameplay/BigImage").ActiveSelf());
+    EXPECT_EQ(picture.Parent()->Name(), "BigImage");
+    EXPECT_EQ(picture.Transform().scale.x, 1.5f);
+    Click("Main/Gameplay/BigImage/Picture/Inner");
+    EXPECT_FALSE(Screen().isBigImageMode);
+    EXPECT_EQ(picture.Parent()->Name(), "PictureArea");
+    EXPECT_EQ(picture.Transform().scale.x, 1.0f);
+    EXPECT_FALSE(Node("Main/Gameplay/BigImage").ActiveSelf());
+}
+
+TEST_F(GameplayScreen, SolvingTheLastQuestionFinishesTheLevelAndNextLeadsToTheLevelMap) {
+    LevelProgress& level = DataBase().levelProgresses[0];
+    for (std::size_t i = 1; i < level.levels.size(); ++i) level.levels[i].isDone = true;
+    level.doneCount = static_cast<int>(level.levels.size()) - 1;
+    Open(0, 0);
+    Type(Answer());
+    EXPECT_EQ(GameData::Instance().levelCompleted, level.levelNum);
+    EXPECT_EQ(level.levelState, static_cast<int>(LevelState::done));
+    Seconds(0.5);
+    Click("Main/Gameplay/Skip");
+    Step();
+    Click("Main/Gameplay/Finish/Next");
+    Step(2);
+    EXPECT_EQ(menu->currentScreen, Screens::levels);
+}
+
+TEST_F(GameplayScreen, ChampionsQuestionsShareTheHeartsLostOnAnyOfThem) {
+    ChampionObject quiz;
+    quiz.levelProgress.levels = {Question(3, 0), Question(4, 0), Question(5, 0)};
+    for (QuestionProgress& q : quiz.levelProgress.levels) q.lifeNum = 5;
+    DataBase().championObject = quiz;
+    menu->isChampionEnter = true;
+    Open(0, 0);
+    ASSERT_TRUE(Screen().isChampionNow);
+    Type(Rotated(Answer()));
+    Seconds(1.1);
+    for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 4);
+    // The levels' own copies are not the quiz's.
+    EXPECT_EQ(Question(3, 0).lifeNum, 5);
+
+    // Away in the background the quiz holds one heart, and gives it back on the return.
+    Screen().OnLifecycle(engine::LifecycleEvent::Background);
+    for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 3);
+    Screen().OnLifecycle(engine::LifecycleEvent::Background);
+    EXPECT_EQ(Screen().questionProgress->lifeNum, 3);
+    Screen().OnLifecycle(engine::LifecycleEvent::Foreground);
+    for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 4);
+    // Outside the quiz going away costs nothing.
+    menu->isChampionEnter = false;
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 0);
+    const int lives = Screen().questionProgress->lifeNum;
+    Screen().OnLifecycle(engine::LifecycleEvent::Background);
+    EXPECT_EQ(Screen().questionProgress->lifeNum, lives);
+}
+
+}  // namespace
+}  // namespace game
