@@ -25,8 +25,7 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// What a batch's answer is checked against: the id and the request type of each
-// request.
+// What a batch's answer is checked against: the id and the request type of each request.
 struct Pending {
     std::string id;
     std::string requestType;
@@ -35,8 +34,8 @@ struct Pending {
 
 std::string TypeText(int type) { return std::to_string(type); }
 
-// Text that is not valid UTF-8 (a name typed on some keyboard, a corrupt save)
-// is sent with replacement characters rather than failing the whole batch.
+// Text that is not valid UTF-8 (a name typed on some keyboard, a corrupt save) is sent with replacement characters
+// rather than failing the whole batch.
 std::string JsonText(const ordered_json& value) {
     return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -49,8 +48,7 @@ std::string DecimalText(float value) {
 
 std::size_t TextLength(std::string_view text) { return engine::utf8::Decode(text).size(); }
 
-// The player's name and gold flag always; the profile's counters too while the
-// whole stays short.
+// The player's name and gold flag always; the profile's counters too while the whole stays short.
 std::string Metadata() {
     const GameData& profile = GameData::Instance();
     const LevelsDataBase* mostStars = Utilities::GetDataBaseWithMostStars(profile);
@@ -87,9 +85,8 @@ bool IsInteger(const json& object, std::string_view key) {
     return found != object.end() && found->is_number_integer();
 }
 
-// What is wrong with an element answering a request of `requestType`, or
-// nothing. An element with "errorId" only needs its "data"; a served one needs
-// every field its callers read.
+// What is wrong with an element answering a request of `requestType`, or nothing. An element with "errorId" only
+// needs its "data"; a served one needs every field its callers read.
 std::optional<std::string> ElementProblem(const json& element, std::string_view requestType) {
     const auto data = element.find(protocol::kData);
     if (data == element.end() || !data->is_object()) return "no \"data\" object";
@@ -119,8 +116,7 @@ std::string RequestType(const ordered_json& data) {
     return found != data.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// A callback that throws is logged; it must not take the other callbacks of its
-// batch with it.
+// A callback that throws is logged; it must not take the other callbacks of its batch with it.
 void Call(const Pending& pending, const json& node, bool isError) {
     if (!pending.callback) return;
     try {
@@ -142,9 +138,8 @@ void FailAll(const std::vector<Pending>& batch, const std::string& why) {
     for (const Pending& pending : batch) Call(pending, ErrorNode(), true);
 }
 
-// Hands each request its element, or every request the error when the answer is
-// unusable: the whole answer is checked before the first callback runs, so none
-// runs twice.
+// Hands each request its element, or every request the error when the answer is unusable: the whole answer is
+// checked before the first callback runs, so none runs twice.
 void Finish(const std::vector<Pending>& batch, const engine::HttpResult& result) {
     if (!result.ok) return FailAll(batch, result.message);
     if (result.status != 200) return FailAll(batch, "status " + std::to_string(result.status));

@@ -14,22 +14,18 @@
 
 namespace game {
 
-// The one client of the studio's leaderboard server. Callers queue requests
-// with a callback; at most once a second everything queued leaves as one POST,
-// and each element of the answer array goes to the callback of the request with
-// the same id. Every callback runs exactly once, on the main thread: with its
-// element (error flag = the element has "errorId"), or with the JSON string
-// "error" and the flag set when its batch failed or its answer is missing. Put
-// it on a node of the boot scene; a second one destroys its own node.
+// The one client of the studio's leaderboard server. Callers queue requests with a callback; at most once a second
+// everything queued leaves as one POST, and each element of the answer array goes to the callback of the request
+// with the same id. Every callback runs exactly once, on the main thread: with its element (error flag = the
+// element has "errorId"), or with the JSON string "error" and the flag set when its batch failed or its answer is
+// missing. Put it on a node of the boot scene; a second one destroys its own node.
 class VantoroApi : public engine::Component {
 public:
     static constexpr double kBatchIntervalSeconds = 1;
     static constexpr double kTimeoutSeconds = 10;
-    // The server refuses a larger batch as a whole; the rest waits for the next
-    // one.
+    // The server refuses a larger batch as a whole; the rest waits for the next one.
     static constexpr std::size_t kMaxBatchRequests = 50;
-    // The metadata keeps its optional keys while the texts of all its values add
-    // up to this.
+    // The metadata keeps its optional keys while the texts of all its values add up to this.
     static constexpr std::size_t kMaxMetadataTextLength = 94;
 
     using Callback = std::function<void(const nlohmann::json& node, bool isError)>;
@@ -40,9 +36,8 @@ public:
         std::int32_t id = 0;
     };
 
-    // `http` must outlive every batch; an empty `url` means the leaderboard
-    // address of the run
-    // (--server, BREVANTA_SERVER).
+    // `http` must outlive every batch; an empty `url` means the leaderboard address of the run (--server,
+    // BREVANTA_SERVER).
     explicit VantoroApi(engine::IHttp& http, std::string url = {});
     ~VantoroApi() override;
 
@@ -57,9 +52,8 @@ public:
     // Gives `data` the next id (as its last key, decimal text) and queues it.
     void CommonRequest(nlohmann::ordered_json data, Callback callback);
 
-    // The identity sent with every batch: the device id (from GameHelper), the
-    // profile's country, the app's version and "ANDROID_" + its package
-    // identifier.
+    // The identity sent with every batch: the device id (from GameHelper), the profile's country, the app's version
+    // and "ANDROID_" + its package identifier.
     static std::string GetPlayerId();
     static std::string GetCountryCode();
     static std::string GetVersion();

@@ -32,8 +32,7 @@ struct Answer {
     int calls = 0;
 };
 
-// The client as the game runs it, against the real studio server on a loopback
-// port.
+// The client as the game runs it, against the real studio server on a loopback port.
 class VantoroApiServerTest : public testing::StartupFixture {
 protected:
     VantoroApiServerTest() : loop(clock), world(loop) {
@@ -59,8 +58,8 @@ protected:
         };
     }
 
-    // Frames until every answer has arrived, for at most 20 s of real time; then
-    // a little more, so that a second call would show.
+    // Frames until every answer has arrived, for at most 20 s of real time; then a little more, so that a second
+    // call would show.
     void WaitFor(const std::vector<Answer*>& answers) {
         auto done = [&] {
             for (const Answer* answer : answers)
@@ -79,8 +78,7 @@ protected:
         std::this_thread::sleep_for(2ms);
     }
 
-    // The period's current id, learnt the way the game learns it: from a stale
-    // one.
+    // The period's current id, learnt the way the game learns it: from a stale one.
     std::string CurrentId(int type) {
         Answer check;
         api->GetCurrentLeaderboardId(type, "0", Into(check));

@@ -80,8 +80,7 @@ protected:
         return [this, slot](const json& node, bool isError) { calls[slot].push_back({node, isError}); };
     }
 
-    // An update, a world list and an id check, in that order, recorded in slots
-    // 0, 1 and 2.
+    // An update, a world list and an id check, in that order, recorded in slots 0, 1 and 2.
     void QueueThreeKinds() {
         api->UpdateLeaderboardSystem(17, "2026-W52", 5, Record(0));
         api->GetGlobalLeaderboard(17, Record(1));
@@ -242,8 +241,7 @@ TEST_F(VantoroApiTest, MetadataKeepsTheCountersOnlyWhileItsTextsStayShort) {
     profile.levelsDataBase[1] = {.dataBase = 1, .stars = 9};  // the first of the two with the most
     profile.levelsDataBase[2] = {.dataBase = 3, .stars = 9};
     const std::string lang(LanguageUtilities::GetCurrentLangString());
-    // "True" + the nine values: 1700000000, 1.0.0, 0.25, data_worldwide, lang, 3,
-    // 12, 340, 0.
+    // "True" + the nine values: 1700000000, 1.0.0, 0.25, data_worldwide, lang, 3, 12, 340, 0.
     const std::size_t fixedLength = 4 + 10 + 5 + 4 + 14 + lang.size() + 1 + 2 + 3 + 1;
     const std::size_t longestName = VantoroApi::kMaxMetadataTextLength - fixedLength;
     std::string accented;
@@ -299,14 +297,13 @@ TEST_F(VantoroApiTest, NameThatIsNotUtf8StillLeavesAsValidJson) {
     EXPECT_EQ(metadata["user_name"], "ANA\xEF\xBF\xBD");
 }
 
-// Every answer that cannot be trusted as a whole fails every request of the
-// batch once, before any callback has run: the valid elements at the front are
-// not handed out first.
+// Every answer that cannot be trusted as a whole fails every request of the batch once, before any callback has
+// run: the valid elements at the front are not handed out first.
 TEST_F(VantoroApiTest, BadAnswerFailsEveryCallbackOnceAndIsLogged) {
     using Edit = std::function<void(json & elements)>;
     auto answerWith = [](Edit edit) {
-        return [edit](const std::string& ids0) {
-            const int base = std::stoi(ids0);
+        return [edit](const std::string& firstId) {
+            const int base = std::stoi(firstId);
             json elements = json::array({UpdateAnswer(std::to_string(base)), ListAnswer(std::to_string(base + 1)),
                                          IdAnswer(std::to_string(base + 2))});
             edit(elements);
