@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev libssl-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
-  librsvg2-bin curl
+  librsvg2-bin libpng-dev curl
   xvfb xauth postgresql postgresql-contrib
 )
 

@@ -109,8 +109,8 @@ bool Application::Initialize() {
         return false;
     }
     if (options.headless) {
-        renderer = Renderer::CreateHeadless(static_cast<int>(options.referenceSize.x),
-                                            static_cast<int>(options.referenceSize.y));
+        const Vec2 size = options.headlessSize.value_or(options.referenceSize);
+        renderer = Renderer::CreateHeadless(static_cast<int>(size.x), static_cast<int>(size.y));
     } else {
         renderer = Renderer::CreateWindowed(options.title, static_cast<int>(options.windowSize.x),
                                             static_cast<int>(options.windowSize.y));
@@ -121,12 +121,13 @@ bool Application::Initialize() {
     }
     text = std::make_unique<TextEngine>(*renderer);
     Text::SetEngine(text.get());
-    UpdateCanvas();
     // Headless runs make no sound and must not wait on a sound card.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     PlatformOptions platformOptions = options.platform;
     platformOptions.postToMain = [queue = &loop->Queue()](std::function<void()> work) { queue->Post(std::move(work)); };
     platform = Platform::CreateDesktop(platformOptions);
+    // After the platform: the canvas follows its screen's safe area.
+    UpdateCanvas();
 
     // Only a window sleeps on SDL's queue; headless nobody drains it, so posts would pile up there.
     if (!options.headless) {
@@ -147,13 +148,30 @@ bool Application::Initialize() {
 
 double Application::DeviceTimeNow() const { return deviceClockStart + (clock->Now() - clockAtStart); }
 
-void Application::UpdateCanvas() {
+float Application::FitInside(Vec2 output, Vec2 reference) {
+    return std::min(output.x / reference.x, output.y / reference.y);
+}
+
+void Application::SetCanvasScaler(CanvasScaler scaler) {
+    canvasScaler = std::move(scaler);
+    UpdateCanvas(true);
+}
+
+void Application::UpdateCanvas(bool force) {
+    // Also asked while the run is torn down (a fitting rule removed as its scene goes).
+    if (!renderer || !world) return;
     const Vec2 output = renderer->OutputSize();
-    if (output == lastOutputSize || output.x <= 0 || output.y <= 0) return;
+    if ((!force && output == lastOutputSize) || output.x <= 0 || output.y <= 0) return;
     lastOutputSize = output;
-    // Fit the reference canvas inside the output and extend it along the longer side, so the
-    // screens always fill the window.
-    const float scale = std::min(output.x / options.referenceSize.x, output.y / options.referenceSize.y);
+    Rect safeArea{0, 0, output.x, output.y};
+    if (platform) {
+        platform->screen.SetSize(static_cast<int>(output.x), static_cast<int>(output.y));
+        safeArea = platform->screen.SafeArea();
+    }
+    // The canvas spans the whole output, extended along the side the reference does not fill, so
+    // the screens always fill the window.
+    float scale = canvasScaler ? canvasScaler(output, safeArea) : FitInside(output, options.referenceSize);
+    if (!(scale > 0)) scale = FitInside(output, options.referenceSize);
     world->SetCanvas({output.x / scale, output.y / scale}, scale);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,8 @@ struct ApplicationOptions {
     std::string title = "Brevanta";
     bool headless = false;
     bool control = false;                  // read control commands on standard input
-    Vec2 windowSize{540, 960};             // window pixels; headless draws the reference size
+    Vec2 windowSize{540, 960};             // window pixels
+    std::optional<Vec2> headlessSize;      // headless surface pixels; the reference size when unset
     Vec2 referenceSize{1080, 1920};        // canvas units the screens are laid out in
     std::optional<std::uint64_t> seed;     // every random source deterministic
     std::optional<std::int64_t> clockStart;  // device clock (Unix seconds) at start
@@ -62,6 +64,14 @@ public:
     void GoToBackground();
     void ComeToForeground();
 
+    // How many pixels a canvas unit takes on an output of this size with this safe area (both in
+    // pixels). The canvas then spans the output: output / scale canvas units.
+    using CanvasScaler = std::function<float(Vec2 output, Rect safeArea)>;
+    // Replaces the fitting rule (empty: the default, which fits the reference size inside the
+    // output) and applies it at once.
+    void SetCanvasScaler(CanvasScaler scaler);
+    static float FitInside(Vec2 output, Vec2 reference);
+
     const ApplicationOptions& Options() const { return options; }
     FrameLoop& Loop() { return *loop; }
     World& GetWorld() { return *world; }
@@ -80,7 +90,7 @@ private:
     void RunFrame();
     void PumpEvents();
     void DrawIfNeeded(bool force);
-    void UpdateCanvas();
+    void UpdateCanvas(bool force = false);
     int RunWindowed();
     int RunHeadless();
 
@@ -95,6 +105,7 @@ private:
     std::unique_ptr<Platform> platform;
     std::unique_ptr<class ControlInterface> control;
     DrawList drawList;
+    CanvasScaler canvasScaler;
     Vec2 lastOutputSize;
     std::uint32_t wakeEventType = 0;
     double clockAtStart = 0;

@@ -49,7 +49,11 @@ void FrameLoop::RunFrame() {
     frame.frameCount += 1;
     frame.unscaledDeltaTime = step;
     frame.timeScale = timeScale;
+    // A long gap while something animated is a stall (a suspended process, a debugger): game time
+    // moves by one capped step, so animations do not jump to their ends. A gap while idle is the
+    // loop's own sleep, and counts whole. Real time always keeps the whole gap.
     frame.deltaTime = step * timeScale;
+    if (animatedLastFrame) frame.deltaTime = std::min(frame.deltaTime, kMaxGameStep * timeScale);
     frame.time += frame.deltaTime;
     frame.realtime += step;
 
@@ -63,6 +67,12 @@ void FrameLoop::RunFrame() {
     routines.ResumeEndOfFrame();
     RunEndOfFrameActions();
     if (phases.destroyDeferred) phases.destroyDeferred();
+    animatedLastFrame = NeedsFrameNow();
+}
+
+bool FrameLoop::NeedsFrameNow() const {
+    return frameRequested || queue.HasPending() || !endOfFrameActions.empty() || tweens.AnyMoving(timeScale > 0) ||
+           routines.NeedsNextFrame();
 }
 
 void FrameLoop::CallAtEndOfFrame(std::function<void()> action) {
@@ -85,10 +95,7 @@ void FrameLoop::RunEndOfFrameActions() {
 
 std::optional<double> FrameLoop::NextWakeUp() const {
     const double now = clock.Now();
-    if (frameRequested || queue.HasPending() || !endOfFrameActions.empty() || tweens.Count() > 0 ||
-        routines.NeedsNextFrame()) {
-        return now;
-    }
+    if (NeedsFrameNow()) return now;
     std::optional<double> wake;
     const auto consider = [&wake](double at) {
         if (std::isfinite(at) && (!wake || at < *wake)) wake = at;

@@ -17,6 +17,10 @@ namespace engine {
 // order. Main thread only (except Queue().Post).
 class FrameLoop {
 public:
+    // The most game time a frame moves by when the frame before it was animating (so the gap was
+    // a stall, not the loop's sleep), however long the gap.
+    static constexpr double kMaxGameStep = 1.0 / 3.0;
+
     explicit FrameLoop(Clock& frameClock);
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
@@ -38,7 +42,8 @@ public:
     void SetPhases(Phases framePhases);
 
     // One frame. Frame time first moves on by the clock's step since the last frame (the first
-    // frame: since the loop was made), scaled by the time scale; then, in this order:
+    // frame: since the loop was made), scaled by the time scale, and by at most kMaxGameStep after
+    // an animating frame (real time moves by the whole step); then, in this order:
     //   1. posted work (Queue().Drain())
     //   2. input
     //   3. update(deltaTime)
@@ -73,6 +78,7 @@ public:
 
 private:
     void RunEndOfFrameActions();
+    bool NeedsFrameNow() const;
 
     Clock& clock;
     FrameTime frame;
@@ -81,6 +87,7 @@ private:
     Phases phases;
     std::vector<std::function<void()>> endOfFrameActions;
     bool frameRequested = false;
+    bool animatedLastFrame = false;
     MainThreadQueue queue;
     // Declared last: routine frames are destroyed first, so their destructors may still kill
     // tweens and post work.

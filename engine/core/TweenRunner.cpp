@@ -67,6 +67,13 @@ bool TweenRunner::IsRunning(TweenId id) const { return live.contains(id); }
 
 std::size_t TweenRunner::Count() const { return live.size(); }
 
+bool TweenRunner::AnyMoving(bool gameTimeRuns) const {
+    if (gameTimeRuns) return !live.empty();
+    for (const auto& [id, tween] : live)
+        if (tween->spec.realtime) return true;
+    return false;
+}
+
 void TweenRunner::Advance() {
     const BusyScope scope(*this);
     const std::size_t count = tweens.size();

@@ -48,6 +48,9 @@ public:
     void KillOwnedBy(const void* owner);
     bool IsRunning(TweenId id) const;
     std::size_t Count() const;
+    // Whether some tween moves in the next frame: any real-time one, and game-time ones only
+    // while game time runs (a paused game's tweens need no frames).
+    bool AnyMoving(bool gameTimeRuns) const;
 
     // The loop's tween phase.
     void Advance();

@@ -8,11 +8,14 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FakeHttp.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/RecordingAudio.h"
+#include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlClipboard.h"
+#include "engine/platform/SdlHaptics.h"
 #include "engine/platform/SystemLanguage.h"
 
 namespace engine {
@@ -55,6 +58,7 @@ std::unique_ptr<Platform> Platform::CreateDesktop(const PlatformOptions& options
     platform->http = std::make_unique<HttpClient>(options.postToMain, http);
     platform->audio = std::make_unique<SdlAudio>();
     platform->clipboard = std::make_unique<SdlClipboard>();
+    Haptics::Shared().SetDevice(std::make_unique<SdlHaptics>());
     platform->screen.SetRefreshRate(Screen::DesktopRefreshRate());
     platform->language = ChosenLanguage(options.language, SystemLanguage(environment));
     return platform;
@@ -73,6 +77,9 @@ std::unique_ptr<Platform> Platform::CreateForTests(const PlatformOptions& option
     auto clipboard = std::make_unique<MemoryClipboard>();
     platform->fakes.clipboard = clipboard.get();
     platform->clipboard = std::move(clipboard);
+    auto haptics = std::make_unique<RecordingHaptics>();
+    platform->fakes.haptics = haptics.get();
+    Haptics::Shared().SetDevice(std::move(haptics));
     auto opened = std::make_shared<std::vector<std::string>>();
     platform->fakes.openedUrls = opened;
     platform->urls = UrlOpener([opened](const std::vector<std::string>& argv) {

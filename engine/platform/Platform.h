@@ -20,6 +20,7 @@ namespace engine {
 
 class FakeHttp;
 class RecordingAudio;
+class RecordingHaptics;
 class MemoryClipboard;
 
 // What the command line chose; the app parses it and fills this in.
@@ -51,10 +52,12 @@ struct Platform {
         FakeHttp* http = nullptr;
         RecordingAudio* audio = nullptr;
         MemoryClipboard* clipboard = nullptr;
+        RecordingHaptics* haptics = nullptr;  // installed as Haptics::Shared()'s device
         std::shared_ptr<std::vector<std::string>> openedUrls;  // what `urls` would have opened
     } fakes;
 
-    // Real services: libcurl, SDL_mixer (silent without a device), the system clipboard, xdg-open.
+    // Real services: libcurl, SDL_mixer (silent without a device), the system clipboard, xdg-open,
+    // and game-controller rumble as Haptics::Shared()'s device.
     static std::unique_ptr<Platform> CreateDesktop(const PlatformOptions& options);
     // Stand-ins that touch nothing outside `options.dataDir` (a fresh folder under the
     // temporary folder when none is given); the language is "en" unless given.

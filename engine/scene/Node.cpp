@@ -13,7 +13,14 @@ Node::Node(World& owner, Node* parentNode, std::string nodeName, bool active)
     activeInHierarchy = active && (parent == nullptr || parent->activeInHierarchy);
 }
 
-Node::~Node() = default;
+Node::~Node() {
+    if (refSlot) *refSlot = nullptr;
+}
+
+std::shared_ptr<Node* const> Node::RefSlot() {
+    if (!refSlot) refSlot = std::make_shared<Node*>(this);
+    return refSlot;
+}
 
 std::string Node::Path() const {
     std::vector<const std::string*> names;

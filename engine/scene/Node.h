@@ -105,6 +105,10 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class NodeRef;
+
+    // The one slot every NodeRef to this node shares; emptied when the node is freed.
+    std::shared_ptr<Node* const> RefSlot();
 
     Node(World& owner, Node* parentNode, std::string nodeName, bool active);
     void Attach(std::unique_ptr<Component> component);
@@ -126,6 +130,7 @@ private:
     RectTransform rectTransform;
     Rect localRect;                 // written by layout
     Transform2D worldTransform;     // written by layout
+    std::shared_ptr<Node*> refSlot;  // made on the first NodeRef
 };
 
 }  // namespace engine

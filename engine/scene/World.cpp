@@ -15,7 +15,12 @@ World::World(FrameLoop& frameLoop)
 
 World::~World() {
     for (Node* root : {sceneRoot.get(), persistentRoot.get()}) {
-        while (root->ChildCount() > 0) DestroyNow(root->Child(root->ChildCount() - 1));
+        while (root->ChildCount() > 0) {
+            // Marked first, so the teardown hooks see their nodes as going away, as in a scene load.
+            Node& child = root->Child(root->ChildCount() - 1);
+            child.pendingDestroy = true;
+            DestroyNow(child);
+        }
     }
 }
 

@@ -32,8 +32,9 @@ void Animator::Stop() {
     FrameLoop::Current()->Tweens().KillOwnedBy(this);
 }
 
-TweenId Animator::Play(TweenSpec spec) {
+TweenId Animator::Play(Node& target, TweenSpec spec) {
     spec.owner = this;
+    spec.target = &target;
     return FrameLoop::Current()->Tweens().Start(std::move(spec));
 }
 

@@ -22,8 +22,9 @@ public:
     const std::string& Playing() const { return playing; }
     void Stop();
 
-    // For clips: a tween owned by this animator.
-    TweenId Play(TweenSpec spec);
+    // For clips: a tween owned by this animator that writes to `target` (this node or another):
+    // it ends with the animator, and with the target when that goes first.
+    TweenId Play(Node& target, TweenSpec spec);
 
 protected:
     void OnDestroy() override { Stop(); }

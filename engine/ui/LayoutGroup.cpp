@@ -32,6 +32,13 @@ void Place(Node& child, Vec2 topLeft, Vec2 size) {
 
 float Component2(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// A child's size from its own placement in a parent of `parentSize`: during the layout pass its
+// laid-out rectangle is last frame's (nothing at all the first time).
+Vec2 OwnSize(const Node& child, Vec2 parentSize) {
+    const Rect rect = child.Transform().Resolve(parentSize);
+    return {rect.width, rect.height};
+}
+
 }  // namespace
 
 bool IgnoredByLayout(const Node& node) {
@@ -123,7 +130,7 @@ void LinearLayoutGroup::LayoutChildren() {
         const float minimum = Component2(sizes[i].min, main);
         const float wanted = Component2(sizes[i].preferred, main);
         if (!controlMain) {
-            along[i] = Component2(children[i]->Size(), main);
+            along[i] = Component2(OwnSize(*children[i], size), main);
         } else if (preferredTotal > available && preferredTotal > minTotal) {
             // Too little room: everyone gives up the same share of what they have above minimum.
             const float t = std::clamp((available - minTotal) / (preferredTotal - minTotal), 0.0f, 1.0f);
@@ -143,7 +150,7 @@ void LinearLayoutGroup::LayoutChildren() {
     for (std::size_t i = 0; i < children.size(); ++i) {
         Node& child = *children[i];
         const float innerCross = Component2(inner, 1 - main);
-        float across = Component2(child.Size(), 1 - main);
+        float across = Component2(OwnSize(child, size), 1 - main);
         if (controlCross) across = expandCross ? innerCross : std::min(innerCross, Component2(sizes[i].preferred, 1 - main));
         const float crossStart = (main == 0 ? padding.top : padding.left) +
                                  (innerCross - across) * Component2(alignment, 1 - main);

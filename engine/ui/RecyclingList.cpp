@@ -39,26 +39,42 @@ void RecyclingList::ScrollToIndex(int index) {
 
 int RecyclingList::IndexOf(const Node& cell) const {
     for (const auto& [index, node] : shown)
-        if (node == &cell) return index;
+        if (node.Get() == &cell) return index;
     return -1;
 }
 
-Node& RecyclingList::TakeCell() {
-    if (!spare.empty()) {
-        Node* cell = spare.back();
+std::map<int, Node*> RecyclingList::ShownRows() const {
+    std::map<int, Node*> rows;
+    for (const auto& [index, node] : shown)
+        if (node) rows[index] = node.Get();
+    return rows;
+}
+
+void RecyclingList::ForgetRowsOfOtherContent(Node* content) {
+    if (rowsContent.Get() == content && content != nullptr && !content->IsDestroyed()) return;
+    shown.clear();
+    spare.clear();
+    rowsContent = content;
+    cellsCreated = 0;
+}
+
+Node& RecyclingList::TakeCell(Node& content) {
+    while (!spare.empty()) {
+        Node* cell = spare.back().Get();
         spare.pop_back();
+        if (cell == nullptr || cell->IsDestroyed()) continue;  // destroyed by someone else
         cell->SetActive(true);
         return *cell;
     }
-    Node& cell = scroll.Content()->CreateChild("Row " + std::to_string(cells.size()));
-    cells.push_back(&cell);
+    Node& cell = content.CreateChild("Row " + std::to_string(cellsCreated++));
     source->CreateCell(cell);
     return cell;
 }
 
 void RecyclingList::Refresh(bool rebindAll) {
     Node* content = scroll.Content();
-    if (content == nullptr || source == nullptr || !IsLive()) return;
+    ForgetRowsOfOtherContent(content);
+    if (content == nullptr || content->IsDestroyed() || source == nullptr || !IsLive()) return;
     const int count = std::max(0, source->ItemCount());
     const float pitch = rowHeight + spacing;
     const float contentHeight = count > 0 ? static_cast<float>(count) * pitch - spacing : 0;
@@ -77,7 +93,9 @@ void RecyclingList::Refresh(bool rebindAll) {
     const int last = std::min(count - 1, static_cast<int>(std::ceil((offset + view) / pitch)));
 
     for (auto it = shown.begin(); it != shown.end();) {
-        if (it->first < first || it->first > last || rebindAll) {
+        if (!it->second || it->second->IsDestroyed()) {
+            it = shown.erase(it);  // a row destroyed by someone else is built again
+        } else if (it->first < first || it->first > last || rebindAll) {
             it->second->SetActive(false);
             spare.push_back(it->second);
             it = shown.erase(it);
@@ -87,7 +105,7 @@ void RecyclingList::Refresh(bool rebindAll) {
     }
     for (int index = first; index <= last; ++index) {
         if (shown.contains(index)) continue;
-        Node& cell = TakeCell();
+        Node& cell = TakeCell(*content);
         cell.SetTransform(RectTransform{.anchorMin = {0, 0},
                                         .anchorMax = {1, 0},
                                         .pivot = {0, 0},

@@ -5,6 +5,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeRef.h"
 
 namespace engine {
 
@@ -34,11 +35,11 @@ public:
     void ScrollToIndex(int index);
 
     float RowHeight() const { return rowHeight; }
-    int CellsCreated() const { return static_cast<int>(cells.size()); }
+    int CellsCreated() const { return cellsCreated; }
     // The index a shown row stands for, or -1.
     int IndexOf(const Node& cell) const;
     // Shown rows: index → node.
-    const std::map<int, Node*>& ShownRows() const { return shown; }
+    std::map<int, Node*> ShownRows() const;
 
 protected:
     void OnEnable() override;
@@ -48,15 +49,18 @@ protected:
 
 private:
     void Refresh(bool rebindAll);
-    Node& TakeCell();
+    Node& TakeCell(Node& content);
+    // Rows live under the content: when it changed or went away, they are gone with it.
+    void ForgetRowsOfOtherContent(Node* content);
 
     ScrollView& scroll;
     float rowHeight;
     float spacing;
     ListDataSource* source = nullptr;
-    std::vector<Node*> cells;  // every cell ever built (owned by the content node)
-    std::vector<Node*> spare;
-    std::map<int, Node*> shown;
+    NodeRef rowsContent;       // the content node the rows below were built under (it owns them)
+    std::vector<NodeRef> spare;
+    std::map<int, NodeRef> shown;
+    int cellsCreated = 0;
     float refreshedViewport = -1;
     ScopedConnection scrolled;
 };

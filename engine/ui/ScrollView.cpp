@@ -27,7 +27,10 @@ void ScrollView::SetContent(Node* node) {
 
 Vec2 ScrollView::ViewportSize() const { return GetNode().Size(); }
 
-Vec2 ScrollView::ContentSize() const { return content != nullptr ? content->Size() : Vec2{}; }
+Vec2 ScrollView::ContentSize() const {
+    const Node* node = content.Get();
+    return node != nullptr ? node->Size() : Vec2{};
+}
 
 Vec2 ScrollView::MaxOffset() const {
     const Vec2 view = ViewportSize();
@@ -36,20 +39,22 @@ Vec2 ScrollView::MaxOffset() const {
 }
 
 Vec2 ScrollView::Offset() const {
-    if (content == nullptr) return {};
+    const Node* node = content.Get();
+    if (node == nullptr) return {};
     // The content rests with its top-left corner at the viewport's; scrolling moves it up or left.
-    const Rect rect = content->LocalRect();
+    const Rect rect = node->LocalRect();
     return {-rect.x, -rect.y};
 }
 
 void ScrollView::SetOffset(Vec2 offset) {
-    if (content == nullptr) return;
+    Node* node = content.Get();
+    if (node == nullptr) return;
     const Vec2 current = Offset();
     if (!horizontal) offset.x = current.x;
     if (!vertical) offset.y = current.y;
     if (offset == current) return;
-    const Vec2 position = content->Transform().anchoredPosition;
-    content->SetPosition({position.x - (offset.x - current.x), position.y - (offset.y - current.y)});
+    const Vec2 position = node->Transform().anchoredPosition;
+    node->SetPosition({position.x - (offset.x - current.x), position.y - (offset.y - current.y)});
     onValueChanged.Emit(NormalizedPosition());
 }
 
@@ -144,7 +149,7 @@ void ScrollView::OnDisable() {
 }
 
 void ScrollView::Update(double deltaTime) {
-    if (dragging || content == nullptr || deltaTime <= 0) return;
+    if (dragging || !content || deltaTime <= 0) return;
     const float dt = static_cast<float>(deltaTime);
     Vec2 offset = Offset();
     const Vec2 over = Overshoot(offset);

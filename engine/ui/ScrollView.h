@@ -2,6 +2,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeRef.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ public:
     explicit ScrollView(Node* scrolled = nullptr) : content(scrolled) {}
 
     void SetContent(Node* node);
-    Node* Content() const { return content; }
+    // Null once the content has been destroyed.
+    Node* Content() const { return content.Get(); }
 
     bool horizontal = false;
     bool vertical = true;
@@ -62,7 +64,7 @@ private:
     Vec2 ToUnits(Vec2 pixels) const;
     void Move(Vec2 offset);
 
-    Node* content;
+    NodeRef content;
     Vec2 velocity;       // canvas units per second, in offset terms
     Vec2 dragVelocity;
     bool dragging = false;

@@ -4,7 +4,11 @@
 // the English upper case is kept in every script that has case; "{0}", line breaks and the
 // blanks at either end are kept, because callers format and join these strings; French puts
 // a no-break space (\u00A0) before ! ? and :, so the mark never wraps onto a line of its
-// own; Hebrew addresses the player in the plural and counts lives as hearts (לבבות).
+// own; Russian writes Ё; Hebrew sentences address the player in the plural, its buttons name
+// the action (איסוף, מילוי) rather than give a plural order, and it counts lives as hearts
+// (לבבות); Hebrew and Arabic point with ←, which no layout mirrors, where others write -->;
+// where a language's noun must agree with the number in {0}, the text is worded so that any
+// number reads right (Arabic "{0} من ...", Polish "...: {0}").
 
 namespace game {
 
@@ -325,7 +329,7 @@ constinit const Languagecontroller::Translations Languagecontroller::level_compl
     /* ru */ "ЗАБРАТЬ",
     /* pl */ "ODBIERZ",
     /* it */ "RACCOGLI",
-    /* he */ "אספו",
+    /* he */ "איסוף",
     /* ar */ "اجمع",
     /* ja */ "受け取る",
     /* id */ "AMBIL");
@@ -359,7 +363,7 @@ constinit const Languagecontroller::Translations Languagecontroller::settings_st
     /* id */ "KEMBALI");
 
 constinit const Languagecontroller::Translations Languagecontroller::share_text = Row(
-    /* en */ "Check Out My Latest Guess - {0}. Click Here To Download The Game And Let's Start Playing 'Brevanta' Together :) -->",
+    /* en */ "Check out my latest guess - {0}. Click here to download the game and let's start playing 'Brevanta' together :) -->",
     /* fr */ "Regarde ma dernière réponse - {0}. Clique ici pour télécharger le jeu et jouons ensemble à 'Brevanta' :) -->",
     /* de */ "Schau dir meinen neuesten Tipp an - {0}. Klick hier, lade das Spiel herunter und lass uns zusammen 'Brevanta' spielen :) -->",
     /* es */ "Mira mi última respuesta - {0}. Haz clic aquí para descargar el juego y juguemos juntos a 'Brevanta' :) -->",
@@ -367,8 +371,8 @@ constinit const Languagecontroller::Translations Languagecontroller::share_text 
     /* ru */ "Посмотри, кого я угадал - {0}. Нажми сюда, скачай игру, и давай вместе играть в 'Brevanta' :) -->",
     /* pl */ "Zobacz moją ostatnią odpowiedź - {0}. Kliknij tutaj, pobierz grę i zagrajmy razem w 'Brevanta' :) -->",
     /* it */ "Guarda la mia ultima risposta - {0}. Clicca qui per scaricare il gioco e giochiamo insieme a 'Brevanta' :) -->",
-    /* he */ "תראו את הניחוש האחרון שלי - {0}. לחצו כאן להורדת המשחק ובואו נשחק יחד ב-'Brevanta' :) -->",
-    /* ar */ "شاهد آخر تخمين لي - {0}. اضغط هنا لتنزيل اللعبة ولنلعب 'Brevanta' معًا :) -->",
+    /* he */ "תראו את הניחוש האחרון שלי - {0}. לחצו כאן להורדת המשחק ובואו נשחק יחד ב-'Brevanta' :) ←",
+    /* ar */ "شاهد آخر تخمين لي - {0}. اضغط هنا لتنزيل اللعبة ولنلعب 'Brevanta' معًا :) ←",
     /* ja */ "私の最新の回答をチェック - {0}。ここをタップしてゲームをダウンロードして、一緒に『Brevanta』をプレイしよう :) -->",
     /* id */ "Lihat tebakan terbaruku - {0}. Klik di sini untuk mengunduh game-nya dan ayo main 'Brevanta' bareng :) -->");
 
@@ -437,7 +441,7 @@ constinit const Languagecontroller::Translations Languagecontroller::unlock_leve
     /* ru */ "ОТКРЫТЬ СЕЙЧАС",
     /* pl */ "ODBLOKUJ TERAZ",
     /* it */ "SBLOCCA ORA",
-    /* he */ "פתחו עכשיו",
+    /* he */ "פתיחה עכשיו",
     /* ar */ "افتح الآن",
     /* ja */ "今すぐ解放",
     /* id */ "BUKA SEKARANG");
@@ -563,7 +567,7 @@ constinit const Languagecontroller::Translations Languagecontroller::out_of_hear
     /* ru */ "ПОЛУЧИТЬ 1 ЖИЗНЬ",
     /* pl */ "ZDOBĄDŹ 1 ŻYCIE",
     /* it */ "OTTIENI 1 VITA",
-    /* he */ "קבלו לב אחד",
+    /* he */ "קבלת לב אחד",
     /* ar */ "احصل على حياة واحدة",
     /* ja */ "ライフを1つ獲得",
     /* id */ "DAPATKAN 1 NYAWA");
@@ -647,7 +651,7 @@ constinit const Languagecontroller::Translations Languagecontroller::rate_us_set
     /* ru */ "ОЦЕНИТЕ НАС",
     /* pl */ "OCEŃ NAS",
     /* it */ "VALUTACI",
-    /* he */ "דרגו אותנו",
+    /* he */ "דירוג המשחק",
     /* ar */ "قيّمنا",
     /* ja */ "評価する",
     /* id */ "BERI NILAI");
@@ -899,7 +903,7 @@ constinit const Languagecontroller::Translations Languagecontroller::write_to_us
     /* ru */ "НАПИШИТЕ НАМ",
     /* pl */ "NAPISZ DO NAS",
     /* it */ "SCRIVICI",
-    /* he */ "כתבו לנו",
+    /* he */ "פנייה אלינו",
     /* ar */ "راسلنا",
     /* ja */ "お問い合わせ",
     /* id */ "HUBUNGI KAMI");
@@ -913,7 +917,7 @@ constinit const Languagecontroller::Translations Languagecontroller::write_to_us
     /* ru */ "ВВЕДИТЕ ТЕКСТ",
     /* pl */ "WPISZ TEKST",
     /* it */ "INSERISCI IL TESTO",
-    /* he */ "הקלידו טקסט",
+    /* he */ "הקלדת טקסט",
     /* ar */ "أدخل النص",
     /* ja */ "テキストを入力",
     /* id */ "MASUKKAN TEKS");
@@ -955,7 +959,7 @@ constinit const Languagecontroller::Translations Languagecontroller::no_internet
     /* ru */ "ПОВТОРИТЬ",
     /* pl */ "SPRÓBUJ PONOWNIE",
     /* it */ "RIPROVA",
-    /* he */ "נסו שוב",
+    /* he */ "ניסיון נוסף",
     /* ar */ "حاول مجددًا",
     /* ja */ "再試行",
     /* id */ "COBA LAGI");
@@ -975,7 +979,7 @@ constinit const Languagecontroller::Translations Languagecontroller::champions_q
     /* id */ "KUIS JUARA");
 
 constinit const Languagecontroller::Translations Languagecontroller::champions_quiz_locked_description = Row(
-    /* en */ "ONCE YOU COLLECTED ENOUGH STARS, YOU GET TO ENTER THE CHAMPIONS QUIZ.",
+    /* en */ "ONCE YOU'VE COLLECTED ENOUGH STARS, YOU GET TO ENTER THE CHAMPIONS QUIZ.",
     /* fr */ "DÈS QUE VOUS AUREZ ASSEZ D'ÉTOILES, VOUS POURREZ ENTRER DANS LE QUIZ DES CHAMPIONS.",
     /* de */ "SOBALD SIE GENUG STERNE GESAMMELT HABEN, DÜRFEN SIE AM CHAMPIONS-QUIZ TEILNEHMEN.",
     /* es */ "CUANDO REÚNAS SUFICIENTES ESTRELLAS, PODRÁS ENTRAR EN EL QUIZ DE CAMPEONES.",
@@ -1011,7 +1015,7 @@ constinit const Languagecontroller::Translations Languagecontroller::champions_q
     /* ru */ "ИГРАТЬ ДАЛЬШЕ",
     /* pl */ "GRAJ DALEJ",
     /* it */ "CONTINUA A GIOCARE",
-    /* he */ "המשיכו לשחק",
+    /* he */ "המשך משחק",
     /* ar */ "واصل اللعب",
     /* ja */ "プレイを続ける",
     /* id */ "TERUS BERMAIN");
@@ -1026,7 +1030,7 @@ constinit const Languagecontroller::Translations Languagecontroller::champions_q
     /* pl */ "MOŻESZ JUŻ WEJŚĆ DO QUIZU MISTRZÓW! \nTAJEMNICZE PYTANIA CODZIENNIE: {0}! ",
     /* it */ "ORA PUOI ENTRARE NEL QUIZ DEI CAMPIONI! \nGIOCA {0} DOMANDE MISTERIOSE AL GIORNO! ",
     /* he */ "עכשיו אפשר להיכנס לחידון האלופים! \nשחקו {0} שאלות מסתוריות ביום! ",
-    /* ar */ "يمكنك الآن دخول مسابقة الأبطال! \nالعب {0} أسئلة غامضة يوميًا! ",
+    /* ar */ "يمكنك الآن دخول مسابقة الأبطال! \nالعب {0} من الأسئلة الغامضة يوميًا! ",
     /* ja */ "チャンピオンズクイズに参加できるようになりました！ \n1日{0}問のミステリー問題に挑戦しよう！ ",
     /* id */ "SEKARANG ANDA BISA MASUK KE KUIS JUARA! \nMAINKAN {0} PERTANYAAN MISTERI SETIAP HARI! ");
 
@@ -1060,16 +1064,16 @@ constinit const Languagecontroller::Translations Languagecontroller::champions_q
 
 constinit const Languagecontroller::Translations Languagecontroller::champions_quiz_complete_info = Row(
     /* en */ "PLAY {0} MORE QUESTIONS TODAY!",
-    /* fr */ "JOUEZ {0} AUTRES QUESTIONS AUJOURD'HUI!",
+    /* fr */ "JOUEZ {0} AUTRES QUESTIONS AUJOURD'HUI\u00A0!",
     /* de */ "SPIELEN SIE NOCH HEUTE {0} WEITERE FRAGEN!",
     /* es */ "¡JUEGA {0} PREGUNTAS MÁS HOY!",
     /* pt */ "JOGUE MAIS {0} PERGUNTAS HOJE!",
-    /* ru */ "ИГРАЙТЕ ЕЩЕ {0} ВОПРОСОВ СЕГОДНЯ!",
-    /* pl */ "ZAGRAJ W {0} KOLEJNYCH PYTAŃ JUŻ DZIŚ!",
-    /* it */ "FAI ALTRE {0} DOMANDE OGGI!",
+    /* ru */ "ИГРАЙТЕ ЕЩЁ {0} ВОПРОСОВ СЕГОДНЯ!",
+    /* pl */ "KOLEJNE PYTANIA NA DZIŚ: {0}!",
+    /* it */ "GIOCA ALTRE {0} DOMANDE OGGI!",
     /* he */ "נחשו {0} שאלות נוספות היום!",
-    /* ar */ "العب {0} أسئلة أخرى اليوم!",
-    /* ja */ "今日はさらに{0}の質問をしてください！",
+    /* ar */ "العب {0} من الأسئلة الإضافية اليوم!",
+    /* ja */ "今日はあと{0}問プレイしよう！",
     /* id */ "MAINKAN {0} PERTANYAAN LAGI HARI INI!");
 
 constinit const Languagecontroller::Translations Languagecontroller::champions_quiz_complete_or_watch_video = Row(
@@ -1249,7 +1253,7 @@ constinit const Languagecontroller::Translations Languagecontroller::leaderboard
     /* ru */ "ВВЕДИТЕ НИК...",
     /* pl */ "WPISZ PSEUDONIM...",
     /* it */ "INSERISCI UN NICKNAME...",
-    /* he */ "הקלידו כינוי...",
+    /* he */ "הקלדת כינוי...",
     /* ar */ "أدخل اسمًا مستعارًا...",
     /* ja */ "ニックネームを入力...",
     /* id */ "MASUKKAN NAMA PANGGILAN...");
@@ -1291,7 +1295,7 @@ constinit const Languagecontroller::Translations Languagecontroller::luckyspin_s
     /* ru */ "КРУТИТЬ",
     /* pl */ "ZAKRĘĆ",
     /* it */ "GIRA",
-    /* he */ "סובבו",
+    /* he */ "סיבוב",
     /* ar */ "أدِر",
     /* ja */ "回す",
     /* id */ "PUTAR");
@@ -1372,11 +1376,11 @@ constinit const Languagecontroller::Translations Languagecontroller::store_get_c
     /* de */ "ERHALTEN SIE {0} MÜNZEN",
     /* es */ "CONSIGUE {0} MONEDAS",
     /* pt */ "GANHE {0} MOEDAS",
-    /* ru */ "ПОЛУЧИТЕ {0} МОНЕТОВ",
+    /* ru */ "ПОЛУЧИТЕ {0} МОНЕТ",
     /* pl */ "ZDOBĄDŹ {0} MONET",
     /* it */ "OTTIENI {0} MONETE",
     /* he */ "קבל {0} מטבעות",
-    /* ar */ "احصل على {0} عملات معدنية",
+    /* ar */ "احصل على {0} من العملات",
     /* ja */ "{0} コイン",
     /* id */ "DAPATKAN {0} KOIN");
 
@@ -1389,7 +1393,7 @@ constinit const Languagecontroller::Translations Languagecontroller::store_colle
     /* ru */ "ЗАБРАТЬ",
     /* pl */ "ODBIERZ",
     /* it */ "RACCOGLI",
-    /* he */ "אספו",
+    /* he */ "איסוף",
     /* ar */ "اجمع",
     /* ja */ "受け取る",
     /* id */ "AMBIL");
@@ -1403,7 +1407,7 @@ constinit const Languagecontroller::Translations Languagecontroller::store_downl
     /* ru */ "СКАЧАТЬ СЕЙЧАС!",
     /* pl */ "POBIERZ TERAZ!",
     /* it */ "SCARICA ORA!",
-    /* he */ "הורידו עכשיו!",
+    /* he */ "הורדה עכשיו!",
     /* ar */ "نزّلها الآن!",
     /* ja */ "今すぐダウンロード！",
     /* id */ "UNDUH SEKARANG!");
@@ -1417,8 +1421,8 @@ constinit const Languagecontroller::Translations Languagecontroller::store_whats
     /* ru */ "Глянь эту игру и сыграй со мной ---> ",
     /* pl */ "Zobacz tę grę i zagraj ze mną ---> ",
     /* it */ "Guarda questo gioco e gioca con me ---> ",
-    /* he */ "תראו את המשחק הזה ובואו לשחק איתי ---> ",
-    /* ar */ "جرّب هذه اللعبة والعب معي ---> ",
+    /* he */ "תראו את המשחק הזה ובואו לשחק איתי ← ",
+    /* ar */ "جرّب هذه اللعبة والعب معي ← ",
     /* ja */ "このゲーム、一緒に遊ぼう！ ---> ",
     /* id */ "Coba game ini dan main bareng aku ---> ");
 
@@ -1437,7 +1441,7 @@ constinit const Languagecontroller::Translations Languagecontroller::watch_video
     /* id */ "TONTON VIDEO");
 
 constinit const Languagecontroller::Translations Languagecontroller::watch_video_description = Row(
-    /* en */ "FREE 25 COINS, KEEP WATCHING TO GET AMAZING BONUSES!",
+    /* en */ "25 FREE COINS, KEEP WATCHING TO GET AMAZING BONUSES!",
     /* fr */ "25 PIÈCES GRATUITES, CONTINUEZ À REGARDER POUR DE SUPERBES BONUS\u00A0!",
     /* de */ "25 GRATIS-MÜNZEN – SCHAUEN SIE WEITER FÜR TOLLE BONI!",
     /* es */ "25 MONEDAS GRATIS, ¡SIGUE VIENDO PARA CONSEGUIR BONOS INCREÍBLES!",
@@ -1448,7 +1452,7 @@ constinit const Languagecontroller::Translations Languagecontroller::watch_video
     /* he */ "עשרים וחמישה מטבעות חינם, המשיכו לצפות כדי לקבל בונוסים מדהימים!",
     /* ar */ "25 عملة مجانية، واصل المشاهدة للحصول على مكافآت رائعة!",
     /* ja */ "25コイン無料！見続けてすごいボーナスをゲットしよう！",
-    /* id */ "GRATIS 25 KOIN, TERUS TONTON UNTUK DAPAT BONUS LUAR BIASA!");
+    /* id */ "25 KOIN GRATIS, TERUS TONTON UNTUK DAPAT BONUS LUAR BIASA!");
 
 constinit const Languagecontroller::Translations Languagecontroller::watch_video_button = Row(
     /* en */ "WATCH ",
@@ -1487,13 +1491,13 @@ constinit const Languagecontroller::Translations Languagecontroller::no_ads_avai
     /* ru */ "ПОВТОРИТЬ",
     /* pl */ "SPRÓBUJ PONOWNIE",
     /* it */ "RIPROVA",
-    /* he */ "נסו שוב",
+    /* he */ "ניסיון נוסף",
     /* ar */ "حاول مجددًا",
     /* ja */ "再試行",
     /* id */ "COBA LAGI");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_onboarding_15min_title = Row(
-    /* en */ "Don't Miss it!",
+    /* en */ "Don't Miss It!",
     /* fr */ "Ne manquez pas ça\u00A0!",
     /* de */ "Nicht verpassen!",
     /* es */ "¡No te lo pierdas!",
@@ -1507,7 +1511,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "Jangan sampai ketinggalan!");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_onboarding_15min_description = Row(
-    /* en */ "We sent you 50 free coins. Come back and PLAY!",
+    /* en */ "We sent you 50 free coins. Come back and play!",
     /* fr */ "Nous vous avons envoyé 50 pièces gratuites. Revenez JOUER\u00A0!",
     /* de */ "Wir haben Ihnen 50 Gratis-Münzen geschickt. Kommen Sie zurück und SPIELEN Sie!",
     /* es */ "Te enviamos 50 monedas gratis. ¡Vuelve y JUEGA!",
@@ -1549,7 +1553,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "Kami mengirimkan 100 koin gratis untuk Anda! Jangan bilang siapa-siapa :)");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_onboarding_day2_title = Row(
-    /* en */ "🎁 Pick your rewards! 🎁",
+    /* en */ "🎁 Pick Your Rewards! 🎁",
     /* fr */ "🎁 Récupérez vos récompenses\u00A0! 🎁",
     /* de */ "🎁 Holen Sie sich Ihre Belohnungen! 🎁",
     /* es */ "🎁 ¡Recoge tus premios! 🎁",
@@ -1577,7 +1581,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "Kami mengirimkan 100 koin gratis untuk Anda. Kami menunggu Anda!");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_onboarding_day3_title = Row(
-    /* en */ "Last chance to win",
+    /* en */ "Last Chance To Win",
     /* fr */ "Dernière chance de gagner",
     /* de */ "Letzte Chance zu gewinnen",
     /* es */ "Última oportunidad para ganar",
@@ -1619,7 +1623,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "⚽🧠 Bisakah Anda menebak pemain sepak bola ini? 🔍⚽");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_day7ghost_description = Row(
-    /* en */ "Click Here To Show Everyone Your Skills!",
+    /* en */ "Click here to show everyone your skills!",
     /* fr */ "Cliquez ici pour montrer vos talents à tout le monde\u00A0!",
     /* de */ "Tippen Sie hier und zeigen Sie allen Ihr Können!",
     /* es */ "¡Toca aquí y demuestra a todos lo que sabes!",
@@ -1647,7 +1651,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "Kami rindu Anda! 💔");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_day30ghost_description = Row(
-    /* en */ "Come Back And Start Guessing Again! The Football Players Are Waiting For You To Guess Them (And So Are We!)",
+    /* en */ "Come back and start guessing again! The football players are waiting for you to guess them (and so are we!)",
     /* fr */ "Revenez et recommencez à deviner\u00A0! Les joueurs attendent que vous les deviniez (et nous aussi\u00A0!)",
     /* de */ "Kommen Sie zurück und raten Sie wieder mit! Die Fußballspieler warten darauf, von Ihnen erraten zu werden (und wir auch!)",
     /* es */ "¡Vuelve y empieza a adivinar otra vez! Los futbolistas esperan que los adivines (¡y nosotros también!)",
@@ -1675,7 +1679,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "❤️ Nyawa sudah penuh! ❤️");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_hearts_refill_description = Row(
-    /* en */ "Can You Guess The Football Player?",
+    /* en */ "Can you guess the football player?",
     /* fr */ "Saurez-vous deviner ce joueur de foot\u00A0?",
     /* de */ "Können Sie den Fußballspieler erraten?",
     /* es */ "¿Adivinas quién es el futbolista?",
@@ -1703,7 +1707,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "🎰 Roda keberuntungan sudah siap! 🎰");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_lucky_wheel_description = Row(
-    /* en */ "Feeling Lucky? Spin The Wheel And Win Prizes To Help You Guess More Football Players!",
+    /* en */ "Feeling lucky? Spin the wheel and win prizes to help you guess more football players!",
     /* fr */ "Vous vous sentez chanceux\u00A0? Faites tourner la roue et gagnez des prix pour deviner encore plus de joueurs\u00A0!",
     /* de */ "Lust auf ein bisschen Glück? Drehen Sie am Glücksrad und gewinnen Sie Preise, mit denen Sie noch mehr Fußballspieler erraten!",
     /* es */ "¿Te sientes con suerte? ¡Gira la ruleta y gana premios para adivinar más futbolistas!",
@@ -1717,7 +1721,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "Merasa beruntung? Putar rodanya dan menangkan hadiah untuk membantu Anda menebak lebih banyak pemain sepak bola!");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_lucky_wheel_reminder_title = Row(
-    /* en */ "🎰 Spin the Wheel! 🎰",
+    /* en */ "🎰 Spin The Wheel! 🎰",
     /* fr */ "🎰 Faites tourner la roue\u00A0! 🎰",
     /* de */ "🎰 Drehen Sie am Rad! 🎰",
     /* es */ "🎰 ¡Gira la ruleta! 🎰",
@@ -1731,7 +1735,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* id */ "🎰 Putar rodanya! 🎰");
 
 constinit const Languagecontroller::Translations Languagecontroller::notification_lucky_wheel_reminder_description = Row(
-    /* en */ "You forgot to Spin the Wheel. Click here to spin now!",
+    /* en */ "You forgot to spin the wheel. Click here to spin now!",
     /* fr */ "Vous avez oublié de faire tourner la roue. Cliquez ici pour tourner maintenant\u00A0!",
     /* de */ "Sie haben vergessen, am Rad zu drehen. Tippen Sie hier, um jetzt zu drehen!",
     /* es */ "Olvidaste girar la ruleta. ¡Toca aquí para girarla ahora!",
@@ -1781,7 +1785,7 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* ru */ "ЗАБРАТЬ",
     /* pl */ "ODBIERZ",
     /* it */ "RACCOGLI",
-    /* he */ "אספו",
+    /* he */ "איסוף",
     /* ar */ "اجمع",
     /* ja */ "受け取る",
     /* id */ "AMBIL");

@@ -6,9 +6,11 @@
 
 #include "studio/Catalogue.h"
 #include "studio/CatalogueCheck.h"
+#include "studio/ContactSheet.h"
 #include "studio/ContentBuild.h"
 #include "studio/DocumentBuilder.h"
 #include "studio/HttpClient.h"
+#include "studio/LikenessCheck.h"
 #include "studio/Publisher.h"
 #include "studio/SecretFile.h"
 #include "studio/ServerReports.h"
@@ -19,20 +21,66 @@ namespace {
 
 using studio::Catalogue;
 
-// Loads and checks; prints every problem. None when there was any.
-std::optional<Catalogue> LoadChecked(const std::string& folder, const studio::CatalogueCheck::Options& options) {
-    std::vector<studio::Problem> problems;
-    auto catalogue = Catalogue::Load(folder, problems);
-    const auto found = studio::CatalogueCheck::Run(catalogue, options);
-    problems.insert(problems.end(), found.begin(), found.end());
+struct CheckOptions {
+    studio::CatalogueCheck::Options catalogue;
+    // Alike pictures are printed as warnings and do not fail the check.
+    bool likenessWarnings = false;
+};
+
+void Print(const std::string& folder, const std::vector<studio::Problem>& problems, const char* prefix) {
     // Entries quote answers, which may hold anything.
     for (const auto& problem : problems)
-        std::cerr << studio::TerminalText::Clean(folder + "/" + problem.Text()) << "\n";
+        std::cerr << prefix << studio::TerminalText::Clean(folder + "/" + problem.Text()) << "\n";
+}
+
+// Loads and checks; prints every problem. None when there was any. With the
+// art build's pictures, also finds pictures a player could not tell apart.
+std::optional<Catalogue> LoadChecked(const std::string& folder, const CheckOptions& options) {
+    std::vector<studio::Problem> problems;
+    auto catalogue = Catalogue::Load(folder, problems);
+    const auto found = studio::CatalogueCheck::Run(catalogue, options.catalogue);
+    problems.insert(problems.end(), found.begin(), found.end());
+    if (options.catalogue.images) {
+        const auto likeness = studio::LikenessCheck::Run(catalogue, *options.catalogue.images);
+        if (likeness.nearest) {
+            const auto& pair = *likeness.nearest;
+            std::cerr << "nearest pictures of different answers: " << pair.first << " and " << pair.second << " ("
+                      << studio::LikenessCheck::Describe(pair.move, pair.distance) << ")\n";
+        }
+        if (options.likenessWarnings) {
+            Print(folder, likeness.problems, "warning: ");
+            if (!likeness.problems.empty())
+                std::cerr << "warning: " << likeness.problems.size() << " pairs of alike pictures in " << folder << "\n";
+        } else {
+            problems.insert(problems.end(), likeness.problems.begin(), likeness.problems.end());
+        }
+    }
+    Print(folder, problems, "");
     if (!problems.empty()) {
         std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << folder << "\n";
         return std::nullopt;
     }
     return catalogue;
+}
+
+int DrawSheets(const std::string& folder, const std::string& images, const std::string& out, const std::string& rsvg) {
+    std::vector<studio::Problem> problems;
+    const auto catalogue = Catalogue::Load(folder, problems);
+    Print(folder, problems, "warning: ");
+    int failures = 0;
+    for (const auto& sheet : studio::ContactSheet::Compose(catalogue, images)) {
+        for (const auto& picture : sheet.missing)
+            std::cerr << "brevanta-studio: " << sheet.file << ": no picture " << images << "/" << picture << "\n";
+        std::string error;
+        if (!studio::ContactSheet::Render(sheet, out, rsvg, error)) {
+            std::cerr << "brevanta-studio: " << error << "\n";
+            ++failures;
+            continue;
+        }
+        std::cout << out << "/" << sheet.file << ": " << sheet.pictures << " pictures\n";
+        if (!sheet.missing.empty()) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 std::optional<std::string> ReadSecret(const std::string& path) {
@@ -102,11 +150,21 @@ int main(int argc, char** argv) {
     int limit = 100;
     bool dryRun = false;
     bool noWriteBack = false;
+    bool likenessWarnings = false;
 
     auto* check = app.add_subcommand("check", "Check a catalogue; exits 1 when it has problems");
     check->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
     check->add_option("--images", images, "The art build's Images/ folder, to check the picture files");
     check->add_option("--football-flags", footballFlags, "The art build's FootballFlags/ folder, to check the flags");
+    check->add_flag("--likeness-warnings", likenessWarnings,
+                    "Report pictures that look alike as warnings instead of problems");
+
+    std::string rsvg = "rsvg-convert";
+    auto* sheet = app.add_subcommand("sheet", "Draw a contact sheet per category: every question's picture and answer");
+    sheet->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
+    sheet->add_option("--images", images, "The art build's Images/ folder")->required();
+    sheet->add_option("--out", out, "The folder to write sheet_NN_<category>.png into")->required();
+    sheet->add_option("--rsvg", rsvg, "The rsvg-convert program");
 
     auto* build = app.add_subcommand("build", "Write the packaged db, names and the cloud documents");
     build->add_option("CATALOGUE", catalogue, "The catalogue folder")->required();
@@ -143,15 +201,17 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    studio::CatalogueCheck::Options checkOptions;
-    if (!images.empty()) checkOptions.images = images;
-    if (!footballFlags.empty()) checkOptions.footballFlags = footballFlags;
+    CheckOptions checkOptions;
+    if (!images.empty()) checkOptions.catalogue.images = images;
+    if (!footballFlags.empty()) checkOptions.catalogue.footballFlags = footballFlags;
+    checkOptions.likenessWarnings = likenessWarnings;
 
     if (check->parsed()) {
         if (!LoadChecked(catalogue, checkOptions)) return 1;
         std::cout << catalogue << ": no problems\n";
         return 0;
     }
+    if (sheet->parsed()) return DrawSheets(catalogue, images, out, rsvg);
     if (build->parsed()) {
         const auto loaded = LoadChecked(catalogue, checkOptions);
         if (!loaded) return 1;

@@ -303,7 +303,7 @@ TEST(SoundsBuild, SoundFilesAreWrittenWithValidHeaders) {
         {"Sounds/click.wav", {0, 1}},    {"Sounds/correct.wav", {0, 1}},     {"Sounds/error.wav", {0, 1}},
         {"Sounds/reward.wav", {0, 1}},   {"Sounds/reward_anim.wav", {0, 1}}, {"Sounds/star.wav", {0, 1}},
         {"Sounds/social_media_reward.wav", {0, 1}}, {"Sounds/get_prize.wav", {0, 1}},
-        {"Music/menu.wav", {15, 30}},    {"Music/gameplay.wav", {15, 30}}};
+        {"Music/menu.wav", {60, 90}},    {"Music/gameplay.wav", {60, 90}}};
     for (const auto& [file, range] : expected) {
         auto bytes = engine::files::ReadAll(Out(file));
         ASSERT_TRUE(bytes.has_value()) << file;

@@ -4,8 +4,10 @@
 // writes DIR/Sounds/<id>.wav for every effect id and DIR/Music/<id>.wav for each loop.
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "content/sounds/synth/MusicLoops.h"
 #include "content/sounds/synth/SoundEffects.h"
@@ -19,19 +21,29 @@ int main(int argc, char** argv) {
     std::filesystem::path out, stamp;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--out") out = argv[i + 1];
-        else if (key == "--stamp") stamp = argv[i + 1];
-        else out.clear();
+        if (key == "--out")
+            out = argv[i + 1];
+        else if (key == "--stamp")
+            stamp = argv[i + 1];
+        else
+            out.clear();
     }
     if (out.empty() || argc % 2 == 0) {
         std::cerr << "usage: brevanta-sounds --out DIR [--stamp FILE]\n";
         return 2;
     }
     bool ok = true;
-    for (const auto& id : SoundEffects::Ids())
-        ok = Wav::Write(out / "Sounds" / (id + ".wav"), *SoundEffects::Make(id)) && ok;
+    const auto write = [&](const std::filesystem::path& path, const std::optional<Rendered>& clip) {
+        if (!clip) engine::Log::Error("sounds: nothing to write to " + path.string());
+        return clip && Wav::Write(path, clip->samples);
+    };
+    // The loops take most of the time and do not depend on each other.
+    std::vector<std::future<std::optional<Rendered>>> loops;
     for (const auto& id : MusicLoops::Ids())
-        ok = Wav::Write(out / "Music" / (id + ".wav"), *MusicLoops::Make(id)) && ok;
+        loops.push_back(std::async(std::launch::async, [id] { return MusicLoops::Make(id); }));
+    for (const auto& id : SoundEffects::Ids()) ok = write(out / "Sounds" / (id + ".wav"), SoundEffects::Make(id)) && ok;
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        ok = write(out / "Music" / (MusicLoops::Ids()[i] + ".wav"), loops[i].get()) && ok;
     if (!ok) {
         engine::Log::Error("sounds: some files could not be written under " + out.string());
         return 1;

@@ -165,6 +165,44 @@ TEST_F(FrameLoopTest, NextWakeUpWhenIdleTimerOnlyOrAnimating) {
     }
 }
 
+TEST_F(FrameLoopTest, ALongStallMovesGameTimeByOneCappedStepAndRealTimeByAll) {
+    Step();
+    float progress = 0;
+    loop.Tweens().Start(MakeTween(5, [&](float t) { progress = t; }));
+    Step();
+    clock.Advance(30);  // the process was suspended
+    loop.RunFrame();
+    EXPECT_DOUBLE_EQ(loop.Time().deltaTime, FrameLoop::kMaxGameStep);
+    EXPECT_DOUBLE_EQ(loop.Time().unscaledDeltaTime, 30);
+    EXPECT_DOUBLE_EQ(loop.Time().realtime, 2 * kStep + 30);
+    EXPECT_LT(progress, 0.1f);  // the animation goes on from where it was, not to its end
+
+    // Idle, the loop sleeps until its next timer, or until input: that gap counts whole.
+    loop.Tweens().KillOwnedBy(nullptr);
+    Step();
+    int calls = 0;
+    WaitFunction(2, [&] { ++calls; });
+    clock.Advance(2);
+    loop.RunFrame();
+    EXPECT_NEAR(loop.Time().deltaTime, 2, 1e-9);
+    EXPECT_EQ(calls, 1);
+    clock.Advance(600);
+    loop.RunFrame();
+    EXPECT_DOUBLE_EQ(loop.Time().deltaTime, 600);
+}
+
+TEST_F(FrameLoopTest, PausedGameTimeTweensLetTheWindowSleepRealTimeOnesDoNot) {
+    Step();
+    loop.Tweens().Start(MakeTween(1));
+    loop.SetTimeScale(0);
+    EXPECT_EQ(loop.NextWakeUp(), std::nullopt);
+    TweenSpec menu = MakeTween(1);
+    menu.realtime = true;
+    loop.Tweens().Start(std::move(menu));
+    ASSERT_TRUE(loop.NextWakeUp().has_value());
+    EXPECT_DOUBLE_EQ(*loop.NextWakeUp(), clock.Now());
+}
+
 TEST_F(FrameLoopTest, ClockThatStandsStillGivesAZeroStep) {
     Step();
     loop.RunFrame();

@@ -231,5 +231,30 @@ TEST_F(LifecycleTest, WorldTeardownDestroysEverything) {
                                  "B:OnDisable", "B:OnDestroy"}));
 }
 
+// What a component sees of its node while it is being destroyed.
+class DestroyWatcher : public Component {
+public:
+    explicit DestroyWatcher(std::vector<bool>& seen) : sawDestroyed(seen) {}
+
+protected:
+    void OnDestroy() override { sawDestroyed.push_back(GetNode().IsDestroyed()); }
+
+private:
+    std::vector<bool>& sawDestroyed;
+};
+
+TEST_F(LifecycleTest, NodesKnowTheyAreGoingAwayInTheirDestroyHooksAtWorldTeardown) {
+    std::vector<bool> seen;
+    {
+        ManualClock otherClock;
+        FrameLoop otherLoop(otherClock);
+        World other(otherLoop);
+        other.SceneRoot().CreateChild("A").CreateChild("Child").AddComponent<DestroyWatcher>(seen);
+        other.PersistentRoot().CreateChild("B").AddComponent<DestroyWatcher>(seen);
+    }
+    loop.MakeCurrent();
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+}
+
 }  // namespace
 }  // namespace engine::testing

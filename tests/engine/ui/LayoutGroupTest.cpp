@@ -40,6 +40,24 @@ TEST_F(LayoutGroupTest, ARowThatDoesNotFitShrinksEveryChildTowardItsMinimum) {
     }
 }
 
+TEST_F(LayoutGroupTest, ARowThatLeavesSizesAloneKeepsItsChildrensOwnSizesFromTheFirstLayout) {
+    Node& row = Box(world.SceneRoot(), "Row", {0, 0, 1000, 200});
+    auto& group = row.AddComponent<LinearLayoutGroup>(LinearLayoutGroup::Axis::Horizontal);
+    group.spacing = 10;
+    group.childAlignment = ChildAlignment::MiddleCenter;
+    // Sized by their own transforms, as buttons and tiles are, and never laid out before.
+    for (float width : {100.0f, 150.0f, 200.0f}) row.CreateChild("Fixed").SetSize({width, 80});
+    world.Layout();
+    const float expected[][2] = {{265, 100}, {375, 150}, {535, 200}};  // (1000 - 470) / 2 = 265 first
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Rect r = row.Child(i).LocalRect();
+        EXPECT_NEAR(r.x, expected[i][0], 1e-3) << i;
+        EXPECT_NEAR(r.width, expected[i][1], 1e-3) << i;
+        EXPECT_NEAR(r.height, 80, 1e-3) << i;
+        EXPECT_NEAR(r.y, 60, 1e-3) << i;
+    }
+}
+
 TEST_F(LayoutGroupTest, SpareRoomGoesByFlexibleWeightAndAlignmentPlacesTheRest) {
     Node& column = Box(world.SceneRoot(), "Column", {0, 0, 200, 1000});
     auto& group = column.AddComponent<LinearLayoutGroup>(LinearLayoutGroup::Axis::Vertical);
@@ -66,7 +84,9 @@ TEST_F(LayoutGroupTest, HiddenAndIgnoredChildrenTakeNoPlace) {
     auto& group = column.AddComponent<LinearLayoutGroup>(LinearLayoutGroup::Axis::Vertical);
     group.controlChildHeight = true;
     Child(column, {-1, 100}).SetActive(false);
-    Child(column, {-1, 100}).GetComponent<LayoutElement>()->ignoreLayout = true;
+    auto* ignored = Child(column, {-1, 100}).GetComponent<LayoutElement>();
+    ASSERT_NE(ignored, nullptr);
+    ignored->ignoreLayout = true;
     Node& last = Child(column, {-1, 100});
     world.Layout();
     EXPECT_NEAR(last.LocalRect().y, 0, 1e-3);

@@ -122,6 +122,41 @@ TEST_F(ScrollingTest, ARecyclingListBuildsAScreenfulAndReusesRows) {
     EXPECT_NEAR(scroll.ContentSize().y, 290, 1e-3);
 }
 
+TEST_F(ScrollingTest, DestroyedContentLeavesTheScrollViewAndItsListEmptyNotDangling) {
+    ScrollView& scroll = MakeScroll(0);
+    Rows rows;
+    auto& list = scroll.GetNode().AddComponent<RecyclingList>(scroll, 90, 10);
+    list.SetDataSource(&rows);
+    Swipe(-300, 5);  // moving: the next frames still scroll
+    scroll.Content()->Destroy();
+    Step(30);  // the sanitizer build catches any use of the freed content or rows
+    EXPECT_EQ(scroll.Content(), nullptr);
+    EXPECT_TRUE(list.ShownRows().empty());
+    list.ScrollToIndex(50);
+    Swipe(-200, 5);
+
+    // A new content gets rows of its own.
+    Node& fresh = scroll.GetNode().CreateChild("Fresh");
+    scroll.SetContent(&fresh);
+    rows.created = 0;
+    list.Reload();
+    EXPECT_GT(rows.created, 0);
+    for (const auto& [index, cell] : list.ShownRows()) EXPECT_TRUE(cell->IsDescendantOf(fresh)) << index;
+}
+
+TEST_F(ScrollingTest, ARowDestroyedBySomeoneElseIsBuiltAgain) {
+    ScrollView& scroll = MakeScroll(0);
+    Rows rows;
+    auto& list = scroll.GetNode().AddComponent<RecyclingList>(scroll, 90, 10);
+    list.SetDataSource(&rows);
+    list.ShownRows().at(0)->Destroy();
+    Step();
+    list.Reload();
+    ASSERT_TRUE(list.ShownRows().contains(0));
+    EXPECT_FALSE(list.ShownRows().at(0)->IsDestroyed());
+    EXPECT_EQ(rows.bound[list.ShownRows().at(0)], 0);
+}
+
 TEST_F(ScrollingTest, ARecyclingListFillsAViewportThatGrows) {
     ScrollView& scroll = MakeScroll(0);
     Rows rows;

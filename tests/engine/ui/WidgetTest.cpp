@@ -134,7 +134,7 @@ TEST_F(WidgetTest, AnAnimatorPlaysTriggersAndANewOneSupersedesTheOld) {
     const auto grow = [](float to) {
         return [to](Animator& a, std::function<void()> done) {
             Node& target = a.GetNode();
-            a.Play({.duration = 0.5, .ease = Ease::Linear,
+            a.Play(target, {.duration = 0.5, .ease = Ease::Linear,
                     .apply = [&target, to](float t) { target.SetScale({1 + (to - 1) * t, 1 + (to - 1) * t}); },
                     .onComplete = std::move(done)});
         };
@@ -150,6 +150,22 @@ TEST_F(WidgetTest, AnAnimatorPlaysTriggersAndANewOneSupersedesTheOld) {
     EXPECT_EQ(ended, (std::vector<std::string>{"shrink"}));
     EXPECT_NEAR(node.Transform().scale.x, 0.5f, 1e-4);
     EXPECT_TRUE(animator.Playing().empty());
+}
+
+TEST_F(WidgetTest, AClipTweeningAnotherNodeEndsWhenThatNodeIsDestroyed) {
+    Node& popup = Box(world.SceneRoot(), "Popup", {0, 0, 10, 10});
+    Node& dialog = Box(world.SceneRoot(), "Dialog", {0, 0, 10, 10});
+    auto& animator = popup.AddComponent<Animator>();
+    animator.AddClip("Show", [&dialog](Animator& a, std::function<void()> done) {
+        a.Play(dialog, {.duration = 1, .apply = [&dialog](float t) { dialog.SetScale({t, t}); },
+                        .onComplete = std::move(done)});
+    });
+    animator.SetTrigger("Show");
+    Step(10);
+    const std::size_t running = loop.Tweens().Count();
+    dialog.Destroy();
+    Step(10);  // the sanitizer build catches a write to the freed dialog
+    EXPECT_EQ(loop.Tweens().Count(), running - 1);
 }
 
 TEST_F(WidgetTest, AFocusedFieldThatIsHiddenLosesTheFocusAndSaysSo) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +80,40 @@ TEST(LanguageTable, EveryKeyKeepsTheRulesOfItsEnglishTextInEverySlot) {
             }
         }
     }
+}
+
+// Conventions of single languages, each a slip a reader found: a French mark
+// that can wrap away from its word, Russian without Ё, an ASCII arrow in
+// right-to-left text (laid out backwards or mirrored, depending on who shows it).
+TEST(LanguageTable, EveryLanguageKeepsItsWritingConventions) {
+    constexpr int French = 1, Russian = 5;
+    struct Rule {
+        const char* what;
+        std::vector<int> slots;
+        std::function<bool(std::string_view)> broken;
+    };
+    const Rule rules[] = {
+        {"a ! ? : or ; without the no-break space before it", {French},
+         [](std::string_view text) {
+             for (std::size_t i = 0; i < text.size(); ++i) {
+                 const char c = text[i];
+                 if (c != '!' && c != '?' && c != ':' && c != ';') continue;
+                 if (c == ':' && i + 1 < text.size() && text[i + 1] == ')') continue;  // a smiley
+                 if (i < 2 || text.substr(i - 2, 2) != "\u00A0") return true;
+             }
+             return false;
+         }},
+        {"ЕЩЕ written without Ё", {Russian}, [](std::string_view text) { return text.find("ЕЩЕ") != text.npos; }},
+        {"an ASCII arrow", {Hebrew, Arabic},
+         [](std::string_view text) { return text.find("->") != text.npos || text.find("<-") != text.npos; }},
+    };
+    for (const auto& rule : rules)
+        for (const auto& key : Languagecontroller::AllKeys())
+            for (const int slot : rule.slots) {
+                const std::string_view text = (*key.strings)[static_cast<std::size_t>(slot)];
+                EXPECT_FALSE(rule.broken(text)) << key.name << " in \"" << Languagecontroller::language_code[slot]
+                                                << "\" has " << rule.what << ": " << text;
+            }
 }
 
 TEST(LanguageTable, HoldsEveryKeyOnceUnderItsOwnName) {
@@ -163,7 +198,7 @@ TEST_F(LanguagecontrollerTest, LocalizeWithNumberMiddlePutsTheAmountWhereTheLang
         {English, &Languagecontroller::store_get_coins, 50, " +", {"GET 50 COINS +", false, std::nullopt}},
         {Japanese, &Languagecontroller::store_get_coins, 50, "", {"50 コイン", false, std::nullopt}},
         {Japanese, &Languagecontroller::champions_quiz_complete_info, 3, "",
-         {"今日はさらに3の質問をしてください！", false, std::nullopt}},
+         {"今日はあと3問プレイしよう！", false, std::nullopt}},
         {Hebrew, &Languagecontroller::store_get_coins, 25, "", {"קבל 52 מטבעות", true, 0.0f}},
     };
     for (const auto& c : cases) {
@@ -231,7 +266,7 @@ TEST(LanguageStrings, FormatReplacesEveryPlaceholder) {
     EXPECT_EQ(Languagecontroller::Format("{0} x {0}", "7"), "7 x 7");
     EXPECT_EQ(Languagecontroller::Format("NO PLACEHOLDER", "7"), "NO PLACEHOLDER");
     EXPECT_EQ(Languagecontroller::Format(Languagecontroller::share_text[English], "MESSI").substr(0, 33),
-              "Check Out My Latest Guess - MESSI");
+              "Check out my latest guess - MESSI");
 }
 
 }  // namespace

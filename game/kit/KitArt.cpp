@@ -1,0 +1,76 @@
+#include "game/kit/KitArt.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+namespace {
+
+std::map<std::string, engine::Sprite, std::less<>>& Sprites() {
+    static std::map<std::string, engine::Sprite, std::less<>> sprites;
+    return sprites;
+}
+
+// The sliced shapes: pixels from each edge that keep their size (the corner radius, and the blur
+// of the shadow).
+struct Slice {
+    std::string_view name;
+    float border;
+};
+constexpr Slice kSlices[] = {{KitArt::card, 30}, {KitArt::button, 22}, {KitArt::tile, 16}, {KitArt::disc, 64},
+                             {KitArt::shadow, 54}};
+
+float BorderOf(std::string_view name) {
+    for (const Slice& slice : kSlices)
+        if (slice.name == name) return slice.border;
+    return 0;
+}
+
+}  // namespace
+
+void KitArt::Load(engine::Renderer& renderer, const std::filesystem::path& folder) {
+    // Art of an earlier renderer would name its textures, gone with it.
+    Unload();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        engine::Log::Warning("no interface art at " + folder.string() + ": drawing plain shapes");
+        return;
+    }
+    auto& sprites = Sprites();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".png") continue;
+        const engine::TextureHandle texture = renderer.LoadImage(entry.path());
+        if (texture == 0) continue;  // logged by the renderer
+        const engine::Vec2 size = renderer.TextureSize(texture);
+        const std::string name = entry.path().stem().string();
+        engine::Sprite sprite;
+        sprite.texture = texture;
+        sprite.region = {0, 0, size.x, size.y};
+        sprite.borderLeft = sprite.borderTop = sprite.borderRight = sprite.borderBottom = BorderOf(name);
+        sprites[name] = sprite;
+    }
+    for (const Slice& slice : kSlices)
+        if (!sprites.contains(slice.name)) engine::Log::Warning("interface art has no " + std::string(slice.name));
+}
+
+void KitArt::Unload() { Sprites().clear(); }
+
+engine::Sprite KitArt::Get(std::string_view name) {
+    const auto& sprites = Sprites();
+    const auto it = sprites.find(name);
+    return it == sprites.end() ? engine::Sprite{} : it->second;
+}
+
+bool KitArt::Apply(engine::Image& image, std::string_view name) {
+    const engine::Sprite sprite = Get(name);
+    if (!sprite.Valid()) return false;
+    image.SetSprite(sprite);
+    image.SetType(sprite.Sliced() ? engine::Image::Type::Sliced : engine::Image::Type::Simple);
+    if (!sprite.Sliced()) image.SetPreserveAspect(true);
+    return true;
+}
+
+}  // namespace game
