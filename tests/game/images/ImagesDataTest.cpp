@@ -6,6 +6,7 @@
 #include "engine/core/ManualClock.h"
 #include "engine/platform/FakeHttp.h"
 #include "engine/platform/FileWriteQueue.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 std::string PngBytes(int width, int height, const fs::path& scratch) {
     engine::Bitmap picture(width, height);
     picture.SavePng(scratch);
-    std::ifstream in(scratch, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return engine::files::ReadAll(scratch).value_or("");
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -156,8 +156,7 @@ TEST_F(ImagesDataTest, ADownloadIsShownAndWrittenWholeToTheCache) {
     EXPECT_TRUE(Shown(target));
     writesDone = [this] { return fs::exists(cache / "q_1.png"); };
     Settle();
-    std::ifstream in(cache / "q_1.png", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), png);
+    EXPECT_EQ(engine::files::ReadAll(cache / "q_1.png"), png);
     EXPECT_FALSE(fs::exists(cache / "q_1.png.part"));
 
     // Asked again in a later run: from the disk.
