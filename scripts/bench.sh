@@ -16,6 +16,8 @@ done
 
 echo "== studio server: 100,000 players on SQLite, 10 s (bench/server/run-load.sh for the larger runs)"
 BREVANTA_BIN="$bin" bash bench/server/run-load.sh --db sqlite --players 100000 --seconds 10
+echo "== studio server: 10,000 idle keep-alive connections, 500 clients sending a head byte a second"
+BREVANTA_BIN="$bin" bash bench/server/run-connections.sh --idle 10000 --slow 500 --seconds 10
 
 first_frame() {  # prints the milliseconds the program logged for its first frame
   grep -o 'first frame drawn [0-9]* ms' "$1" | grep -o '[0-9]*' | head -n 1
@@ -26,6 +28,18 @@ for i in 1 2 3 4 5; do
   "$bin/brevanta" --headless --gallery --data-dir "$out/data" --screenshot "$out/first.png" 2>"$out/headless.log"
   echo "headless run $i: $(first_frame "$out/headless.log") ms"
 done
+echo "== process start to the main scene (headless, loadingTime 0, returning player, server down)"
+closed=http://127.0.0.1:9/
+printf 'wait Loading/Accept 10\ntap Loading/Accept/AcceptButton/Button\nwait MainScene 20\nquit\n' \
+  | BREVANTA_PROBE_URL=$closed "$bin/brevanta" --headless --control --data-dir "$out/returning" --server $closed >/dev/null 2>&1
+for i in 1 2 3 4 5; do
+  start=$(date +%s%N)
+  printf 'wait MainScene 20\nquit\n' \
+    | BREVANTA_PROBE_URL=$closed "$bin/brevanta" --headless --control --loading-time 0 --data-dir "$out/returning" \
+      --server $closed 2>/dev/null \
+    | { read -r answer; end=$(date +%s%N); echo "run $i: $(( (end - start) / 1000000 )) ms ($answer)"; cat >/dev/null; }
+done
+
 if command -v xvfb-run >/dev/null; then
   for i in 1 2 3; do
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -1,12 +1,16 @@
 #include "server/BatchHandler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "protocol/LeaderboardProtocol.h"
+#include "server/JsonLimits.h"
 #include "server/Log.h"
 #include "server/Periods.h"
 
@@ -55,8 +59,18 @@ std::optional<std::string> RequestId(const json& request) {
     auto found = request.find(protocol::kId);
     if (found == request.end()) return std::nullopt;
     if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
+    if (found->is_number_integer()) return found->dump();  // exact, however large
     return std::nullopt;
+}
+
+// The client counts its ids in 32 bits; a number past that is no id it sent.
+bool IsOutOf32Bits(std::string_view id) {
+    std::string_view digits = id.starts_with('-') ? id.substr(1) : id;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), value);
+    return error != std::errc() || value > std::numeric_limits<std::int32_t>::max() ||
+           value < std::numeric_limits<std::int32_t>::min();
 }
 
 std::optional<std::string> CountryCode(const json& object, std::string_view key) {
@@ -79,42 +93,90 @@ void FailField(Parsed& parsed, std::string_view field) {
     Fail(parsed, "invalid_field", "missing or invalid field \"" + std::string(field) + "\"");
 }
 
-json RowJson(const ScoreRow& row) {
-    return json{{protocol::kUserId, row.userId},
-                {protocol::kAmount, row.amount},
-                {protocol::kCountry, row.country},
-                {protocol::kMetadata, row.metadata}};
+std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// A read's element, written around the prepared rows rather than parsed into a tree
+// and out again; the keys in the order every other element's have.
+void AppendRead(std::string& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
+    // Room first, growing by doubling, so the rows are copied once and a batch of reads stays linear.
+    std::size_t needed = out.size() + top.rowsJson->size() + id.size() + leaderboardId.size() + 96;
+    if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
+    out += R"({"data":{")";
+    out += protocol::kLeaderboardId;
+    out += R"(":)";
+    out += Dump(leaderboardId);
+    out += R"(,")";
+    out += protocol::kResult;
+    out += R"(":)";
+    out += *top.rowsJson;
+    out += R"(,")";
+    out += protocol::kUserResult;
+    out += R"(":)";
+    out += std::to_string(top.userRank);
+    out += R"(},")";
+    out += protocol::kId;
+    out += R"(":)";
+    out += Dump(id);
+    out += '}';
 }
 
 }  // namespace
 
 BatchHandler::BatchHandler(Leaderboards& leaderboards_, Metrics& metrics_, Limits limits_)
-    : leaderboards(leaderboards_), metrics(metrics_), limits(limits_) {}
+    : leaderboards(leaderboards_),
+      metrics(metrics_),
+      limits(limits_),
+      reportLimiter(limits_.reportsPerMinute),
+      newPlayerLimiter(limits_.newPlayersPerMinute) {}
 
-HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
+std::string BatchHandler::CallerLimit(std::string_view caller, protocol::LeaderboardType type,
+                                      const std::string& userId, std::map<std::string, std::string>& newPlayerChecks,
+                                      std::int64_t now) {
+    if (caller.empty() || caller == "127.0.0.1" || caller == "::1") return {};
+    std::string address(caller);
+    if (!reportLimiter.Allow(address, now)) {
+        Log::Throttled("reports_limited", "batch: too many reports from " + address + "; refused");
+        return "too_many_reports";
+    }
+    // One answer per player and batch, so that a refused new id cannot slip in with its next report.
+    auto [check, first] = newPlayerChecks.try_emplace(userId);
+    if (!first) return check->second;
+    // A player with no all-time row and none in this list is a new id, which costs memory in every list.
+    auto isNew = [&](protocol::LeaderboardType board) {
+        auto known = leaderboards.Read(board, Periods::CurrentId(board, now), "", 0, userId, now);
+        return known && known->userRank < 0;
+    };
+    if (isNew(protocol::LeaderboardType::AllTime) && isNew(type) && !newPlayerLimiter.Allow(address, now)) {
+        Log::Throttled("new_players_limited", "batch: too many new player ids from " + address + "; refused");
+        check->second = "too_many_new_players";
+    }
+    return check->second;
+}
+
+HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::string_view caller) {
     auto refuse = [](std::string why) {
-        Log::Warning("batch refused: " + why);
+        Log::Throttled("batch_refused", "batch refused: " + why);
         return HttpReply{400, json{{"error", why}}.dump()};
     };
     if (body.size() > kMaxBodyBytes) return refuse("body over 64 KiB");
-    json batch = json::parse(body, nullptr, false);
-    if (batch.is_discarded() || !batch.is_object()) return refuse("body is not a JSON object");
+    json batch = JsonLimits::Parse(body);
+    if (batch.is_discarded() || !batch.is_object()) {
+        return refuse("body is not a JSON object nested at most " + std::to_string(JsonLimits::kMaxDepth) + " deep");
+    }
     auto requests = batch.find(protocol::kRequests);
     if (requests == batch.end() || !requests->is_array()) return refuse("no \"requests\" array");
     if (requests->size() > kMaxRequests) return refuse("more than 50 requests");
 
     std::vector<Parsed> parsed;
     std::vector<ScoreReport> reports;
+    std::map<std::string, std::string> newPlayerChecks;
+    std::size_t skipped = 0;
     for (const json& request : *requests) {
         Parsed item;
-        if (!request.is_object()) {
-            Log::Warning("batch: a request that is not an object has no id to answer; skipped");
-            continue;
-        }
-        auto id = RequestId(request);
+        // An element whose id matches nothing would fail the client's whole batch.
+        auto id = request.is_object() ? RequestId(request) : std::nullopt;
         if (!id) {
-            // An element whose id matches nothing would fail the client's whole batch.
-            Log::Warning("batch: a request without an id cannot be answered; skipped");
+            ++skipped;
             continue;
         }
         item.id = *id;
@@ -134,6 +196,9 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
             Fail(item, "unknown_request_type", "unknown requestType \"" + *requestType + "\"");
         }
 
+        if (IsOutOf32Bits(item.id)) {
+            Fail(item, "invalid_field", "the id is not a 32-bit number");
+        }
         if (item.kind != Kind::Invalid) {
             auto typeNumber = Integer(request, protocol::kType);
             auto type = typeNumber ? protocol::LeaderboardTypeFromNumber(*typeNumber) : std::nullopt;
@@ -180,9 +245,12 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
                 FailField(item, protocol::kSecondaryAmount);
             } else if (!metadata || metadata->size() > kMaxMetadataBytes) {
                 FailField(item, protocol::kMetadata);
-            } else if (!json::parse(*metadata, nullptr, false).is_object()) {
+            } else if (!JsonLimits::Parse(*metadata).is_object()) {
                 // Every client parses other players' metadata; keep it a JSON object.
                 FailField(item, protocol::kMetadata);
+            } else if (std::string limited = CallerLimit(caller, item.type, item.userId, newPlayerChecks, now);
+                       !limited.empty()) {
+                Fail(item, limited, "too many reports or new players from this address; try again later");
             } else if (item.leaderboardId == item.currentId) {
                 report.type = item.type;
                 report.period = item.currentId;
@@ -198,12 +266,18 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
         parsed.push_back(std::move(item));
     }
 
+    if (skipped > 0) {
+        Log::Throttled("batch_skipped", "batch: " + std::to_string(skipped) +
+                                            " requests without an id cannot be answered; skipped");
+    }
+
     // Writes first, in one transaction, so that reads of the same batch see them.
     std::optional<std::vector<ReportResult>> stored;
     if (!reports.empty()) stored = leaderboards.Report(reports, now);
 
-    json answer = json::array();
+    std::string answer = "[";
     for (const Parsed& item : parsed) {
+        if (answer.size() > 1) answer += ',';
         json element{{protocol::kId, item.id}};
         json data = json::object();
         std::string errorId = item.errorId;
@@ -226,17 +300,15 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
                 data[protocol::kLeaderboardId] = item.currentId;
             }
         } else if (item.kind == Kind::World || item.kind == Kind::Local) {
-            auto ranked = leaderboards.Read(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
-                                            limits.rowLimit, item.userId, now);
+            auto ranked = leaderboards.ReadTop(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
+                                               limits.rowLimit, item.userId, now);
             if (!ranked) {
                 errorId = "storage_unavailable";
                 errorMessage = "the leaderboard could not be read; try again";
             } else {
-                json rows = json::array();
-                for (const ScoreRow& row : ranked->rows) rows.push_back(RowJson(row));
-                data[protocol::kResult] = std::move(rows);
-                data[protocol::kUserResult] = ranked->userRank;
-                data[protocol::kLeaderboardId] = item.currentId;
+                metrics.CountLeaderboardRequest(item.requestType, false);
+                AppendRead(answer, item.id, item.currentId, *ranked);
+                continue;
             }
         }
         if (!errorId.empty()) {
@@ -245,9 +317,10 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now) {
         }
         element[protocol::kData] = std::move(data);
         metrics.CountLeaderboardRequest(item.requestType, !errorId.empty());
-        answer.push_back(std::move(element));
+        answer += Dump(element);
     }
-    return HttpReply{200, answer.dump(-1, ' ', false, json::error_handler_t::replace)};
+    answer += ']';
+    return HttpReply{200, std::move(answer)};
 }
 
 }  // namespace server

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
+#include "server/AddressLimiter.h"
 #include "server/HttpReply.h"
 #include "server/Leaderboards.h"
 #include "server/Metrics.h"
@@ -24,16 +27,27 @@ public:
     struct Limits {
         std::size_t rowLimit = 100;
         std::int64_t maxAmount = 1000000;
+        // Per caller address a minute; the machine's own address is not limited.
+        std::size_t reportsPerMinute = 1200;
+        std::size_t newPlayersPerMinute = 120;
     };
 
     BatchHandler(Leaderboards& leaderboards, Metrics& metrics, Limits limits);
 
-    HttpReply Handle(std::string_view body, std::int64_t now);
+    // `caller` is the sender's address, for the per-address limits; empty: not limited.
+    HttpReply Handle(std::string_view body, std::int64_t now, std::string_view caller = {});
 
 private:
+    // The errorId that refuses one more report of `userId` from `caller`, or empty.
+    // `newPlayerChecks` keeps the batch's answer for each player.
+    std::string CallerLimit(std::string_view caller, protocol::LeaderboardType type, const std::string& userId,
+                            std::map<std::string, std::string>& newPlayerChecks, std::int64_t now);
+
     Leaderboards& leaderboards;
     Metrics& metrics;
     Limits limits;
+    AddressLimiter reportLimiter;
+    AddressLimiter newPlayerLimiter;
 };
 
 }  // namespace server

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "server/HttpLimits.h"
+
 namespace server {
 
 // Everything the command line sets.
@@ -12,6 +14,7 @@ struct ServerConfig {
     std::string listenHost = "127.0.0.1";
     int listenPort = 8640;
     std::string databaseUrl;
+    std::string rankUrl;  // empty: rankings in memory; "redis://HOST:PORT": in Redis
     std::filesystem::path imagesDir;
     std::optional<std::filesystem::path> tokenFile;
     std::optional<std::filesystem::path> countryKeyFile;
@@ -25,8 +28,9 @@ struct ServerConfig {
     std::int64_t maxAmount = 1000000;
     std::size_t messagesPerMinute = 10;
     std::size_t maxMessageBytes = 8192;
-    // One thread serves one open connection at a time: size it over the concurrent connections.
-    std::size_t threads = 128;
+    std::size_t reportsPerMinute = 1200;
+    std::size_t newPlayersPerMinute = 120;
+    HttpLimits http;
     std::size_t databaseConnections = 8;
     int pollMilliseconds = 250;
 };

@@ -3,10 +3,9 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sys/socket.h>
 
+#include "server/JsonLimits.h"
 #include "server/Log.h"
 #include "server/Periods.h"
 #include "server/Secrets.h"
@@ -17,18 +16,19 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kMessagesCollection = "WriteToUs";
+constexpr std::string_view kDocumentsPrefix = "/documents/";
+constexpr std::string_view kImagesPrefix = "/images/";
 constexpr std::size_t kMaxPayloadBytes = 32 * 1024 * 1024;
+// Requests that carry nothing still get a bound on what they may send.
+constexpr std::size_t kMaxOtherBodyBytes = 64 * 1024;
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-void Reply(httplib::Response& response, int status, const std::string& body, const char* type = "application/json") {
-    response.status = status;
-    response.set_content(body, type);
+HttpReply Reply(int status, std::string body, const char* type = "application/json") {
+    return HttpReply{status, std::move(body), type};
 }
 
-void Error(httplib::Response& response, int status, const std::string& message) {
-    Reply(response, status, Dump(json{{"error", message}}));
-}
+HttpReply Error(int status, const std::string& message) { return Reply(status, Dump(json{{"error", message}})); }
 
 // A caller's text as it may appear in the log: one line, bounded.
 std::string Printable(std::string_view text) {
@@ -61,17 +61,38 @@ std::optional<std::size_t> ParseCount(const std::string& text, std::size_t fallb
     return value;
 }
 
+std::optional<std::size_t> DeclaredLength(const HttpRequest& head) {
+    const std::string declared = head.Header("Content-Length");
+    std::size_t length = 0;
+    auto [end, error] = std::from_chars(declared.data(), declared.data() + declared.size(), length);
+    if (declared.empty() || error != std::errc() || end != declared.data() + declared.size()) return std::nullopt;
+    return length;
+}
+
+// "/documents/a/b" under "/documents/": {"a", "b"}; empty parts are kept so that they fail to match.
+std::vector<std::string> Parts(std::string_view rest) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = rest.find('/', start);
+        parts.emplace_back(rest.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) return parts;
+        start = slash + 1;
+    }
+}
+
 }  // namespace
 
 HttpServer::HttpServer(const ServerConfig& config_, Storage& storage_)
     : config(config_),
       storage(storage_),
       clock(config_.clockFile, config_.clockOffset),
-      leaderboards(storage_, RaiseLimit{config_.maxRaisePerMinute}, config_.pollMilliseconds),
-      batches(leaderboards, metrics, BatchHandler::Limits{config_.leaderboardLimit, config_.maxAmount}),
+      leaderboards(storage_, RaiseLimit{config_.maxRaisePerMinute}, config_.pollMilliseconds, config_.rankUrl),
+      batches(leaderboards, metrics, BatchHandler::Limits{config_.leaderboardLimit, config_.maxAmount, config_.reportsPerMinute,
+                                                          config_.newPlayersPerMinute}),
       pictures(config_.imagesDir),
       messageLimiter(config_.messagesPerMinute),
-      http(std::make_unique<httplib::Server>()) {}
+      listener(config_.http, *this) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -98,315 +119,242 @@ bool HttpServer::Run() {
         Log::Error("cannot load the leaderboards from the database");
         return false;
     }
-
-    std::size_t threads = std::max<std::size_t>(config.threads, 1);
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http->set_keep_alive_max_count(1000000);
-    http->set_keep_alive_timeout(5);
-    // Answers are small; waiting to coalesce them only adds latency.
-    http->set_tcp_nodelay(true);
-    http->set_payload_max_length(kMaxPayloadBytes);
-    // Address reuse for a quick restart, but no port sharing: a second server on
-    // a port in use must fail, not silently take half of the traffic.
-    http->set_socket_options([](int socket) {
-        int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    Routes();
-
-    int port = config.listenPort;
-    if (port == 0) {
-        port = http->bind_to_any_port(config.listenHost);
-    } else if (!http->bind_to_port(config.listenHost, port)) {
-        port = -1;
-    }
-    if (port <= 0) {
+    auto port = listener.Bind(config.listenHost, config.listenPort);
+    if (!port) {
         Log::Error("cannot listen on " + config.listenHost + ":" + std::to_string(config.listenPort));
+        leaderboards.Stop();
         return false;
     }
     if (config.portFile) {
-        std::ofstream(*config.portFile) << port << "\n";
+        std::ofstream(*config.portFile) << *port << "\n";
     }
-    Log::Info("listening on " + config.listenHost + ":" + std::to_string(port));
-    bool served = http->listen_after_bind();
+    Log::Info("listening on " + config.listenHost + ":" + std::to_string(*port) + " with " +
+              std::to_string(config.http.threads) + " threads");
+    listener.Run();
     leaderboards.Stop();
-    return served;
-}
-
-void HttpServer::Stop() {
-    if (http) http->stop();
-}
-
-bool HttpServer::IsStudio(const httplib::Request& request) const {
-    if (!studioToken) return false;
-    return Secrets::Equal(Secrets::BearerToken(request.get_header_value("Authorization")), *studioToken);
-}
-
-bool HttpServer::RequireStudio(const httplib::Request& request, httplib::Response& response) const {
-    if (!studioToken) {
-        Error(response, 403, "studio endpoints are off: the server has no token");
-        return false;
-    }
-    if (!IsStudio(request)) {
-        Log::Warning("refused a studio request from " + request.remote_addr + ": missing or wrong token");
-        Error(response, 401, "missing or wrong studio token");
-        return false;
-    }
+    Log::FlushSuppressed();
     return true;
 }
 
-void HttpServer::Routes() {
-    // Refuse an oversized or unauthorised body from its headers, before it is read into memory.
-    http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        std::size_t length = 0;
-        const std::string declared = request.get_header_value("Content-Length");
-        std::from_chars(declared.data(), declared.data() + declared.size(), length);
-        bool isMessage = request.path.starts_with("/documents/WriteToUs/");
-        if (request.method == "POST" && request.path == "/" && length > BatchHandler::kMaxBodyBytes) {
-            Log::Warning("batch refused: body over 64 KiB");
-            Error(response, 400, "body over 64 KiB");
-        } else if (request.method == "PUT" && isMessage && length > config.maxMessageBytes) {
-            Error(response, 413, "the message is too long");
-        } else if (request.method == "PUT" && !isMessage && !RequireStudio(request, response)) {
-            // RequireStudio has answered.
-        } else {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    });
+void HttpServer::Stop() { listener.Stop(); }
 
-    // Every handler is timed and counted under its route.
-    auto timed = [this](Route route, auto handler) {
-        return [this, route, handler](const httplib::Request& request, httplib::Response& response) {
-            auto start = std::chrono::steady_clock::now();
-            handler(request, response);
-            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            metrics.ObserveHttp(route, response.status, elapsed.count());
-        };
-    };
-
-    http->Post("/", timed(Route::Batch, [this](const httplib::Request& request, httplib::Response& response) {
-        HttpReply reply = batches.Handle(request.body, clock.Now());
-        Reply(response, reply.status, reply.body, reply.contentType.c_str());
-    }));
-    http->Get("/get_time", timed(Route::Time, [this](const httplib::Request&, httplib::Response& response) {
-        Reply(response, 200, std::to_string(clock.Now()), "text/plain");
-    }));
-    http->Get("/healthz", timed(Route::Health, [](const httplib::Request&, httplib::Response& response) {
-        Reply(response, 200, "ok\n", "text/plain");
-    }));
-    http->Get("/metrics", timed(Route::Metrics, [this](const httplib::Request&, httplib::Response& response) {
-        Reply(response, 200, metrics.Render(), "text/plain; version=0.0.4");
-    }));
-    http->Get(R"(/documents/([^/]+)/([^/]+))",
-              timed(Route::DocumentGet, [this](const httplib::Request& q, httplib::Response& r) { GetDocument(q, r); }));
-    http->Put(R"(/documents/([^/]+)/([^/]+))",
-              timed(Route::DocumentPut, [this](const httplib::Request& q, httplib::Response& r) { PutDocument(q, r); }));
-    http->Get(R"(/documents/([^/]+))",
-              timed(Route::DocumentList, [this](const httplib::Request& q, httplib::Response& r) { ListDocuments(q, r); }));
-    http->Get(R"(/images/(.+))", timed(Route::ImageGet, [this](const httplib::Request& request, httplib::Response& response) {
-        const std::string& name = request.matches[1];
-        if (!PictureStore::IsValidName(name)) {
-            Log::Warning("refused the picture name \"" + Printable(name) + "\" from " + request.remote_addr);
-            Error(response, 400, "invalid picture name");
-            return;
-        }
-        auto bytes = pictures.Read(name);
-        if (!bytes) {
-            Error(response, 404, "no such picture");
-            return;
-        }
-        Reply(response, 200, *bytes, PictureStore::ContentType(name).c_str());
-    }));
-    http->Put(R"(/images/(.+))", timed(Route::ImagePut, [this](const httplib::Request& request, httplib::Response& response) {
-        if (!RequireStudio(request, response)) return;
-        const std::string& name = request.matches[1];
-        if (!PictureStore::IsValidName(name)) {
-            Log::Warning("refused the picture name \"" + Printable(name) + "\" from " + request.remote_addr);
-            Error(response, 400, "invalid picture name");
-            return;
-        }
-        if (!pictures.Write(name, request.body)) {
-            Error(response, 500, "the picture could not be stored");
-            return;
-        }
-        response.status = 204;
-    }));
-    auto country = timed(Route::Country, [this](const httplib::Request& q, httplib::Response& r) { Country(q, r); });
-    http->Get("/country/", country);
-    http->Get("/country", country);
-    http->Get("/studio/periods", timed(Route::Studio, [this](const httplib::Request& request, httplib::Response& response) {
-        if (!RequireStudio(request, response)) return;
-        json periods = json::object();
-        std::int64_t now = clock.Now();
-        for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
-            periods[std::to_string(static_cast<int>(type))] = Periods::CurrentId(type, now);
-        }
-        Reply(response, 200, Dump(periods));
-    }));
-    http->Get("/studio/leaderboard",
-              timed(Route::Studio, [this](const httplib::Request& q, httplib::Response& r) { StudioLeaderboard(q, r); }));
-    http->Get("/studio/flagged",
-              timed(Route::Studio, [this](const httplib::Request& q, httplib::Response& r) { StudioFlagged(q, r); }));
+bool HttpServer::IsStudio(const HttpRequest& request) const {
+    if (!studioToken) return false;
+    return Secrets::Equal(Secrets::BearerToken(request.Header("Authorization")), *studioToken);
 }
 
-void HttpServer::GetDocument(const httplib::Request& request, httplib::Response& response) {
-    const std::string& collection = request.matches[1];
-    const std::string& id = request.matches[2];
-    if (!IsValidKey(collection, 64) || !IsValidKey(id, 128)) {
-        Error(response, 400, "invalid collection or document id");
-        return;
+std::optional<HttpReply> HttpServer::RequireStudio(const HttpRequest& request) const {
+    if (!studioToken) return Error(403, "studio endpoints are off: the server has no token");
+    if (!IsStudio(request)) {
+        Log::Throttled("studio_token", "refused a studio request from " + request.remoteAddress +
+                                           ": missing or wrong token");
+        return Error(401, "missing or wrong studio token");
     }
+    return std::nullopt;
+}
+
+// Refuse an oversized or unauthorised body from its head, before it is read into memory.
+std::variant<HttpReply, std::size_t> HttpServer::CheckHead(const HttpRequest& head) {
+    std::size_t declared = DeclaredLength(head).value_or(0);
+    bool isMessage = head.path.starts_with("/documents/WriteToUs/");
+    if (head.method == "POST" && head.path == "/") {
+        if (declared > BatchHandler::kMaxBodyBytes) {
+            Log::Throttled("batch_refused", "batch refused: body over 64 KiB");
+            return Error(400, "body over 64 KiB");
+        }
+        return BatchHandler::kMaxBodyBytes;
+    }
+    if (head.method == "PUT" && isMessage) {
+        if (declared > config.maxMessageBytes) return Error(413, "the message is too long");
+        return config.maxMessageBytes;
+    }
+    if (head.method == "PUT") {
+        if (auto refusal = RequireStudio(head)) return *refusal;
+        return kMaxPayloadBytes;
+    }
+    return kMaxOtherBodyBytes;
+}
+
+// Every served request is timed and counted under its route.
+HttpReply HttpServer::Handle(const HttpRequest& request) {
+    auto start = std::chrono::steady_clock::now();
+    auto [route, reply] = Serve(request);
+    if (route) {
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        metrics.ObserveHttp(*route, reply.status, elapsed.count());
+    }
+    return reply;
+}
+
+std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& request) {
+    const std::string& method = request.method;
+    const std::string& path = request.path;
+    bool get = method == "GET";
+    if (method == "POST" && path == "/") {
+        HttpReply reply = batches.Handle(request.body, clock.Now(), request.remoteAddress);
+        return {Route::Batch, reply};
+    }
+    if (get && path == "/get_time") return {Route::Time, Reply(200, std::to_string(clock.Now()), "text/plain")};
+    if (get && path == "/healthz") return {Route::Health, Reply(200, "ok\n", "text/plain")};
+    if (get && path == "/metrics") return {Route::Metrics, Reply(200, metrics.Render(), "text/plain; version=0.0.4")};
+    if (get && (path == "/country/" || path == "/country")) return {Route::Country, Country(request)};
+    if (get && path == "/studio/periods") return {Route::Studio, StudioPeriods(request)};
+    if (get && path == "/studio/leaderboard") return {Route::Studio, StudioLeaderboard(request)};
+    if (get && path == "/studio/flagged") return {Route::Studio, StudioFlagged(request)};
+    if (path.starts_with(kDocumentsPrefix)) {
+        auto parts = Parts(std::string_view(path).substr(kDocumentsPrefix.size()));
+        if (get && parts.size() == 1 && !parts[0].empty()) return {Route::DocumentList, ListDocuments(request, parts[0])};
+        if (parts.size() == 2 && !parts[0].empty() && !parts[1].empty()) {
+            if (get) return {Route::DocumentGet, GetDocument(request, parts[0], parts[1])};
+            if (method == "PUT") return {Route::DocumentPut, PutDocument(request, parts[0], parts[1])};
+        }
+    }
+    if (path.starts_with(kImagesPrefix) && path.size() > kImagesPrefix.size()) {
+        std::string name = path.substr(kImagesPrefix.size());
+        if (get) return {Route::ImageGet, GetPicture(request, name)};
+        if (method == "PUT") return {Route::ImagePut, PutPicture(request, name)};
+    }
+    return {std::nullopt, Error(404, "no such endpoint")};
+}
+
+HttpReply HttpServer::GetDocument(const HttpRequest& request, const std::string& collection, const std::string& id) {
+    if (!IsValidKey(collection, 64) || !IsValidKey(id, 128)) return Error(400, "invalid collection or document id");
     std::optional<std::optional<std::string>> body;
     if (collection == kMessagesCollection) {
         // Players' messages are for the studio's eyes only.
-        if (!RequireStudio(request, response)) return;
+        if (auto refusal = RequireStudio(request)) return *refusal;
         body = storage.GetMessage(id);
     } else {
         body = storage.GetDocument(collection, id);
     }
-    if (!body) {
-        Error(response, 503, "the database is unavailable");
-    } else if (!*body) {
-        Error(response, 404, "no such document");
-    } else {
-        Reply(response, 200, **body);
-    }
+    if (!body) return Error(503, "the database is unavailable");
+    if (!*body) return Error(404, "no such document");
+    return Reply(200, **body);
 }
 
-void HttpServer::PutDocument(const httplib::Request& request, httplib::Response& response) {
-    const std::string& collection = request.matches[1];
-    const std::string& id = request.matches[2];
-    if (!IsValidKey(collection, 64) || !IsValidKey(id, 128)) {
-        Error(response, 400, "invalid collection or document id");
-        return;
-    }
-    if (collection == kMessagesCollection) {
-        PutMessage(id, request, response);
-        return;
-    }
-    if (!RequireStudio(request, response)) return;
-    json document = json::parse(request.body, nullptr, false);
+HttpReply HttpServer::PutDocument(const HttpRequest& request, const std::string& collection, const std::string& id) {
+    if (!IsValidKey(collection, 64) || !IsValidKey(id, 128)) return Error(400, "invalid collection or document id");
+    if (collection == kMessagesCollection) return PutMessage(request, id);
+    if (auto refusal = RequireStudio(request)) return *refusal;
+    json document = JsonLimits::Parse(request.body);
     if (document.is_discarded() || !document.is_object()) {
-        Error(response, 400, "a document is a JSON object");
-        return;
+        return Error(400, "a document is a JSON object nested at most " + std::to_string(JsonLimits::kMaxDepth) +
+                              " deep");
     }
     if (!storage.PutDocument(collection, id, Dump(document), clock.Now())) {
-        Error(response, 503, "the database is unavailable");
-        return;
+        return Error(503, "the database is unavailable");
     }
     Log::Info("document " + collection + "/" + id + " replaced");
-    response.status = 204;
+    return Reply(204, "");
 }
 
-void HttpServer::PutMessage(const std::string& id, const httplib::Request& request, httplib::Response& response) {
-    if (request.body.size() > config.maxMessageBytes) {
-        Error(response, 413, "the message is too long");
-        return;
-    }
-    json message = json::parse(request.body, nullptr, false);
+HttpReply HttpServer::PutMessage(const HttpRequest& request, const std::string& id) {
+    if (request.body.size() > config.maxMessageBytes) return Error(413, "the message is too long");
+    json message = JsonLimits::Parse(request.body);
     bool valid = !message.is_discarded() && message.is_object() && message.size() == 3;
     for (const char* key : {"Language", "Database", "Text"}) {
         valid = valid && message.contains(key) && message[key].is_string();
     }
-    if (!valid) {
-        Error(response, 400, "a message has exactly the text fields Language, Database and Text");
-        return;
-    }
+    if (!valid) return Error(400, "a message has exactly the text fields Language, Database and Text");
     std::int64_t now = clock.Now();
-    if (!messageLimiter.Allow(request.remote_addr, now)) {
-        Log::Warning("too many messages from " + request.remote_addr + "; refused");
-        Error(response, 429, "too many messages; try again later");
-        return;
+    if (!messageLimiter.Allow(request.remoteAddress, now)) {
+        Log::Throttled("messages_limited", "too many messages from " + request.remoteAddress + "; refused");
+        return Error(429, "too many messages; try again later");
     }
-    if (!storage.AddMessage(id, Dump(message), now)) {
-        Error(response, 503, "the database is unavailable");
-        return;
-    }
-    response.status = 204;
+    if (!storage.AddMessage(id, Dump(message), now)) return Error(503, "the database is unavailable");
+    return Reply(204, "");
 }
 
-void HttpServer::ListDocuments(const httplib::Request& request, httplib::Response& response) {
-    if (!RequireStudio(request, response)) return;
-    const std::string& collection = request.matches[1];
-    if (!IsValidKey(collection, 64)) {
-        Error(response, 400, "invalid collection");
-        return;
-    }
+HttpReply HttpServer::ListDocuments(const HttpRequest& request, const std::string& collection) {
+    if (auto refusal = RequireStudio(request)) return *refusal;
+    if (!IsValidKey(collection, 64)) return Error(400, "invalid collection");
     auto documents = collection == kMessagesCollection ? storage.ListMessages() : storage.ListDocuments(collection);
-    if (!documents) {
-        Error(response, 503, "the database is unavailable");
-        return;
-    }
+    if (!documents) return Error(503, "the database is unavailable");
     json list = json::array();
     for (const StoredDocument& document : *documents) {
-        json body = json::parse(document.body, nullptr, false);
+        json body = JsonLimits::Parse(document.body);
+        if (body.is_discarded()) {
+            Log::Throttled("stored_document", "document " + collection + "/" + Printable(document.id) +
+                                                  " is not JSON within the depth limit; listed as {}");
+        }
         list.push_back({{"id", document.id}, {"document", body.is_discarded() ? json::object() : body},
                         {"received", document.received}});
     }
-    Reply(response, 200, Dump(list));
+    return Reply(200, Dump(list));
 }
 
-void HttpServer::Country(const httplib::Request& request, httplib::Response& response) {
-    if (!countryKey) {
-        Reply(response, 503, "country lookup is not configured", "text/plain");
-        return;
+HttpReply HttpServer::GetPicture(const HttpRequest& request, const std::string& name) {
+    if (!PictureStore::IsValidName(name)) {
+        Log::Throttled("picture_name", "refused the picture name \"" + Printable(name) + "\" from " +
+                                           request.remoteAddress);
+        return Error(400, "invalid picture name");
     }
-    if (!Secrets::Equal(request.get_param_value("key"), *countryKey)) {
-        Log::Warning("refused a country lookup from " + request.remote_addr + ": wrong key");
-        Reply(response, 403, "wrong key", "text/plain");
-        return;
-    }
-    std::string code = countries.Lookup(request.remote_addr);
-    if (code.empty()) {
-        // An empty body: the game keeps its placeholder and asks again next time.
-        Reply(response, 404, "", "text/plain");
-        return;
-    }
-    Reply(response, 200, code, "text/plain");
+    auto bytes = pictures.Read(name);
+    if (!bytes) return Error(404, "no such picture");
+    return Reply(200, std::move(*bytes), PictureStore::ContentType(name).c_str());
 }
 
-void HttpServer::StudioLeaderboard(const httplib::Request& request, httplib::Response& response) {
-    if (!RequireStudio(request, response)) return;
-    auto type = ParseType(request.get_param_value("type"));
-    if (!type) {
-        Error(response, 400, "type is 16, 17, 18, allTime, week or month");
-        return;
+HttpReply HttpServer::PutPicture(const HttpRequest& request, const std::string& name) {
+    if (auto refusal = RequireStudio(request)) return *refusal;
+    if (!PictureStore::IsValidName(name)) {
+        Log::Throttled("picture_name", "refused the picture name \"" + Printable(name) + "\" from " +
+                                           request.remoteAddress);
+        return Error(400, "invalid picture name");
     }
+    if (!pictures.Write(name, request.body)) return Error(500, "the picture could not be stored");
+    return Reply(204, "");
+}
+
+HttpReply HttpServer::Country(const HttpRequest& request) {
+    if (!countryKey) return Reply(503, "country lookup is not configured", "text/plain");
+    if (!Secrets::Equal(request.Param("key"), *countryKey)) {
+        Log::Throttled("country_key", "refused a country lookup from " + request.remoteAddress + ": wrong key");
+        return Reply(403, "wrong key", "text/plain");
+    }
+    std::string code = countries.Lookup(request.remoteAddress);
+    // An empty body: the game keeps its placeholder and asks again next time.
+    if (code.empty()) return Reply(404, "", "text/plain");
+    return Reply(200, code, "text/plain");
+}
+
+HttpReply HttpServer::StudioPeriods(const HttpRequest& request) {
+    if (auto refusal = RequireStudio(request)) return *refusal;
+    json periods = json::object();
     std::int64_t now = clock.Now();
-    std::string period = request.has_param("period") ? request.get_param_value("period") : Periods::CurrentId(*type, now);
-    std::string country = request.get_param_value("country");
-    auto limit = ParseCount(request.get_param_value("limit"), 100, 100000);
+    for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
+        periods[std::to_string(static_cast<int>(type))] = Periods::CurrentId(type, now);
+    }
+    return Reply(200, Dump(periods));
+}
+
+HttpReply HttpServer::StudioLeaderboard(const HttpRequest& request) {
+    if (auto refusal = RequireStudio(request)) return *refusal;
+    auto type = ParseType(request.Param("type"));
+    if (!type) return Error(400, "type is 16, 17, 18, allTime, week or month");
+    std::int64_t now = clock.Now();
+    std::string period = request.HasParam("period") ? request.Param("period") : Periods::CurrentId(*type, now);
+    std::string country = request.Param("country");
+    auto limit = ParseCount(request.Param("limit"), 100, 100000);
     if (!limit || period.empty() || period.size() > 32 || (!country.empty() && country.size() != 2)) {
-        Error(response, 400, "invalid period, country or limit");
-        return;
+        return Error(400, "invalid period, country or limit");
     }
     auto ranked = leaderboards.Read(*type, period, country, *limit, "", now);
-    if (!ranked) {
-        Error(response, 503, "the database is unavailable");
-        return;
-    }
+    if (!ranked) return Error(503, "the database is unavailable");
     json rows = json::array();
     std::int64_t rank = 0;
     for (const ScoreRow& row : ranked->rows) {
         rows.push_back({{"rank", rank++}, {"userId", row.userId}, {"amount", row.amount},
                         {"country", row.country}, {"metadata", row.metadata}});
     }
-    Reply(response, 200, Dump(json{{"leaderboardId", period}, {"rows", std::move(rows)}}));
+    return Reply(200, Dump(json{{"leaderboardId", period}, {"rows", std::move(rows)}}));
 }
 
-void HttpServer::StudioFlagged(const httplib::Request& request, httplib::Response& response) {
-    if (!RequireStudio(request, response)) return;
-    auto limit = ParseCount(request.get_param_value("limit"), 100, 100000);
-    if (!limit) {
-        Error(response, 400, "invalid limit");
-        return;
-    }
+HttpReply HttpServer::StudioFlagged(const HttpRequest& request) {
+    if (auto refusal = RequireStudio(request)) return *refusal;
+    auto limit = ParseCount(request.Param("limit"), 100, 100000);
+    if (!limit) return Error(400, "invalid limit");
     auto flagged = storage.Flagged(*limit);
-    if (!flagged) {
-        Error(response, 503, "the database is unavailable");
-        return;
-    }
+    if (!flagged) return Error(503, "the database is unavailable");
     json list = json::array();
     for (const FlaggedReport& report : *flagged) {
         list.push_back({{"type", std::to_string(static_cast<int>(report.type))},
@@ -417,9 +365,10 @@ void HttpServer::StudioFlagged(const httplib::Request& request, httplib::Respons
                         {"previousAt", report.previousAt},
                         {"country", report.country},
                         {"metadata", report.metadata},
-                        {"received", report.received}});
+                        {"received", report.received},
+                        {"stored", report.stored}});
     }
-    Reply(response, 200, Dump(list));
+    return Reply(200, Dump(list));
 }
 
 }  // namespace server

@@ -9,26 +9,23 @@
 #include "server/Clock.h"
 #include "server/Config.h"
 #include "server/CountryTable.h"
+#include "server/HttpListener.h"
+#include "server/HttpService.h"
 #include "server/Leaderboards.h"
 #include "server/Metrics.h"
 #include "server/PictureStore.h"
 #include "server/Storage.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace server {
 
 // The HTTP surface of brevanta-server: the batch endpoint, the time, the
 // documents, the pictures, the country lookup, the studio's endpoints, health
-// and metrics. Owns nothing but the wiring; the parts it calls do the work.
-class HttpServer {
+// and metrics. Owns nothing but the wiring; the parts it calls do the work, and
+// the listener carries the requests.
+class HttpServer : public HttpService {
 public:
     HttpServer(const ServerConfig& config, Storage& storage);
-    ~HttpServer();
+    ~HttpServer() override;
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
@@ -36,18 +33,25 @@ public:
     bool Run();
     void Stop();
 
+    std::variant<HttpReply, std::size_t> CheckHead(const HttpRequest& head) override;
+    HttpReply Handle(const HttpRequest& request) override;
+
 private:
-    void Routes();
-    bool IsStudio(const httplib::Request& request) const;
-    // Refuses (401/403) and returns false unless the request carries the studio token.
-    bool RequireStudio(const httplib::Request& request, httplib::Response& response) const;
-    void GetDocument(const httplib::Request& request, httplib::Response& response);
-    void PutDocument(const httplib::Request& request, httplib::Response& response);
-    void PutMessage(const std::string& id, const httplib::Request& request, httplib::Response& response);
-    void ListDocuments(const httplib::Request& request, httplib::Response& response);
-    void Country(const httplib::Request& request, httplib::Response& response);
-    void StudioLeaderboard(const httplib::Request& request, httplib::Response& response);
-    void StudioFlagged(const httplib::Request& request, httplib::Response& response);
+    // The route of a request and its answer; nullopt route when nothing serves the path.
+    std::pair<std::optional<Route>, HttpReply> Serve(const HttpRequest& request);
+    bool IsStudio(const HttpRequest& request) const;
+    // The refusal (401/403) unless the request carries the studio token.
+    std::optional<HttpReply> RequireStudio(const HttpRequest& request) const;
+    HttpReply GetDocument(const HttpRequest& request, const std::string& collection, const std::string& id);
+    HttpReply PutDocument(const HttpRequest& request, const std::string& collection, const std::string& id);
+    HttpReply PutMessage(const HttpRequest& request, const std::string& id);
+    HttpReply ListDocuments(const HttpRequest& request, const std::string& collection);
+    HttpReply GetPicture(const HttpRequest& request, const std::string& name);
+    HttpReply PutPicture(const HttpRequest& request, const std::string& name);
+    HttpReply Country(const HttpRequest& request);
+    HttpReply StudioPeriods(const HttpRequest& request);
+    HttpReply StudioLeaderboard(const HttpRequest& request);
+    HttpReply StudioFlagged(const HttpRequest& request);
 
     ServerConfig config;
     Storage& storage;
@@ -60,7 +64,7 @@ private:
     std::optional<std::string> studioToken;
     std::optional<std::string> countryKey;
     CountryTable countries;
-    std::unique_ptr<httplib::Server> http;
+    HttpListener listener;
 };
 
 }  // namespace server

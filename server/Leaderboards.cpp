@@ -1,18 +1,43 @@
 #include "server/Leaderboards.h"
 
 #include <chrono>
+#include <future>
+#include <malloc.h>
 
 #include "server/Log.h"
 #include "server/Periods.h"
+#include "server/RowsJson.h"
 
 namespace server {
 
-Leaderboards::Leaderboards(Storage& storage_, RaiseLimit limit_, int pollMilliseconds_)
-    : storage(storage_), limit(limit_), pollMilliseconds(pollMilliseconds_) {}
+Leaderboards::Leaderboards(Storage& storage_, RaiseLimit limit_, int pollMilliseconds_, std::string rankUrl_)
+    : storage(storage_), limit(limit_), pollMilliseconds(pollMilliseconds_), rankUrl(std::move(rankUrl_)) {}
 
 Leaderboards::~Leaderboards() { Stop(); }
 
 bool Leaderboards::Start(std::int64_t now) {
+    if (!rankUrl.empty()) {
+        redis = RedisRanking::Connect(rankUrl, 16);
+        if (redis == nullptr) return false;
+        std::vector<protocol::LeaderboardType> held;
+        for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
+            std::string period = Periods::CurrentId(type, now);
+            auto loaded = redis->Loaded(type, period);
+            if (!loaded) return false;
+            if (*loaded) {
+                held.push_back(type);
+            } else if (!RebuildInRedis(type, period)) {
+                return false;
+            }
+        }
+        // An instance killed between its commit and its Redis write left Redis a
+        // row behind the database: boards Redis held already are applied over once
+        // more, beside the answers (newer rows in Redis stay as they are).
+        feed = std::thread([this, now, held] {
+            for (protocol::LeaderboardType type : held) CopyToRedis(type, Periods::CurrentId(type, now));
+        });
+        return true;
+    }
     // The cursor is taken before the loads, so nothing committed in between is missed.
     auto start = storage.ChangeCursor();
     if (!start) return false;
@@ -20,9 +45,27 @@ bool Leaderboards::Start(std::int64_t now) {
         std::lock_guard lock(feedMutex);
         cursor = *start;
     }
+    // The boards load side by side: each is one read and one sort.
+    std::vector<std::future<std::shared_ptr<Board>>> loads;
     for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
-        if (CurrentBoard(type, Periods::CurrentId(type, now)) == nullptr) return false;
+        loads.push_back(std::async(std::launch::async, [this, type, now] {
+            return LoadBoard(type, Periods::CurrentId(type, now));
+        }));
     }
+    bool loaded = true;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        auto board = loads[i].get();
+        protocol::LeaderboardType type = protocol::kLeaderboardTypes[i];
+        if (board == nullptr) {
+            loaded = false;
+        } else {
+            Install(type, Periods::CurrentId(type, now), board);
+        }
+    }
+    if (!loaded) return false;
+    // The loads' staging (rows as read, sort orders) is freed by now; hand it back
+    // to the system rather than keep it as the loader threads' idle heap.
+    malloc_trim(0);
     if (pollMilliseconds > 0) feed = std::thread([this] { FeedLoop(); });
     return true;
 }
@@ -49,36 +92,172 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::Leader
         auto found = boards.find(key);
         if (found != boards.end()) return found->second;
     }
-    auto rows = storage.LoadBoard(type, period);
-    if (!rows) {
+    auto board = LoadBoard(type, period);
+    if (board != nullptr) Install(type, period, board);
+    return board;
+}
+
+std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::LeaderboardType type, const std::string& period) {
+    auto started = std::chrono::steady_clock::now();
+    RankIndex::Builder builder;
+    // The database fills one batch of rows while a second thread takes the other
+    // into the ranking; the batches' rows keep their strings' room, so after the
+    // first two batches nothing is allocated for them.
+    constexpr std::size_t kBatch = 4096;
+    std::vector<ScoreRow> filling(kBatch), handed(kBatch), taking(kBatch);
+    std::size_t filled = 0, handedCount = 0;
+    bool full = false, finished = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    auto hand = [&](bool last) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !full; });
+        std::swap(filling, handed);
+        handedCount = filled;
+        full = true;
+        finished = last;
+        filled = 0;
+        changed.notify_all();
+    };
+    std::thread taker([&] {
+        while (true) {
+            std::size_t count;
+            bool last;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return full; });
+                std::swap(handed, taking);
+                count = handedCount;
+                last = finished;
+                full = false;
+                changed.notify_all();
+            }
+            for (std::size_t i = 0; i < count; ++i) builder.Add(taking[i]);
+            if (last) return;
+        }
+    });
+    bool scanned = storage.ScanBoard(type, period, [&](const ScoreRow& row) {
+        filling[filled++] = row;
+        if (filled == kBatch) hand(false);
+    });
+    hand(true);
+    taker.join();
+    if (!scanned) {
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;
     }
+    auto read = std::chrono::steady_clock::now();
     auto board = std::make_shared<Board>();
-    for (const ScoreRow& row : *rows) board->index.Apply(row);
-    Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " +
-              std::to_string(rows->size()) + " rows");
+    std::size_t count = builder.Size();
+    board->index.Build(std::move(builder));
+    auto ranked = std::chrono::steady_clock::now();
+    auto milliseconds = [](auto duration) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+    };
+    Log::Info("leaderboards: loaded " + Periods::TypeName(type) + " " + period + " with " + std::to_string(count) +
+              " rows in " + milliseconds(ranked - started) + " ms (read " + milliseconds(read - started) +
+              " ms, ranked " + milliseconds(ranked - read) + " ms)");
+    return board;
+}
+
+void Leaderboards::Install(protocol::LeaderboardType type, const std::string& period, std::shared_ptr<Board> board) {
     std::unique_lock lock(boardsMutex);
     // A new period of a type retires the older ones (their ids sort by time); the rows stay in the database.
     for (auto it = boards.begin(); it != boards.end();) {
         it = it->first.first == type && it->first.second < period ? boards.erase(it) : std::next(it);
     }
-    boards.emplace(key, board);
-    return board;
+    boards.emplace(BoardKey{type, period}, std::move(board));
 }
 
 std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<ScoreReport>& reports,
                                                               std::int64_t now) {
     auto results = storage.ApplyReports(reports, limit, now);
     if (!results) return std::nullopt;
+    if (redis) {
+        std::map<BoardKey, std::vector<const ScoreRow*>> byBoard;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            if ((*results)[i].stored) byBoard[{reports[i].type, reports[i].period}].push_back(&(*results)[i].row);
+        }
+        for (const auto& [key, rows] : byBoard) {
+            // Stored is stored: the database holds the report, and the board is
+            // rebuilt from it before it is read again.
+            if (!redis->Apply(key.first, key.second, rows)) {
+                Log::Warning("leaderboards: Redis missed a write; the board is rebuilt before its next read");
+                std::lock_guard lock(rebuildMutex);
+                missedWrites.insert(key);
+            }
+        }
+        return results;
+    }
     for (std::size_t i = 0; i < reports.size(); ++i) {
         if (!(*results)[i].stored) continue;
         auto board = CurrentBoard(reports[i].type, reports[i].period);
         if (board == nullptr) continue;  // the feed or the next load brings it
         std::unique_lock lock(board->mutex);
-        board->index.Apply((*results)[i].row);
+        Apply(*board, (*results)[i].row);
     }
     return results;
+}
+
+void Leaderboards::Apply(Board& board, const ScoreRow& row) {
+    std::size_t depth = board.preparedDepth.load();
+    auto held = board.index.Find(row.userId);
+    if (held && row.changeSeq <= held->changeSeq) return;  // stale
+    // Only a change within a prepared answer's rows makes it stale.
+    auto touch = [&](const std::string& list) {
+        std::int64_t rank = board.index.RankOf(row.userId, list);
+        if (rank >= 0 && static_cast<std::size_t>(rank) < depth) ++board.listVersions[list];
+    };
+    if (depth > 0 && held) {
+        std::string country(held->country);
+        touch("");
+        touch(country);
+    }
+    board.index.Apply(row);
+    if (depth > 0) {
+        touch("");
+        touch(row.country);
+    }
+}
+
+std::shared_ptr<const std::string> Leaderboards::PreparedTop(Board& board, const std::string& country,
+                                                             std::size_t limit) {
+    auto version = board.listVersions.find(country);
+    std::uint64_t current = version == board.listVersions.end() ? 0 : version->second;
+    std::lock_guard lock(board.preparedMutex);
+    Prepared& slot = board.prepared[{country, limit}];
+    if (slot.rowsJson && slot.version == current) return slot.rowsJson;
+    // Writers wait for the shared lock held here, so they see the deeper watch first.
+    if (board.preparedDepth.load() < limit) board.preparedDepth = limit;
+    slot.version = current;
+    slot.rowsJson = std::make_shared<const std::string>(RowsJson(board.index.Top(country, limit)));
+    return slot.rowsJson;
+}
+
+std::optional<RankedTop> Leaderboards::ReadTop(protocol::LeaderboardType type, const std::string& period,
+                                               const std::string& country, std::size_t count,
+                                               const std::string& userId, std::int64_t now) {
+    if (redis && period == Periods::CurrentId(type, now)) {
+        auto ranked = ReadRedis(type, period, country, count, userId);
+        if (!ranked) return std::nullopt;
+        std::vector<RankedRow> rows;
+        for (const ScoreRow& row : ranked->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
+        return RankedTop{std::make_shared<const std::string>(RowsJson(rows)), ranked->userRank};
+    }
+    if (period != Periods::CurrentId(type, now)) {
+        auto past = Read(type, period, country, count, userId, now);
+        if (!past) return std::nullopt;
+        std::vector<RankedRow> rows;
+        for (const ScoreRow& row : past->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
+        return RankedTop{std::make_shared<const std::string>(RowsJson(rows)), past->userRank};
+    }
+    auto board = CurrentBoard(type, period);
+    if (board == nullptr) return std::nullopt;
+    std::shared_lock lock(board->mutex);
+    RankedTop top;
+    top.userRank = userId.empty() ? -1 : board->index.RankOf(userId, country);
+    top.rowsJson = PreparedTop(*board, country, count);
+    return top;
 }
 
 std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, const std::string& period,
@@ -86,10 +265,24 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
                                              const std::string& userId, std::int64_t now) {
     auto fill = [&](const RankIndex& board) {
         RankedRows ranked;
-        for (const ScoreRow* row : board.Top(country, count)) ranked.rows.push_back(*row);
+        for (const RankedRow& row : board.Top(country, count)) {
+            ScoreRow copy;
+            copy.userId = row.userId;
+            copy.amount = row.amount;
+            copy.country = row.country;
+            copy.metadata = row.metadata;
+            copy.reachedSeq = row.reachedSeq;
+            copy.changeSeq = row.changeSeq;
+            ranked.rows.push_back(std::move(copy));
+        }
         ranked.userRank = userId.empty() ? -1 : board.RankOf(userId, country);
         return ranked;
     };
+    if (redis && period == Periods::CurrentId(type, now)) {
+        auto ranked = ReadRedis(type, period, country, count, userId);
+        if (!ranked) return std::nullopt;
+        return RankedRows{std::move(ranked->rows), ranked->userRank};
+    }
     if (period == Periods::CurrentId(type, now)) {
         auto board = CurrentBoard(type, period);
         if (board == nullptr) return std::nullopt;
@@ -99,11 +292,73 @@ std::optional<RankedRows> Leaderboards::Read(protocol::LeaderboardType type, con
     auto rows = storage.LoadBoard(type, period);
     if (!rows) return std::nullopt;
     RankIndex past;
-    for (const ScoreRow& row : *rows) past.Apply(row);
+    past.Build(*rows);
     return fill(past);
 }
 
+std::optional<RedisRanking::Ranked> Leaderboards::ReadRedis(protocol::LeaderboardType type, const std::string& period,
+                                                            const std::string& country, std::size_t count,
+                                                            const std::string& userId) {
+    bool missed;
+    {
+        std::lock_guard lock(rebuildMutex);
+        missed = missedWrites.contains({type, period});
+    }
+    if (missed && !RebuildInRedis(type, period)) return std::nullopt;
+    auto ranked = redis->Read(type, period, country, count, userId);
+    if (ranked && ranked->missing) {
+        // Redis lost the board (a restart without its files, an eviction): the database has it.
+        if (!RebuildInRedis(type, period)) return std::nullopt;
+        ranked = redis->Read(type, period, country, count, userId);
+        if (ranked && ranked->missing) return std::nullopt;
+    }
+    return ranked;
+}
+
+bool Leaderboards::RebuildInRedis(protocol::LeaderboardType type, const std::string& period) {
+    std::lock_guard lock(rebuildMutex);
+    auto loaded = redis->Loaded(type, period);
+    if (!loaded) return false;
+    // Whole and up to date (perhaps another reader rebuilt it meanwhile).
+    if (*loaded && !missedWrites.contains({type, period})) return true;
+    if (!CopyToRedis(type, period) || !redis->MarkLoaded(type, period)) return false;
+    missedWrites.erase({type, period});
+    return true;
+}
+
+bool Leaderboards::CopyToRedis(protocol::LeaderboardType type, const std::string& period) {
+    // The rows apply over whatever Redis holds: a newer row written by another
+    // instance meanwhile stays, an older one is replaced.
+    auto started = std::chrono::steady_clock::now();
+    std::vector<ScoreRow> batch;
+    std::size_t count = 0;
+    bool applied = true;
+    constexpr std::size_t kBatch = 500;
+    bool scanned = storage.ScanBoard(type, period, [&](const ScoreRow& row) {
+        batch.push_back(row);
+        if (batch.size() < kBatch) return;
+        std::vector<const ScoreRow*> rows;
+        for (const ScoreRow& held : batch) rows.push_back(&held);
+        applied = applied && redis->Apply(type, period, rows);
+        count += batch.size();
+        batch.clear();
+    });
+    std::vector<const ScoreRow*> rows;
+    for (const ScoreRow& held : batch) rows.push_back(&held);
+    applied = applied && redis->Apply(type, period, rows);
+    count += batch.size();
+    if (!scanned || !applied) {
+        Log::Error("leaderboards: cannot copy " + Periods::TypeName(type) + " " + period + " to Redis");
+        return false;
+    }
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log::Info("leaderboards: copied " + Periods::TypeName(type) + " " + period + " to Redis, " +
+              std::to_string(count) + " rows in " + std::to_string(took.count()) + " ms");
+    return true;
+}
+
 bool Leaderboards::PollOnce() {
+    if (redis) return true;  // every instance writes to Redis itself
     std::int64_t from;
     {
         std::lock_guard lock(feedMutex);
@@ -126,7 +381,7 @@ bool Leaderboards::PollOnce() {
         }
         for (std::size_t start = 0; start < rows.size(); start += kSlice) {
             std::unique_lock lock(board->mutex);
-            for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) board->index.Apply(*rows[i]);
+            for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) Apply(*board, *rows[i]);
         }
     }
     std::lock_guard lock(feedMutex);

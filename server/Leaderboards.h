@@ -7,13 +7,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "server/RankIndex.h"
+#include "server/RedisRanking.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -24,12 +27,22 @@ struct RankedRows {
     std::int64_t userRank = -1;
 };
 
+// The same for a batch answer: the first rows as their JSON array, prepared once
+// and shared by every read until a change reaches them.
+struct RankedTop {
+    std::shared_ptr<const std::string> rowsJson;
+    std::int64_t userRank = -1;
+};
+
 // The current period of each leaderboard type, ranked in memory and kept in
 // step with the database: this instance's own writes apply at once, other
 // instances' writes arrive through the change feed, polled a few times a second.
+// With a Redis address, the rankings live in Redis instead, shared by every
+// instance, and this one keeps no copy.
 class Leaderboards {
 public:
-    Leaderboards(Storage& storage, RaiseLimit limit, int pollMilliseconds);
+    // `rankUrl`: empty (in memory) or "redis://HOST:PORT".
+    Leaderboards(Storage& storage, RaiseLimit limit, int pollMilliseconds, std::string rankUrl = "");
     ~Leaderboards();
     Leaderboards(const Leaderboards&) = delete;
     Leaderboards& operator=(const Leaderboards&) = delete;
@@ -48,26 +61,59 @@ public:
     std::optional<RankedRows> Read(protocol::LeaderboardType type, const std::string& period,
                                    const std::string& country, std::size_t limit, const std::string& userId,
                                    std::int64_t now);
+    // As Read, for the batch answer: the per-request work is the player's own rank.
+    std::optional<RankedTop> ReadTop(protocol::LeaderboardType type, const std::string& period,
+                                     const std::string& country, std::size_t limit, const std::string& userId,
+                                     std::int64_t now);
 
     // Applies the change feed once; the feed thread calls it, tests call it to skip the wait.
     bool PollOnce();
 
 private:
     using BoardKey = std::pair<protocol::LeaderboardType, std::string>;
+    struct Prepared {
+        std::uint64_t version = 0;
+        std::shared_ptr<const std::string> rowsJson;
+    };
     // One period's ranking with its own lock, so writes to one board never hold up reads of another.
     struct Board {
         std::shared_mutex mutex;
         RankIndex index;
+        // Per list (empty: the world), under `mutex`: bumped by a change that reaches
+        // or leaves the first `preparedDepth` rows, the deepest any answer was prepared to.
+        std::unordered_map<std::string, std::uint64_t> listVersions;
+        std::atomic<std::size_t> preparedDepth{0};
+        std::mutex preparedMutex;  // readers share `mutex`, so the answers have a lock of their own
+        std::map<std::pair<std::string, std::size_t>, Prepared> prepared;
     };
 
     // The board of a current period, loaded on first use; nullptr when the database fails.
     // Shared: a reader keeps a board that a roll-over retires meanwhile.
     std::shared_ptr<Board> CurrentBoard(protocol::LeaderboardType type, const std::string& period);
+    // Reads and ranks one board; nullptr (logged) when the database fails.
+    std::shared_ptr<Board> LoadBoard(protocol::LeaderboardType type, const std::string& period);
+    void Install(protocol::LeaderboardType type, const std::string& period, std::shared_ptr<Board> board);
+    // Under the board's exclusive lock.
+    static void Apply(Board& board, const ScoreRow& row);
+    // Under the board's shared lock.
+    static std::shared_ptr<const std::string> PreparedTop(Board& board, const std::string& country, std::size_t limit);
     void FeedLoop();
+    // Redis: the board's rows from the database, applied over what Redis holds,
+    // when Redis lost the board or missed a write; false (logged) on failure.
+    bool RebuildInRedis(protocol::LeaderboardType type, const std::string& period);
+    // Applies every row of the board from the database to Redis, over what it holds.
+    bool CopyToRedis(protocol::LeaderboardType type, const std::string& period);
+    std::optional<RedisRanking::Ranked> ReadRedis(protocol::LeaderboardType type, const std::string& period,
+                                                  const std::string& country, std::size_t limit,
+                                                  const std::string& userId);
 
     Storage& storage;
     RaiseLimit limit;
     int pollMilliseconds;
+    std::string rankUrl;
+    std::unique_ptr<RedisRanking> redis;
+    std::mutex rebuildMutex;  // one rebuild at a time; guards `missedWrites`
+    std::set<BoardKey> missedWrites;  // boards whose Redis copy missed a write
 
     std::shared_mutex boardsMutex;  // guards the map; each board has its own lock
     std::map<BoardKey, std::shared_ptr<Board>> boards;

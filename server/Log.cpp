@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "server/WarningThrottle.h"
+
 namespace server {
 namespace {
 
@@ -24,6 +26,11 @@ LogLevel& MinimumLevel() {
     return level;
 }
 
+WarningThrottle& Throttle() {
+    static WarningThrottle throttle(Log::kThrottledPerMinute, std::chrono::seconds(60));
+    return throttle;
+}
+
 const char* LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug: return "debug";
@@ -34,13 +41,22 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
-}  // namespace
+std::string Bounded(std::string_view message) {
+    std::string line;
+    line.reserve(std::min(message.size(), Log::kMaxLineBytes) + 3);
+    for (char c : message.substr(0, Log::kMaxLineBytes)) {
+        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+    if (message.size() > Log::kMaxLineBytes) line += "...";
+    return line;
+}
 
-void Log::Write(LogLevel level, std::string_view message) {
-    std::lock_guard lock(Mutex());
+// Called with the lock held.
+void WriteLocked(LogLevel level, std::string_view message) {
     if (level < MinimumLevel()) return;
+    std::string line = Bounded(message);
     if (CurrentSink()) {
-        CurrentSink()(level, message);
+        CurrentSink()(level, line);
         return;
     }
     auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -48,8 +64,33 @@ void Log::Write(LogLevel level, std::string_view message) {
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::fprintf(stderr, "%s %s %.*s\n", stamp, LevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "%s %s %s\n", stamp, LevelName(level), line.c_str());
+}
+
+void WriteSuppressedLocked(bool all) {
+    for (const auto& [kind, count] : Throttle().TakeSuppressed(std::chrono::steady_clock::now(), all)) {
+        WriteLocked(LogLevel::Warning, "suppressed " + std::to_string(count) + " more \"" + kind +
+                                           "\" warnings in the last minute");
+    }
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    std::lock_guard lock(Mutex());
+    WriteSuppressedLocked(false);
+    WriteLocked(level, message);
+}
+
+void Log::Throttled(std::string_view kind, std::string_view message) {
+    std::lock_guard lock(Mutex());
+    WriteSuppressedLocked(false);
+    if (Throttle().Allow(kind, std::chrono::steady_clock::now())) WriteLocked(LogLevel::Warning, message);
+}
+
+void Log::FlushSuppressed() {
+    std::lock_guard lock(Mutex());
+    WriteSuppressedLocked(true);
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -58,6 +58,11 @@ inline const std::vector<Migration>& Migrations() {
                  received BIGINT NOT NULL))"},
         {7, "CREATE INDEX messages_by_id ON messages (doc_id, seq)"},
         {8, "CREATE SEQUENCE brevanta_seq", Dialect::PostgresOnly},
+        // Rows from before the allowance start with none and accrue from their last report.
+        {9, "ALTER TABLE scores ADD COLUMN allowance BIGINT NOT NULL DEFAULT 0"},
+        {10, "ALTER TABLE flagged_reports ADD COLUMN stored INTEGER NOT NULL DEFAULT 0"},
+        // The instance that wrote a row: its own change feed skips what it applied already.
+        {11, "ALTER TABLE scores ADD COLUMN written_by BIGINT NOT NULL DEFAULT 0"},
     };
     return steps;
 }

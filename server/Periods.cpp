@@ -64,6 +64,22 @@ std::string Periods::CurrentId(protocol::LeaderboardType type, std::int64_t unix
     return "all";
 }
 
+std::optional<std::int64_t> Periods::StartOf(protocol::LeaderboardType type, std::int64_t unixSeconds) {
+    std::int64_t days = FloorDiv(unixSeconds, 86400);
+    switch (type) {
+        case protocol::LeaderboardType::AllTime: return std::nullopt;
+        case protocol::LeaderboardType::Month: {
+            CivilDate date = FromDays(days);
+            return ToDays(date.year, date.month, 1) * 86400;
+        }
+        case protocol::LeaderboardType::Week: {
+            std::int64_t weekday = (days + 3) - FloorDiv(days + 3, 7) * 7;  // Monday = 0
+            return (days - weekday) * 86400;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string Periods::TypeName(protocol::LeaderboardType type) {
     switch (type) {
         case protocol::LeaderboardType::AllTime: return "allTime";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "protocol/LeaderboardProtocol.h"
@@ -13,6 +14,8 @@ namespace server {
 class Periods {
 public:
     static std::string CurrentId(protocol::LeaderboardType type, std::int64_t unixSeconds);
+    // Unix seconds at which the period holding `unixSeconds` began; all-time has no start.
+    static std::optional<std::int64_t> StartOf(protocol::LeaderboardType type, std::int64_t unixSeconds);
     // "allTime", "week", "month": the enum names of the types.
     static std::string TypeName(protocol::LeaderboardType type);
 };

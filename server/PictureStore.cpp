@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "server/Log.h"
@@ -74,16 +73,33 @@ std::string PictureStore::ContentType(std::string_view name) {
 std::optional<std::string> PictureStore::Read(std::string_view name) const {
     if (!IsValidName(name)) return std::nullopt;
     std::filesystem::path path = folder / std::string(name);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("pictures: cannot read " + path.string());
+    // No link is followed and only a regular file is served, so nothing outside the folder is reachable.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) Log::Throttled("picture_link", "pictures: " + path.string() + " is a link; not served");
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    struct stat status {};
+    std::string bytes;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (ok && got < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;  // shrunk while read: serve what is there
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        if (!ok) Log::Throttled("picture_read", "pictures: cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 bool PictureStore::Write(std::string_view name, std::string_view bytes) const {

@@ -18,7 +18,7 @@ public:
     static bool IsValidName(std::string_view name);
     static std::string ContentType(std::string_view name);
 
-    // nullopt when absent or unreadable (logged when unreadable).
+    // nullopt when absent, not a regular file, a symbolic link, or unreadable (logged).
     std::optional<std::string> Read(std::string_view name) const;
     // Written beside its final place, flushed, then renamed over it: a reader
     // never sees half a picture, and a crash leaves the old one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "server/Log.h"
 #include "server/Migrations.h"
@@ -65,7 +66,7 @@ bool Exec(PGconn* connection, const char* sql) { return Run(connection, sql).Ok(
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
 constexpr const char* kRowColumns =
-    "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at";
+    "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at, allowance";
 
 ScoreRow ReadRow(const Result& result, int row, int first) {
     ScoreRow score;
@@ -77,6 +78,7 @@ ScoreRow ReadRow(const Result& result, int row, int first) {
     score.reachedSeq = result.Int(row, first + 5);
     score.changeSeq = result.Int(row, first + 6);
     score.updatedAt = result.Int(row, first + 7);
+    score.allowance = result.Int(row, first + 8);
     return score;
 }
 
@@ -165,29 +167,44 @@ bool PostgresStorage::Migrate() {
 
 std::optional<std::vector<ReportResult>> PostgresStorage::ApplyReports(const std::vector<ScoreReport>& reports,
                                                                        const RaiseLimit& limit, std::int64_t now) {
+    // Rows are locked in one order, whatever order the batch lists them in, so two
+    // batches touching the same players wait for each other instead of deadlocking.
+    // The sort is stable: one player's reports keep their order within the batch.
+    std::vector<std::size_t> order(reports.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&reports](std::size_t a, std::size_t b) {
+        const ScoreReport& x = reports[a];
+        const ScoreReport& y = reports[b];
+        return std::tie(x.type, x.period, x.userId) < std::tie(y.type, y.period, y.userId);
+    });
+
     Lease lease(*this);
     PGconn* connection = lease.Get();
     if (!Exec(connection, "BEGIN")) return std::nullopt;
-    std::vector<ReportResult> results;
-    results.reserve(reports.size());
+    std::vector<ReportResult> results(reports.size());
     const std::string select = std::string("SELECT ") + kRowColumns +
                                " FROM scores WHERE board_type = $1 AND period = $2 AND user_id = $3 FOR UPDATE";
-    for (const ScoreReport& report : reports) {
+    for (std::size_t index : order) {
+        const ScoreReport& report = reports[index];
         std::string type = Number(static_cast<std::int64_t>(report.type));
         Result found = Run(connection, select.c_str(), {type, report.period, report.userId});
         if (!found.Ok()) return std::nullopt;
         std::optional<ScoreRow> previous;
         if (found.Rows() > 0) previous = ReadRow(found, 0, 0);
 
-        if (previous && !limit.Allows(previous->amount, previous->updatedAt, report.amount, now)) {
+        RaiseDecision decision = JudgeReport(limit, previous, report, now);
+        if (decision.flag) {
             Result flagged = Run(connection,
                                  "INSERT INTO flagged_reports (seq, board_type, period, user_id, amount, "
-                                 "previous_amount, previous_at, country, metadata, received) VALUES "
-                                 "(nextval('brevanta_seq'), $1, $2, $3, $4, $5, $6, $7, $8, $9)",
-                                 {type, report.period, report.userId, Number(report.amount), Number(previous->amount),
-                                  Number(previous->updatedAt), report.country, report.metadata, Number(now)});
+                                 "previous_amount, previous_at, country, metadata, received, stored) VALUES "
+                                 "(nextval('brevanta_seq'), $1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+                                 {type, report.period, report.userId, Number(report.amount),
+                                  Number(previous ? previous->amount : 0), Number(previous ? previous->updatedAt : 0),
+                                  report.country, report.metadata, Number(now), decision.store ? "1" : "0"});
             if (!flagged.Ok()) return std::nullopt;
-            results.push_back({false, *previous});
+        }
+        if (!decision.store) {
+            results[index] = {false, *previous};
             continue;
         }
         // The row is locked (or new), so the reached number is decided on its latest state.
@@ -195,17 +212,17 @@ std::optional<std::vector<ReportResult>> PostgresStorage::ApplyReports(const std
         Result stored = Run(
             connection,
             "INSERT INTO scores AS s (board_type, period, user_id, amount, secondary_amount, country, metadata, "
-            "reached_seq, change_seq, updated_at, write_xid) "
-            "SELECT $1, $2, $3, $4, $5, $6, $7, n, n, $8, pg_current_xact_id()::text::bigint "
+            "reached_seq, change_seq, updated_at, allowance, written_by, write_xid) "
+            "SELECT $1, $2, $3, $4, $5, $6, $7, n, n, $8, $9, $10, pg_current_xact_id()::text::bigint "
             "FROM (SELECT nextval('brevanta_seq') AS n) q "
             "ON CONFLICT (board_type, period, user_id) DO UPDATE SET amount = excluded.amount, "
             "secondary_amount = excluded.secondary_amount, country = excluded.country, metadata = excluded.metadata, "
             "reached_seq = CASE WHEN s.amount = excluded.amount THEN s.reached_seq ELSE excluded.reached_seq END, "
             "change_seq = GREATEST(excluded.change_seq, s.change_seq + 1), updated_at = excluded.updated_at, "
-            "write_xid = excluded.write_xid "
+            "allowance = excluded.allowance, written_by = excluded.written_by, write_xid = excluded.write_xid "
             "RETURNING reached_seq, change_seq",
             {type, report.period, report.userId, Number(report.amount), Number(report.secondaryAmount), report.country,
-             report.metadata, Number(now)});
+             report.metadata, Number(now), Number(decision.allowance), Number(instanceId)});
         if (!stored.Ok() || stored.Rows() != 1) return std::nullopt;
         ScoreRow row;
         row.userId = report.userId;
@@ -216,23 +233,50 @@ std::optional<std::vector<ReportResult>> PostgresStorage::ApplyReports(const std
         row.reachedSeq = stored.Int(0, 0);
         row.changeSeq = stored.Int(0, 1);
         row.updatedAt = now;
-        results.push_back({true, row});
+        row.allowance = decision.allowance;
+        results[index] = {true, row};
     }
     if (!Exec(connection, "COMMIT")) return std::nullopt;
     return results;
 }
 
-std::optional<std::vector<ScoreRow>> PostgresStorage::LoadBoard(protocol::LeaderboardType type,
-                                                                const std::string& period) {
+bool PostgresStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                                const std::function<void(const ScoreRow&)>& visit) {
     Lease lease(*this);
-    Result result = Run(lease.Get(),
-                        (std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = $1 AND period = $2").c_str(),
-                        {Number(static_cast<std::int64_t>(type)), period});
-    if (!result.Ok()) return std::nullopt;
-    std::vector<ScoreRow> rows;
-    rows.reserve(static_cast<std::size_t>(result.Rows()));
-    for (int i = 0; i < result.Rows(); ++i) rows.push_back(ReadRow(result, i, 0));
-    return rows;
+    PGconn* connection = lease.Get();
+    // A cursor hands the rows over in slices: a board of millions never sits
+    // whole in one result beside the ranking built from it.
+    if (!Exec(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    if (!Run(connection,
+             (std::string("DECLARE board NO SCROLL CURSOR FOR SELECT ") + kRowColumns +
+              " FROM scores WHERE board_type = $1 AND period = $2")
+                 .c_str(),
+             {Number(static_cast<std::int64_t>(type)), period})
+             .Ok()) {
+        return false;
+    }
+    // The next slice is asked for before this one is ranked, so the database
+    // reads while the ranking is built.
+    auto ask = [connection] {
+        if (PQsendQuery(connection, "FETCH 20000 FROM board") == 1) return true;
+        Log::Error(std::string("postgresql: ") + PQerrorMessage(connection) + " in: FETCH");
+        return false;
+    };
+    auto take = [connection] {
+        Result slice(PQgetResult(connection));
+        while (PGresult* rest = PQgetResult(connection)) PQclear(rest);
+        if (!slice.Ok()) Log::Error(std::string("postgresql: ") + PQerrorMessage(connection) + " in: FETCH");
+        return slice;
+    };
+    if (!ask()) return false;
+    while (true) {
+        Result slice = take();
+        if (!slice.Ok()) return false;
+        if (slice.Rows() == 0) break;
+        if (!ask()) return false;
+        for (int i = 0; i < slice.Rows(); ++i) visit(ReadRow(slice, i, 0));
+    }
+    return Exec(connection, "COMMIT");
 }
 
 // The cursor is the oldest transaction still running when the feed was read:
@@ -252,9 +296,9 @@ std::optional<ChangeFeed> PostgresStorage::ChangesSince(std::int64_t cursor) {
     Result next = Run(connection, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text::bigint");
     Result rows = Run(connection,
                       (std::string("SELECT board_type, period, ") + kRowColumns +
-                       " FROM scores WHERE write_xid >= $1 ORDER BY change_seq")
+                       " FROM scores WHERE write_xid >= $1 AND written_by <> $2 ORDER BY change_seq")
                           .c_str(),
-                      {Number(cursor)});
+                      {Number(cursor), Number(instanceId)});
     if (!next.Ok() || !rows.Ok() || !Exec(connection, "COMMIT")) return std::nullopt;
     ChangeFeed feed;
     feed.cursor = next.Int(0, 0);
@@ -276,18 +320,18 @@ bool PostgresStorage::InsertRows(protocol::LeaderboardType type, const std::stri
     for (std::size_t start = 0; start < rows.size(); start += kChunk) {
         std::string sql =
             "INSERT INTO scores (board_type, period, user_id, amount, secondary_amount, country, metadata, "
-            "reached_seq, change_seq, updated_at) VALUES ";
+            "reached_seq, change_seq, updated_at, allowance) VALUES ";
         std::vector<std::string> params;
         std::size_t end = std::min(rows.size(), start + kChunk);
         for (std::size_t i = start; i < end; ++i) {
             const ScoreRow& row = rows[i];
             std::size_t base = params.size();
             sql += i == start ? "(" : ",(";
-            for (std::size_t c = 1; c <= 10; ++c) sql += (c == 1 ? "$" : ",$") + std::to_string(base + c);
+            for (std::size_t c = 1; c <= 11; ++c) sql += (c == 1 ? "$" : ",$") + std::to_string(base + c);
             sql += ")";
             params.insert(params.end(), {Number(static_cast<std::int64_t>(type)), period, row.userId, Number(row.amount),
                                          Number(row.secondaryAmount), row.country, row.metadata, Number(row.reachedSeq),
-                                         Number(row.changeSeq), Number(row.updatedAt)});
+                                         Number(row.changeSeq), Number(row.updatedAt), Number(row.allowance)});
         }
         sql += " ON CONFLICT (board_type, period, user_id) DO NOTHING";
         if (!Run(connection, sql.c_str(), params).Ok()) return false;
@@ -306,7 +350,7 @@ std::optional<std::vector<FlaggedReport>> PostgresStorage::Flagged(std::size_t l
     Lease lease(*this);
     Result result = Run(lease.Get(),
                         "SELECT board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, "
-                        "received FROM flagged_reports ORDER BY seq DESC LIMIT $1",
+                        "received, stored FROM flagged_reports ORDER BY seq DESC LIMIT $1",
                         {Number(static_cast<std::int64_t>(limit))});
     if (!result.Ok()) return std::nullopt;
     std::vector<FlaggedReport> flagged;
@@ -314,7 +358,8 @@ std::optional<std::vector<FlaggedReport>> PostgresStorage::Flagged(std::size_t l
         auto type = protocol::LeaderboardTypeFromNumber(result.Int(i, 0));
         if (!type) continue;
         flagged.push_back({*type, result.Text(i, 1), result.Text(i, 2), result.Int(i, 3), result.Int(i, 4),
-                           result.Int(i, 5), result.Text(i, 6), result.Text(i, 7), result.Int(i, 8)});
+                           result.Int(i, 5), result.Text(i, 6), result.Text(i, 7), result.Int(i, 8),
+                           result.Int(i, 9) != 0});
     }
     return flagged;
 }

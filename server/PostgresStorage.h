@@ -24,8 +24,8 @@ public:
 
     std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                           const RaiseLimit& limit, std::int64_t now) override;
-    std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type,
-                                                   const std::string& period) override;
+    bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                   const std::function<void(const ScoreRow&)>& visit) override;
     std::optional<std::int64_t> ChangeCursor() override;
     std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override;
     bool InsertRows(protocol::LeaderboardType type, const std::string& period,

@@ -1,59 +1,167 @@
 #include "server/RankIndex.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+
 namespace server {
+namespace {
+
+std::size_t HashOf(std::string_view userId) { return std::hash<std::string_view>{}(userId); }
+
+}  // namespace
+
+RankIndex::Row RankIndex::MakeRow(const ScoreRow& row) {
+    Row stored;
+    stored.userIdBytes = static_cast<std::uint32_t>(row.userId.size());
+    stored.countryBytes = static_cast<std::uint8_t>(std::min<std::size_t>(row.country.size(), UINT8_MAX));
+    stored.metadataBytes = static_cast<std::uint32_t>(row.metadata.size());
+    stored.text = std::make_unique_for_overwrite<char[]>(stored.userIdBytes + stored.countryBytes + stored.metadataBytes);
+    char* out = stored.text.get();
+    std::memcpy(out, row.userId.data(), stored.userIdBytes);
+    std::memcpy(out + stored.userIdBytes, row.country.data(), stored.countryBytes);
+    std::memcpy(out + stored.userIdBytes + stored.countryBytes, row.metadata.data(), stored.metadataBytes);
+    stored.amount = row.amount;
+    stored.reachedSeq = row.reachedSeq;
+    stored.changeSeq = row.changeSeq;
+    return stored;
+}
+
+RankedRow RankIndex::View(std::uint32_t slot) const {
+    const Row& row = rows[slot];
+    return {row.UserId(), row.amount, row.Country(), row.Metadata(), row.reachedSeq, row.changeSeq};
+}
+
+std::uint32_t RankIndex::SlotOf(std::string_view userId) const {
+    if (table.empty()) return kNoSlot;
+    std::size_t mask = table.size() - 1;
+    for (std::size_t i = HashOf(userId) & mask;; i = (i + 1) & mask) {
+        std::uint32_t slot = table[i];
+        if (slot == kNoSlot) return kNoSlot;
+        if (rows[slot].UserId() == userId) return slot;
+    }
+}
+
+void RankIndex::AddToTable(std::uint32_t slot) {
+    std::size_t mask = table.size() - 1;
+    std::size_t i = HashOf(rows[slot].UserId()) & mask;
+    while (table[i] != kNoSlot) i = (i + 1) & mask;
+    table[i] = slot;
+}
+
+void RankIndex::Grow() {
+    std::size_t wanted = 16;
+    while (wanted < rows.size() * 2 + 2) wanted *= 2;
+    if (wanted <= table.size()) return;
+    table.assign(wanted, kNoSlot);
+    for (std::uint32_t slot = 0; slot < rows.size(); ++slot) AddToTable(slot);
+}
+
+RankIndex::Builder::Builder() = default;
+RankIndex::Builder::~Builder() = default;
+RankIndex::Builder::Builder(Builder&&) noexcept = default;
+RankIndex::Builder& RankIndex::Builder::operator=(Builder&&) noexcept = default;
+RankIndex::~RankIndex() = default;
+
+void RankIndex::Builder::Add(const ScoreRow& row) {
+    if (rows.size() >= kNoSlot - 1) return;  // four billion players: the rest wait for their next report
+    rows.push_back(MakeRow(row));
+    auto number = countryNumbers.find(row.country);
+    if (number == countryNumbers.end()) {
+        // Countries are two letters; a table past 65,536 of them keeps the rest with the last.
+        auto next = static_cast<std::uint16_t>(std::min<std::size_t>(countryNames.size(), UINT16_MAX));
+        if (next == countryNames.size()) countryNames.push_back(row.country);
+        number = countryNumbers.emplace(row.country, next).first;
+    }
+    countryOf.push_back(number->second);
+}
+
+void RankIndex::Build(const std::vector<ScoreRow>& source) {
+    Builder builder;
+    for (const ScoreRow& row : source) builder.Add(row);
+    Build(std::move(builder));
+}
+
+void RankIndex::Build(Builder builder) {
+    rows = std::move(builder.rows);
+    std::vector<OrderedList::Entry> order(rows.size());
+    for (std::uint32_t slot = 0; slot < rows.size(); ++slot) order[slot] = {rows[slot].Key(), slot};
+    table.clear();
+    Grow();
+    std::sort(order.begin(), order.end());
+    world.Assign(order);
+    // The same order split by country keeps each list sorted.
+    std::vector<std::vector<OrderedList::Entry>> split(builder.countryNames.size());
+    for (const OrderedList::Entry& entry : order) split[builder.countryOf[entry.slot]].push_back(entry);
+    byCountry.clear();
+    for (std::size_t i = 0; i < split.size(); ++i) byCountry[builder.countryNames[i]].Assign(split[i]);
+}
 
 bool RankIndex::Apply(const ScoreRow& row) {
-    auto found = rows.find(row.userId);
-    if (found != rows.end()) {
-        ScoreRow& held = found->second;
+    std::uint32_t slot = SlotOf(row.userId);
+    if (slot != kNoSlot) {
+        Row& held = rows[slot];
         if (row.changeSeq <= held.changeSeq) return false;
-        world.erase(KeyOf(held));
-        auto list = byCountry.find(held.country);
+        world.Erase({held.Key(), slot});
+        auto list = byCountry.find(held.Country());
         if (list != byCountry.end()) {
-            list->second.erase(KeyOf(held));
-            if (list->second.empty()) byCountry.erase(list);
+            list->second.Erase({held.Key(), slot});
+            if (list->second.Empty()) byCountry.erase(list);
         }
-        held = row;
+        held = MakeRow(row);
     } else {
-        found = rows.emplace(row.userId, row).first;
+        if (rows.size() >= kNoSlot - 1) return false;  // four billion players: refuse, never wrap
+        slot = static_cast<std::uint32_t>(rows.size());
+        rows.push_back(MakeRow(row));
+        if (table.size() < rows.size() * 2) {
+            Grow();
+        } else {
+            AddToTable(slot);
+        }
     }
-    const ScoreRow* stored = &found->second;
-    world.insert({KeyOf(*stored), stored});
-    byCountry[stored->country].insert({KeyOf(*stored), stored});
+    const Row& stored = rows[slot];
+    world.Insert({stored.Key(), slot});
+    auto list = byCountry.find(stored.Country());
+    if (list == byCountry.end()) list = byCountry.emplace(std::string(stored.Country()), OrderedList()).first;
+    list->second.Insert({stored.Key(), slot});
     return true;
 }
 
-const ScoreRow* RankIndex::Find(const std::string& userId) const {
-    auto found = rows.find(userId);
-    return found == rows.end() ? nullptr : &found->second;
+std::optional<RankedRow> RankIndex::Find(std::string_view userId) const {
+    std::uint32_t slot = SlotOf(userId);
+    if (slot == kNoSlot) return std::nullopt;
+    return View(slot);
 }
 
-const RankIndex::Tree* RankIndex::ListOf(const std::string& country) const {
+const OrderedList* RankIndex::ListOf(std::string_view country) const {
     if (country.empty()) return &world;
     auto list = byCountry.find(country);
     return list == byCountry.end() ? nullptr : &list->second;
 }
 
-std::vector<const ScoreRow*> RankIndex::Top(const std::string& country, std::size_t limit) const {
-    std::vector<const ScoreRow*> top;
-    const Tree* list = ListOf(country);
+std::vector<RankedRow> RankIndex::Top(const std::string& country, std::size_t limit) const {
+    std::vector<RankedRow> top;
+    const OrderedList* list = ListOf(country);
     if (list == nullptr) return top;
-    top.reserve(std::min(limit, list->size()));
-    for (auto it = list->begin(); it != list->end() && top.size() < limit; ++it) top.push_back(it->second);
+    top.reserve(std::min(limit, list->Size()));
+    list->ForFirst(limit, [&](std::uint32_t slot) { top.push_back(View(slot)); });
     return top;
 }
 
-std::int64_t RankIndex::RankOf(const std::string& userId, const std::string& country) const {
-    const ScoreRow* row = Find(userId);
-    if (row == nullptr || (!country.empty() && row->country != country)) return -1;
-    const Tree* list = ListOf(country);
+std::int64_t RankIndex::RankOf(std::string_view userId, const std::string& country) const {
+    std::uint32_t slot = SlotOf(userId);
+    if (slot == kNoSlot) return -1;
+    const Row& row = rows[slot];
+    if (!country.empty() && row.Country() != country) return -1;
+    const OrderedList* list = ListOf(country);
     if (list == nullptr) return -1;
-    return static_cast<std::int64_t>(list->order_of_key(KeyOf(*row)));
+    return static_cast<std::int64_t>(list->CountBefore({row.Key(), slot}));
 }
 
 std::size_t RankIndex::Size(const std::string& country) const {
-    const Tree* list = ListOf(country);
-    return list == nullptr ? 0 : list->size();
+    const OrderedList* list = ListOf(country);
+    return list == nullptr ? 0 : list->Size();
 }
 
 }  // namespace server

@@ -2,51 +2,107 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "server/OrderedList.h"
 #include "server/ScoreRow.h"
 
 namespace server {
 
+// One ranked row as the index holds it: views into the index, valid until its next change.
+struct RankedRow {
+    std::string_view userId;
+    std::int64_t amount = 0;
+    std::string_view country;
+    std::string_view metadata;
+    std::int64_t reachedSeq = 0;
+    std::int64_t changeSeq = 0;
+};
+
 // The rows of one leaderboard period, ranked best first, for the world and for
-// each country. An order-statistic tree answers "position of this player" and
-// "the first N rows" in logarithmic time, so a read stays fast at a million
-// rows. Not thread-safe: the owner locks.
+// each country. Each row's identity and metadata are kept once, in one block,
+// and the world and country lists rank it by a small key, so a row costs about
+// as much as its text. Positions and the first N rows come in logarithmic time
+// at a million rows. Not thread-safe: the owner locks.
 class RankIndex {
+    struct Row;
+
 public:
+    // Gathers the rows of a bulk build, one per player, as a database hands them over.
+    class Builder {
+    public:
+        Builder();
+        ~Builder();
+        Builder(Builder&&) noexcept;
+        Builder& operator=(Builder&&) noexcept;
+        void Add(const ScoreRow& row);
+        std::size_t Size() const { return countryOf.size(); }
+
+    private:
+        friend class RankIndex;
+        std::vector<Row> rows;
+        // Countries numbered as they come, so the build splits the sorted order
+        // by a small array instead of reading each row's text again.
+        std::vector<std::uint16_t> countryOf;
+        std::vector<std::string> countryNames;
+        std::map<std::string, std::uint16_t, std::less<>> countryNumbers;
+    };
+
     RankIndex() = default;
+    ~RankIndex();
     RankIndex(const RankIndex&) = delete;
     RankIndex& operator=(const RankIndex&) = delete;
 
+    // Replaces the contents with the gathered rows, sorting once and filling the
+    // lists in order: much faster than applying them one by one.
+    void Build(Builder builder);
+    void Build(const std::vector<ScoreRow>& rows);
     // Stores the row, replacing the player's older one; a row whose changeSeq is
     // not newer than the one held is stale and ignored. Returns whether it was applied.
     bool Apply(const ScoreRow& row);
 
-    const ScoreRow* Find(const std::string& userId) const;
+    std::optional<RankedRow> Find(std::string_view userId) const;
     // Best first; an empty country means the world list.
-    std::vector<const ScoreRow*> Top(const std::string& country, std::size_t limit) const;
+    std::vector<RankedRow> Top(const std::string& country, std::size_t limit) const;
     // Position from 0 in the world (empty country) or that country's list; -1 without a row there.
-    std::int64_t RankOf(const std::string& userId, const std::string& country) const;
+    std::int64_t RankOf(std::string_view userId, const std::string& country) const;
     std::size_t Size(const std::string& country) const;
 
 private:
-    // Best first: higher amount, then the earlier to reach it.
-    using Key = std::pair<std::int64_t, std::int64_t>;  // (-amount, reachedSeq)
-    using Tree = __gnu_pbds::tree<Key, const ScoreRow*, std::less<Key>, __gnu_pbds::rb_tree_tag,
-                                  __gnu_pbds::tree_order_statistics_node_update>;
+    // Identity and metadata in one allocation: user id, country, metadata.
+    struct Row {
+        std::unique_ptr<char[]> text;
+        std::uint32_t userIdBytes = 0;
+        std::uint32_t metadataBytes = 0;
+        std::uint8_t countryBytes = 0;
+        std::int64_t amount = 0;
+        std::int64_t reachedSeq = 0;
+        std::int64_t changeSeq = 0;
 
-    static Key KeyOf(const ScoreRow& row) { return {-row.amount, row.reachedSeq}; }
-    const Tree* ListOf(const std::string& country) const;
+        std::string_view UserId() const { return {text.get(), userIdBytes}; }
+        std::string_view Country() const { return {text.get() + userIdBytes, countryBytes}; }
+        std::string_view Metadata() const { return {text.get() + userIdBytes + countryBytes, metadataBytes}; }
+        RankKey Key() const { return {-amount, reachedSeq}; }
+    };
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
-    // Node-based map: row addresses stay put while the trees point at them.
-    std::unordered_map<std::string, ScoreRow> rows;
-    Tree world;
-    std::unordered_map<std::string, Tree> byCountry;
+    static Row MakeRow(const ScoreRow& row);
+    RankedRow View(std::uint32_t slot) const;
+    // The slot of the player's row, or kNoSlot; open addressing over the row slots.
+    std::uint32_t SlotOf(std::string_view userId) const;
+    void AddToTable(std::uint32_t slot);
+    void Grow();
+    const OrderedList* ListOf(std::string_view country) const;
+
+    std::vector<Row> rows;
+    std::vector<std::uint32_t> table;  // kNoSlot or a slot, at most half full
+    OrderedList world;
+    std::map<std::string, OrderedList, std::less<>> byCountry;
 };
 
 }  // namespace server

@@ -20,6 +20,7 @@ struct ScoreRow {
     // Sequence number of the last change; a copy older than the one held is stale.
     std::int64_t changeSeq = 0;
     std::int64_t updatedAt = 0;  // Unix seconds of the last accepted report
+    std::int64_t allowance = 0;  // what the raise bound still allowed at updatedAt, in sixtieths
 };
 
 // A row together with the board it belongs to, as read from the change feed.

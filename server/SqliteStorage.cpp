@@ -42,6 +42,10 @@ public:
         sqlite3_clear_bindings(statement);
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(statement, column); }
+    void TextInto(int column, std::string& out) const {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        out.assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<std::size_t>(sqlite3_column_bytes(statement, column)) : 0);
+    }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(statement, column);
         return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
@@ -52,36 +56,46 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-// About 40 MB of WAL.
+// About 40 MB of WAL: past it, the checkpointer works until the WAL starts over.
 constexpr int kMaxWalFrames = 10000;
+// About 400 MB: the checkpointer found no pause between commits for that long, and
+// holds the writers back once, rather than let the WAL fill the disk.
+constexpr int kHardWalFrames = 100000;
 
 constexpr const char* kRowColumns =
-    "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at";
+    "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at, allowance";
 
-ScoreRow ReadRow(const Statement& statement, int first) {
-    ScoreRow row;
-    row.userId = statement.Text(first);
+void ReadRowInto(const Statement& statement, int first, ScoreRow& row) {
+    statement.TextInto(first, row.userId);
     row.amount = statement.Int(first + 1);
     row.secondaryAmount = statement.Int(first + 2);
-    row.country = statement.Text(first + 3);
-    row.metadata = statement.Text(first + 4);
+    statement.TextInto(first + 3, row.country);
+    statement.TextInto(first + 4, row.metadata);
     row.reachedSeq = statement.Int(first + 5);
     row.changeSeq = statement.Int(first + 6);
     row.updatedAt = statement.Int(first + 7);
+    row.allowance = statement.Int(first + 8);
+}
+
+ScoreRow ReadRow(const Statement& statement, int first) {
+    ScoreRow row;
+    ReadRowInto(statement, first, row);
     return row;
 }
 
 constexpr const char* kUpsertRow =
     "INSERT INTO scores (board_type, period, user_id, amount, secondary_amount, country, metadata, "
-    "reached_seq, change_seq, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+    "reached_seq, change_seq, updated_at, allowance, written_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
     "ON CONFLICT (board_type, period, user_id) DO UPDATE SET amount = excluded.amount, "
     "secondary_amount = excluded.secondary_amount, country = excluded.country, metadata = excluded.metadata, "
-    "reached_seq = excluded.reached_seq, change_seq = excluded.change_seq, updated_at = excluded.updated_at";
+    "reached_seq = excluded.reached_seq, change_seq = excluded.change_seq, updated_at = excluded.updated_at, "
+    "allowance = excluded.allowance, written_by = excluded.written_by";
 
-void BindRow(Statement& statement, protocol::LeaderboardType type, const std::string& period, const ScoreRow& row) {
+void BindRow(Statement& statement, protocol::LeaderboardType type, const std::string& period, const ScoreRow& row,
+             std::int64_t writer) {
     statement.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period).Bind(3, row.userId).Bind(4, row.amount);
     statement.Bind(5, row.secondaryAmount).Bind(6, row.country).Bind(7, row.metadata);
-    statement.Bind(8, row.reachedSeq).Bind(9, row.changeSeq).Bind(10, row.updatedAt);
+    statement.Bind(8, row.reachedSeq).Bind(9, row.changeSeq).Bind(10, row.updatedAt).Bind(11, row.allowance).Bind(12, writer);
 }
 
 std::optional<std::vector<StoredDocument>> ReadDocuments(Statement& statement) {
@@ -131,9 +145,11 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
         sqlite3_close(db);
         return nullptr;
     }
-    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, checkpointDb));
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(path, db, checkpointDb));
     // A large page cache: reports land on random pages of a table of millions of rows.
-    if (!storage->Execute("PRAGMA synchronous=NORMAL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
+    // FULL: a commit is on the disk before its answer leaves, so an answered report
+    // survives a power cut too. Concurrent batches share one commit, so the rate holds.
+    if (!storage->Execute("PRAGMA synchronous=FULL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
         !storage->Execute("PRAGMA cache_size=-262144") ||
         !storage->Migrate()) {
         Log::Error("sqlite: cannot prepare " + path.string());
@@ -142,8 +158,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
     return storage;
 }
 
-SqliteStorage::SqliteStorage(sqlite3* db_, sqlite3* checkpointDb_)
-    : db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
+SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_)
+    : path(std::move(path_)), db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
 
 SqliteStorage::~SqliteStorage() {
     {
@@ -158,22 +174,31 @@ SqliteStorage::~SqliteStorage() {
 }
 
 void SqliteStorage::CheckpointLoop() {
+    auto checkpoint = [this](int& logFrames, int& copiedFrames) {
+        int code = sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (code != SQLITE_OK && code != SQLITE_BUSY) {
+            Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
+            return false;
+        }
+        return true;
+    };
     std::unique_lock lock(checkpointMutex);
     while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
         lock.unlock();
-        // PASSIVE never waits for the writer; what it cannot copy now, it copies next time.
-        int frames = 0;
-        int code = sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
-        if (code != SQLITE_OK && code != SQLITE_BUSY) {
-            Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
-        } else if (frames > kMaxWalFrames) {
-            // Under constant writes a passive copy never catches the writer, and the WAL
-            // only starts over once it is copied whole. The backlog is small by now:
-            // hold the writer for the last pages so the next write starts a fresh WAL.
+        // PASSIVE never waits for a writer, and writers never wait for it: the copy
+        // and its sync run beside the commits. The WAL starts over at the first commit
+        // after a pass that copied everything, so while it is long, passes follow one
+        // another until one lands in a pause between commits.
+        int logFrames = 0;
+        int copiedFrames = 0;
+        bool ok = checkpoint(logFrames, copiedFrames);
+        for (int pass = 0; ok && logFrames > kMaxWalFrames && copiedFrames < logFrames && pass < 1000; ++pass) {
+            ok = checkpoint(logFrames, copiedFrames);
+        }
+        if (ok && logFrames > kHardWalFrames && copiedFrames < logFrames) {
+            Log::Warning("sqlite: the WAL found no pause between commits; holding writers for one checkpoint");
             std::lock_guard writer(mutex);
-            if (sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
-                Log::Warning(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb));
-            }
+            checkpoint(logFrames, copiedFrames);
         }
         lock.lock();
     }
@@ -270,11 +295,13 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
         seq = top.Int(0);
         flagSeq = top.Int(1);
     }
+    const std::int64_t seqAtStart = seq;
     Statement select(db, Prepare(std::string("SELECT ") + kRowColumns +
                                  " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
     Statement upsert(db, Prepare(kUpsertRow));
     Statement flag(db, Prepare("INSERT INTO flagged_reports (seq, board_type, period, user_id, amount, previous_amount, "
-                               "previous_at, country, metadata, received) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+                               "previous_at, country, metadata, received, stored) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     if (!select.Valid() || !upsert.Valid() || !flag.Valid()) return fail();
 
     for (PendingReports* pending : group) {
@@ -288,12 +315,17 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             std::optional<ScoreRow> previous;
             if (code == SQLITE_ROW) previous = ReadRow(select, 0);
 
-            if (previous && !pending->limit.Allows(previous->amount, previous->updatedAt, report.amount, pending->now)) {
+            RaiseDecision decision = JudgeReport(pending->limit, previous, report, pending->now);
+            if (decision.flag) {
                 flag.Reset();
                 flag.Bind(1, ++flagSeq).Bind(2, static_cast<std::int64_t>(report.type)).Bind(3, report.period);
-                flag.Bind(4, report.userId).Bind(5, report.amount).Bind(6, previous->amount).Bind(7, previous->updatedAt);
+                flag.Bind(4, report.userId).Bind(5, report.amount);
+                flag.Bind(6, previous ? previous->amount : 0).Bind(7, previous ? previous->updatedAt : 0);
                 flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending->now);
+                flag.Bind(11, static_cast<std::int64_t>(decision.store));
                 if (!flag.Run()) return fail();
+            }
+            if (!decision.store) {
                 results.push_back({false, *previous});
                 continue;
             }
@@ -306,8 +338,9 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             row.changeSeq = ++seq;
             row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
             row.updatedAt = pending->now;
+            row.allowance = decision.allowance;
             upsert.Reset();
-            BindRow(upsert, report.type, report.period, row);
+            BindRow(upsert, report.type, report.period, row, instanceId);
             if (!upsert.Run()) return fail();
             results.push_back({true, row});
         }
@@ -315,19 +348,45 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
     }
     select.Reset();
     if (!Execute("COMMIT")) return fail();
+    // Numbers follow commit order here, so a group that starts where this
+    // instance's last one ended extends a run that holds no other writer's change.
+    if (seqAtStart != ownRun.second) ownRun.first = seqAtStart;
+    ownRun.second = seq;
     return true;
 }
 
-std::optional<std::vector<ScoreRow>> SqliteStorage::LoadBoard(protocol::LeaderboardType type,
-                                                              const std::string& period) {
-    std::lock_guard lock(mutex);
-    Statement query(db, Prepare((std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2").c_str()));
-    query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
-    std::vector<ScoreRow> rows;
+bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                              const std::function<void(const ScoreRow&)>& visit) {
+    // A reading connection of its own: boards load side by side, and writers
+    // carry on meanwhile (WAL readers see the last commit before they began).
+    sqlite3* reader = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Log::Error("sqlite: cannot open " + path.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
+        sqlite3_close(reader);
+        return false;
+    }
+    sqlite3_busy_timeout(reader, 5000);
+    sqlite3_exec(reader, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2";
+    if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+        sqlite3_close(reader);
+        return false;
+    }
     int code;
-    while ((code = query.Step()) == SQLITE_ROW) rows.push_back(ReadRow(query, 0));
-    if (code != SQLITE_DONE) return std::nullopt;
-    return rows;
+    {
+        Statement query(reader, statement);
+        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+        ScoreRow row;  // reused: its strings keep their room from one row to the next
+        while ((code = query.Step()) == SQLITE_ROW) {
+            ReadRowInto(query, 0, row);
+            visit(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(reader);
+    return code == SQLITE_DONE;
 }
 
 std::optional<std::int64_t> SqliteStorage::ChangeCursor() {
@@ -339,9 +398,11 @@ std::optional<std::int64_t> SqliteStorage::ChangeCursor() {
 
 std::optional<ChangeFeed> SqliteStorage::ChangesSince(std::int64_t cursor) {
     std::lock_guard lock(mutex);
+    // Past this instance's own run of changes: the feed reads nothing of what it wrote.
+    if (cursor >= ownRun.first && cursor < ownRun.second) cursor = ownRun.second;
     Statement query(db, Prepare((std::string("SELECT board_type, period, ") + kRowColumns +
-                         " FROM scores WHERE change_seq > ?1 ORDER BY change_seq LIMIT 20000").c_str()));
-    query.Bind(1, cursor);
+                         " FROM scores WHERE change_seq > ?1 AND written_by <> ?2 ORDER BY change_seq LIMIT 20000").c_str()));
+    query.Bind(1, cursor).Bind(2, instanceId);
     ChangeFeed feed;
     feed.cursor = cursor;
     int code;
@@ -363,7 +424,7 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
     Statement upsert(db, Prepare(kUpsertRow));
     for (const ScoreRow& row : rows) {
         upsert.Reset();
-        BindRow(upsert, type, period, row);
+        BindRow(upsert, type, period, row, 0);
         if (!upsert.Run()) {
             Execute("ROLLBACK");
             return false;
@@ -375,7 +436,7 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
 std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t limit) {
     std::lock_guard lock(mutex);
     Statement query(db, Prepare("SELECT board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, "
-                    "received FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
+                    "received, stored FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
     query.Bind(1, static_cast<std::int64_t>(limit));
     std::vector<FlaggedReport> flagged;
     int code;
@@ -383,7 +444,7 @@ std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t lim
         auto type = protocol::LeaderboardTypeFromNumber(query.Int(0));
         if (!type) continue;
         flagged.push_back({*type, query.Text(1), query.Text(2), query.Int(3), query.Int(4), query.Int(5),
-                           query.Text(6), query.Text(7), query.Int(8)});
+                           query.Text(6), query.Text(7), query.Int(8), query.Int(9) != 0});
     }
     if (code != SQLITE_DONE) return std::nullopt;
     return flagged;

@@ -15,9 +15,9 @@ namespace server {
 
 // The embedded store: one SQLite file in WAL mode. One connection behind a
 // mutex, since SQLite has a single writer anyway and the leaderboard reads are
-// served from memory. WAL with synchronous=NORMAL keeps every committed
-// transaction across a crash of the process. The WAL is copied back into the
-// database by a thread of its own, so that no answer waits for that fsync.
+// served from memory. WAL with synchronous=FULL keeps every answered
+// transaction across a power cut. The WAL is copied back into the database by a
+// thread of its own, beside the writers, so that no answer waits for that fsync.
 class SqliteStorage final : public Storage {
 public:
     static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
@@ -27,8 +27,8 @@ public:
 
     std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                           const RaiseLimit& limit, std::int64_t now) override;
-    std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type,
-                                                   const std::string& period) override;
+    bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                   const std::function<void(const ScoreRow&)>& visit) override;
     std::optional<std::int64_t> ChangeCursor() override;
     std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override;
     bool InsertRows(protocol::LeaderboardType type, const std::string& period,
@@ -54,7 +54,7 @@ private:
         bool done;
     };
 
-    SqliteStorage(sqlite3* db, sqlite3* checkpointDb);
+    SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
     bool CommitGroup(const std::vector<PendingReports*>& group);
     void CheckpointLoop();
@@ -63,8 +63,11 @@ private:
     // Prepared once per connection; callers hold the mutex.
     sqlite3_stmt* Prepare(const std::string& sql);
 
+    const std::filesystem::path path;
     std::mutex mutex;
     sqlite3* db;
+    // (first, last]: change numbers that are all this instance's own.
+    std::pair<std::int64_t, std::int64_t> ownRun{0, 0};
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 
     std::mutex queueMutex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ struct ReportResult {
     ScoreRow row;         // the stored row when stored
 };
 
+// The raise bound applied to one report against the row it replaces (absent: the
+// period's first report). Both databases decide with it inside their transaction.
+RaiseDecision JudgeReport(const RaiseLimit& limit, const std::optional<ScoreRow>& previous, const ScoreReport& report,
+                          std::int64_t now);
+
 struct FlaggedReport {
     protocol::LeaderboardType type = protocol::LeaderboardType::AllTime;
     std::string period;
@@ -37,6 +43,7 @@ struct FlaggedReport {
     std::string country;
     std::string metadata;
     std::int64_t received = 0;
+    bool stored = false;  // a first report of its period, stored but above what the period allowed
 };
 
 struct StoredDocument {
@@ -56,6 +63,7 @@ struct ChangeFeed {
 // Thread-safe.
 class Storage {
 public:
+    Storage();
     virtual ~Storage() = default;
 
     // "sqlite:PATH", a plain path (SQLite), or "postgresql://..." / "postgres://...".
@@ -68,10 +76,15 @@ public:
     virtual std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                                   const RaiseLimit& limit,
                                                                   std::int64_t now) = 0;
-    virtual std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type,
-                                                           const std::string& period) = 0;
+    std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type, const std::string& period);
+    // Hands every row of the board to `visit`, one reused row at a time, without
+    // holding them all; false (logged) when the database fails.
+    virtual bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                           const std::function<void(const ScoreRow&)>& visit) = 0;
     // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
     virtual std::optional<std::int64_t> ChangeCursor() = 0;
+    // Rows other instances changed since the cursor; this one's own writes are
+    // left out, its caller has them already.
     virtual std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) = 0;
     // Seeding for benchmarks: inserts rows as they are (sequence numbers included).
     virtual bool InsertRows(protocol::LeaderboardType type, const std::string& period,
@@ -89,6 +102,10 @@ public:
     virtual std::optional<std::vector<StoredDocument>> ListMessages() = 0;
     // The latest message with that id.
     virtual std::optional<std::optional<std::string>> GetMessage(const std::string& id) = 0;
+
+protected:
+    // Marks the rows this instance writes; random, so instances never need to agree on numbers.
+    const std::int64_t instanceId;
 };
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <pthread.h>
 #include <thread>
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     app.add_option("--listen", listen, "ADDR:PORT to listen on (port 0 picks a free one)")->required();
     app.add_option("--db", config.databaseUrl, "sqlite:PATH, a plain path, or postgresql://...")->required();
     app.add_option("--images", images, "folder of the picture host")->required();
+    app.add_option("--rank", config.rankUrl, "redis://HOST:PORT to keep the rankings in Redis, shared by instances");
     app.add_option("--token-file", tokenFile, "file holding the studio token");
     app.add_option("--country-key-file", countryKeyFile, "file holding the country lookup's access key");
     app.add_option("--country-table", countryTable, "file of \"CIDR CC\" lines");
@@ -51,7 +53,21 @@ int main(int argc, char** argv) {
     app.add_option("--messages-per-minute", config.messagesPerMinute, "WriteToUs messages per caller address a minute")
         ->check(CLI::Range(1, 100000));
     app.add_option("--max-message-bytes", config.maxMessageBytes, "largest WriteToUs message")->check(CLI::Range(64, 1048576));
-    app.add_option("--threads", config.threads, "HTTP worker threads")->check(CLI::Range(1, 1024));
+    app.add_option("--reports-per-minute", config.reportsPerMinute, "leaderboard reports per caller address a minute")
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--new-players-per-minute", config.newPlayersPerMinute, "new player ids per caller address a minute")
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--threads", config.http.threads, "threads serving every connection's requests")
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--max-connections", config.http.maxConnections, "open connections past which a new one gets 503")
+        ->check(CLI::Range(1, 1000000));
+    double idleSeconds = 60, headSeconds = 10, bodySeconds = 30;
+    app.add_option("--idle-timeout", idleSeconds, "seconds a keep-alive connection may wait for its next request")
+        ->check(CLI::Range(0.05, 3600.0));
+    app.add_option("--head-timeout", headSeconds, "seconds from a request's first byte to the end of its head")
+        ->check(CLI::Range(0.05, 600.0));
+    app.add_option("--body-timeout", bodySeconds, "seconds to read a request's body or write an answer")
+        ->check(CLI::Range(0.05, 3600.0));
     app.add_option("--db-connections", config.databaseConnections, "PostgreSQL connections")->check(CLI::Range(1, 256));
     app.add_option("--poll-ms", config.pollMilliseconds, "how often to read other instances' writes (0: never)")
         ->check(CLI::Range(0, 60000));
@@ -64,6 +80,10 @@ int main(int argc, char** argv) {
         server::Log::Error("--listen wants ADDR:PORT, got " + listen);
         return 2;
     }
+    auto milliseconds = [](double seconds) { return std::chrono::milliseconds(static_cast<long>(seconds * 1000)); };
+    config.http.idleTimeout = milliseconds(idleSeconds);
+    config.http.headTimeout = milliseconds(headSeconds);
+    config.http.bodyTimeout = milliseconds(bodySeconds);
     config.imagesDir = images;
     if (!tokenFile.empty()) config.tokenFile = tokenFile;
     if (!countryKeyFile.empty()) config.countryKeyFile = countryKeyFile;

@@ -352,6 +352,7 @@ private:
             CheckAnswer(*answer, keyboard, file, entry);
         }
         CheckPictureName(question, file, entry);
+        if (answer) CheckAnswerIsNew(*answer, file, entry);
         // Two questions showing one picture cannot both be answered from it.
         if (const auto image = JsonFields::String(question, "image")) {
             if (const auto [it, fresh] = questionImages.insert({*image, file + ": " + entry}); !fresh) {
@@ -360,6 +361,43 @@ private:
         }
         CheckSheet(question, category, file, entry);
         if (category == 1 || category == 2) CheckPerson(question, file, entry);
+        const Json art = question.contains("art") && question["art"].is_object() ? question["art"] : Json::object();
+        if (IsPortrait(art, category)) CheckPortrait(art, file, entry);
+    }
+
+    // The art build draws these kinds as a person (see the art generator's Portrait).
+    static bool IsPortrait(const Json& art, int category) {
+        static const std::set<std::string> kinds = {"player", "legend", "coach", "retro"};
+        if (const auto kind = JsonFields::String(art, "kind")) return kinds.count(*kind) > 0;
+        return category == 1 || category == 2 || category == 3 || category == 10;
+    }
+
+    // A face is recognised by what the catalogue says of it; a drawing left to
+    // chance shows someone else. A card under a flag is a national-team shirt,
+    // so its number must be the one worn for the nation.
+    void CheckPortrait(const Json& art, const std::string& file, const std::string& entry) {
+        for (const char* key : {"hair", "hairColor", "skin"}) {
+            if (!JsonFields::String(art, key)) {
+                Add(file, entry,
+                    std::string("a person is drawn from their looks: art.") + key +
+                        " is missing (hair, hairColor, skin and beard are needed)");
+            }
+        }
+        if (!JsonFields::Bool(art, "beard")) {
+            Add(file, entry, "a person is drawn from their looks: art.beard must be true or false");
+        }
+        if (art.contains("glasses") && !JsonFields::Bool(art, "glasses")) {
+            Add(file, entry, "art.glasses must be true or false");
+        }
+        if (JsonFields::Int(art, "number").value_or(0) == 0) return;
+        const auto kind = JsonFields::String(art, "numberKind");
+        if (!kind || (*kind != "national" && *kind != "club")) {
+            Add(file, entry, "a shirt number needs art.numberKind \"national\" or \"club\": say which shirt it is");
+        } else if (*kind == "club" && JsonFields::String(art, "flag")) {
+            Add(file, entry,
+                "is a national-team card (it carries a flag) but its number " + art["number"].dump() +
+                    " is a club number: give the number worn for the nation");
+        }
     }
 
     void CheckAnswer(const std::string& answer, const std::string& keyboard, const std::string& file,
@@ -398,6 +436,18 @@ private:
                         "': its pool lacks that letter, so the key would give itself away");
                 return;
             }
+        }
+    }
+
+    // Two questions with one answer make the second a free solve, and a player
+    // cannot tell which picture was meant.
+    void CheckAnswerIsNew(const std::string& answer, const std::string& file, const std::string& entry) {
+        const auto decoded = Utf8::Decode(answer);
+        if (!decoded) return;
+        const auto cleaned = Utf8::Encode(KeyboardPools::Clean(*decoded));
+        if (cleaned.empty()) return;
+        if (const auto [it, fresh] = answers.insert({cleaned, file + ": " + entry}); !fresh) {
+            Add(file, entry, "has the same answer as " + it->second + ": every answer must be unique");
         }
     }
 
@@ -493,6 +543,7 @@ private:
     std::map<int, std::string> orders;
     std::map<int, std::string> questionIds;
     std::map<std::string, std::string> questionImages;
+    std::map<std::string, std::string> answers;
     std::map<std::string, std::pair<std::string, std::string>> nationFlags;
 };
 

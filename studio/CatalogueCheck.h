@@ -10,9 +10,11 @@
 namespace studio {
 
 // Finds what would break the game or the content build: duplicate or dangling
-// ids, unknown categories and keyboards, answers the keyboard cannot serve,
-// sprite sheets whose frames do not fit, settings fields the game reads
-// without checking, and (given the art build's output) missing pictures.
+// ids, unknown categories and keyboards, answers the keyboard cannot serve or
+// that another question already has, people without the looks their portrait
+// is drawn from, national-team cards with club numbers, sprite sheets whose
+// frames do not fit, settings fields the game reads without checking, and
+// (given the art build's output) missing pictures.
 class CatalogueCheck {
 public:
     struct Options {

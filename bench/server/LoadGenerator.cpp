@@ -2,7 +2,10 @@
 // instances on loopback. Each connection plays a share of the players and
 // posts batches as the game does: a report of all three periods after a solved
 // question, a world and a country read when the leaderboard screen opens, and
-// the period id checks at start. Bounded in time; stops by itself.
+// the period id checks at start. Bounded in time; stops by itself. `--mode read`
+// and `--mode report` send one request a batch instead (the weekly board's top
+// 100 with the player's rank; one report), to compare with Redis doing the same.
+// Exits 1 when any batch fails or any element answers an "errorId".
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <random>
 #include <thread>
 
+#include "bench/server/SeedRows.h"
 #include "server/Periods.h"
 
 namespace {
@@ -23,14 +27,14 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 enum Kind { Report, Read, Check, Kinds };
-const char* kKindNames[] = {"report (3 updates)", "read (world + country)", "id check (3)"};
-const char* kCountries[] = {"FR", "GB", "BR", "DE", "ES", "IT", "AR", "PT", "IL", "JP", "ID", "RU", "PL", "US"};
+const char* kKindNames[] = {"report", "read", "id check"};
 
 struct Samples {
     std::vector<double> milliseconds[Kinds];
-    std::size_t requests = 0;
+    std::size_t elements = 0;
     std::size_t failedBatches = 0;
     std::size_t errorElements = 0;
+    std::string firstError;
 };
 
 double Percentile(std::vector<double>& values, double p) {
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     double rate = 0;
     int reportShare = 50, readShare = 40;
     std::int64_t firstAmount = 3000;
+    std::string mode = "mixed";
     CLI::App app{"brevanta-loadgen: simulated players on loopback"};
     app.add_option("--ports", ports, "ports of the instances on 127.0.0.1 (connections spread over them)")->required();
     app.add_option("--players", players, "players in the period (ids player0 ...)")->check(CLI::Range(1, 20000000));
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
     app.add_option("--report-percent", reportShare, "share of report batches")->check(CLI::Range(0, 100));
     app.add_option("--read-percent", readShare, "share of read batches")->check(CLI::Range(0, 100));
     app.add_option("--first-amount", firstAmount, "amount of a player's first report in this run (above the seed)");
+    app.add_option("--mode", mode, "mixed (as the game plays), read (one top-100 read a batch), report (one report a batch)")
+        ->check(CLI::IsMember({"mixed", "read", "report"}));
     CLI11_PARSE(app, argc, argv);
 
     httplib::Client probe("127.0.0.1", ports.front());
@@ -98,11 +105,15 @@ int main(int argc, char** argv) {
                 }
                 std::size_t player = random() % players;
                 std::string user = "player" + std::to_string(player);
-                std::string country = kCountries[player % std::size(kCountries)];
+                std::string country = bench::SeedCountry(player);
                 int roll = static_cast<int>(random() % 100);
                 Kind kind = roll < reportShare ? Report : roll < reportShare + readShare ? Read : Check;
+                if (mode != "mixed") kind = mode == "read" ? Read : Report;
+                // One request a batch: the weekly board (index 1), as the Redis run uses one sorted set.
+                int firstType = mode == "mixed" ? 0 : 1;
+                int endType = mode == "mixed" ? 3 : 2;
                 json requests = json::array();
-                for (int t = 0; t < 3; ++t) {
+                for (int t = firstType; t < endType && kind != Read; ++t) {
                     std::string type = std::to_string(static_cast<int>(protocol::kLeaderboardTypes[t]));
                     std::string id = std::to_string(requestId++);
                     if (kind == Report) {
@@ -118,11 +129,14 @@ int main(int argc, char** argv) {
                 }
                 if (kind == Report) ++amounts[player];
                 if (kind == Read) {
-                    std::string type = std::to_string(static_cast<int>(protocol::kLeaderboardTypes[random() % 3]));
+                    std::size_t t = mode == "mixed" ? random() % 3 : 1;
+                    std::string type = std::to_string(static_cast<int>(protocol::kLeaderboardTypes[t]));
                     requests.push_back({{"requestType", "getLeaderboardQuiz"}, {"type", type}, {"userId", user},
                                         {"id", std::to_string(requestId++)}});
-                    requests.push_back({{"requestType", "getLocalLeaderboardQuiz"}, {"type", type}, {"userId", user},
-                                        {"country", country}, {"id", std::to_string(requestId++)}});
+                    if (mode == "mixed") {
+                        requests.push_back({{"requestType", "getLocalLeaderboardQuiz"}, {"type", type}, {"userId", user},
+                                            {"country", country}, {"id", std::to_string(requestId++)}});
+                    }
                 }
                 json body{{"packageName", "ANDROID_com.brevanta.game"}, {"version", "1.4.0"}, {"playerId", user},
                           {"userType", "regular"}, {"countryCode", country}, {"requests", requests}};
@@ -142,18 +156,28 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "batch answered wrongly: %s\n", answer->body.substr(0, 200).c_str());
                     continue;
                 }
-                for (const json& element : elements) mine.errorElements += element.contains("errorId") ? 1 : 0;
+                for (const json& element : elements) {
+                    if (!element.contains("errorId")) continue;
+                    ++mine.errorElements;
+                    if (mine.firstError.empty()) mine.firstError = element.dump().substr(0, 300);
+                }
+                // A seeded player always has a rank: "no rank" would mean the read never walked the list.
+                if (kind == Read && elements[0].contains("data") && elements[0]["data"].value("userResult", -1) < 0) {
+                    ++mine.errorElements;
+                    if (mine.firstError.empty()) mine.firstError = "no rank for seeded " + user;
+                }
                 mine.milliseconds[kind].push_back(took.count());
-                mine.requests += requests.size();
+                mine.elements += requests.size();
             }
             std::lock_guard lock(mutex);
             for (int k = 0; k < Kinds; ++k) {
                 total.milliseconds[k].insert(total.milliseconds[k].end(), mine.milliseconds[k].begin(),
                                              mine.milliseconds[k].end());
             }
-            total.requests += mine.requests;
+            total.elements += mine.elements;
             total.failedBatches += mine.failedBatches;
             total.errorElements += mine.errorElements;
+            if (total.firstError.empty()) total.firstError = mine.firstError;
         });
     }
     for (std::thread& thread : threads) thread.join();
@@ -163,14 +187,16 @@ int main(int argc, char** argv) {
     for (int k = 0; k < Kinds; ++k) all.insert(all.end(), total.milliseconds[k].begin(), total.milliseconds[k].end());
     std::printf("instances %zu, connections %zu, players %zu, %.1f s\n", ports.size(), connections, players,
                 elapsed.count());
-    std::printf("batches %zu (%.0f/s), requests %zu (%.0f/s), failed batches %zu, error elements %zu\n", all.size(),
-                static_cast<double>(all.size()) / elapsed.count(), total.requests,
-                static_cast<double>(total.requests) / elapsed.count(), total.failedBatches, total.errorElements);
+    std::printf("batches %zu (%.0f/s), elements %zu (%.0f/s), failed batches %zu, error elements %zu\n", all.size(),
+                static_cast<double>(all.size()) / elapsed.count(), total.elements,
+                static_cast<double>(total.elements) / elapsed.count(), total.failedBatches, total.errorElements);
+    if (!total.firstError.empty()) std::printf("first error element: %s\n", total.firstError.c_str());
     std::printf("all batches: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", Percentile(all, 0.5), Percentile(all, 0.99),
                 all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()));
     for (int k = 0; k < Kinds; ++k) {
-        std::printf("%-24s %8zu batches: p50 %.2f ms, p99 %.2f ms\n", kKindNames[k], total.milliseconds[k].size(),
+        std::printf("%-10s %8zu batches (%.0f/s): p50 %.2f ms, p99 %.2f ms\n", kKindNames[k],
+                    total.milliseconds[k].size(), static_cast<double>(total.milliseconds[k].size()) / elapsed.count(),
                     Percentile(total.milliseconds[k], 0.5), Percentile(total.milliseconds[k], 0.99));
     }
-    return total.failedBatches == 0 ? 0 : 1;
+    return total.failedBatches == 0 && total.errorElements == 0 ? 0 : 1;
 }

@@ -48,8 +48,12 @@ void ReplaceRow(benchmark::State& state) {
     std::int64_t seq = static_cast<std::int64_t>(players) + 1;
     for (auto _ : state) {
         std::size_t i = random() % players;
-        server::ScoreRow row = *board.Find("player" + std::to_string(i));
-        row.amount += 1;
+        auto held = board.Find("player" + std::to_string(i));
+        server::ScoreRow row;
+        row.userId = held->userId;
+        row.country = held->country;
+        row.metadata = held->metadata;
+        row.amount = held->amount + 1;
         row.reachedSeq = row.changeSeq = ++seq;
         board.Apply(row);
     }

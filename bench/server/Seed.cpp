@@ -4,11 +4,11 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
+#include "bench/server/SeedRows.h"
 #include "server/Periods.h"
 #include "server/Storage.h"
 
@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
     auto storage = server::Storage::Open(db, 1);
     if (!storage) return 1;
 
-    const char* countries[] = {"FR", "GB", "BR", "DE", "ES", "IT", "AR", "PT", "IL", "JP", "ID", "RU", "PL", "US"};
     std::mt19937_64 random(42);
     std::int64_t seq = 1;
     std::vector<int> types;
@@ -50,17 +49,7 @@ int main(int argc, char** argv) {
         for (std::size_t first = 0; first < players; first += kChunk) {
             std::vector<server::ScoreRow> rows;
             for (std::size_t i = first; i < std::min(players, first + kChunk); ++i) {
-                server::ScoreRow row;
-                row.userId = "player" + std::to_string(i);
-                // Skewed like real play: many players with few stars, few with many, lots of ties.
-                row.amount = static_cast<std::int64_t>(std::pow(static_cast<double>(random() % 100000) / 100000.0, 3) * 3000);
-                row.secondaryAmount = static_cast<std::int64_t>(random() % 5000);
-                row.country = countries[random() % std::size(countries)];
-                row.metadata = R"({"user_name":"Player )" + std::to_string(i) +
-                               R"(","is_vip":"True","open":"1766000000","version":"1.4.0","ad":"0","db":"data_worldwide","lang":"en","inter":"3","reward":"1","coins":"120","invites":"0"})";
-                row.reachedSeq = row.changeSeq = seq++;
-                row.updatedAt = now - 3600;
-                rows.push_back(std::move(row));
+                rows.push_back(bench::SeedRow(i, seq++, now, random));
             }
             if (!storage->InsertRows(*type, period, rows)) return 1;
         }

@@ -58,6 +58,15 @@ Rect Screen::SafeArea() const {
             static_cast<float>(safeHeight)};
 }
 
+void Screen::KeepAwake(bool awake) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 double Screen::DesktopRefreshRate() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return kDefaultRefreshRate;
     SDL_DisplayMode mode{};

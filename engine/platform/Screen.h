@@ -44,6 +44,9 @@ public:
 
     // The refresh rate of the main display when a video subsystem runs, otherwise 60.
     static double DesktopRefreshRate();
+    // Keeps the display from dimming or locking while the game runs (the screen saver off);
+    // nothing without a video subsystem.
+    static void KeepAwake(bool awake);
 
 private:
     int width = kReferenceWidth;

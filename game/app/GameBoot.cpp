@@ -38,6 +38,11 @@ GameBoot::~GameBoot() {
 bool GameBoot::Start() {
     engine::Platform& platform = app.GetPlatform();
     CrashReports::ReportPrevious(platform.folders.root);
+    // A player reads and thinks between taps: the display must not dim. Frames are presented
+    // in step with the display (vsync), so they follow its refresh rate.
+    engine::Screen::KeepAwake(true);
+    engine::Log::Info("drawing at the display's " + std::to_string(static_cast<int>(platform.screen.RefreshRate())) +
+                      " Hz");
 
     RunServices& run = RunServices::Current();
     run.http = platform.http.get();

@@ -616,10 +616,6 @@ std::string ListToText(const std::vector<T>& list) {
 
 template <typename T>
 bool ListFromJson(const std::string& text, std::vector<T>& list, std::string& error) {
-    if (OutsideJson::NestsDeeperThan(text, OutsideJson::kMaxDepth)) {
-        error = "nested deeper than " + std::to_string(OutsideJson::kMaxDepth) + " levels";
-        return false;
-    }
     // A string with the reader's padding to spare is read in place; any other is copied once.
     const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
     simdjson::padded_string copy;
@@ -627,6 +623,11 @@ bool ListFromJson(const std::string& text, std::vector<T>& list, std::string& er
     const simdjson::padded_string_view input =
         padded ? simdjson::padded_string_view(text.data(), text.size(), text.capacity()) : simdjson::padded_string_view(copy);
     simdjson::ondemand::parser parser;
+    // Records nest a few levels; a deeper text is refused by the reader itself.
+    if (parser.allocate(text.size(), OutsideJson::kMaxDepth) != simdjson::SUCCESS) {
+        error = "no memory to read the list";
+        return false;
+    }
     simdjson::ondemand::document document;
     simdjson::ondemand::value root;
     if (const auto failure = parser.iterate(input).get(document); failure != simdjson::SUCCESS) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace game {
 
@@ -16,6 +17,9 @@ public:
 
     // Nothing (logged, naming `what`) for text that is not JSON or nests deeper than kMaxDepth.
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view what);
+    // The fast reader, refusing anything nested deeper than kMaxDepth (`tooDeep` is set then);
+    // nothing for text it cannot read. `text` must be followed by the reader's padding.
+    static std::optional<nlohmann::json> ReadFast(std::string_view text, bool& tooDeep);
     // True when arrays and objects nest deeper than `depth` (brackets inside strings do not count).
     static bool NestsDeeperThan(std::string_view text, int depth);
 };

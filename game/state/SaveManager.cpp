@@ -17,51 +17,17 @@ namespace {
 
 SaveManager* liveStore = nullptr;
 
-constexpr std::size_t kEmbeddedTextSize = 4096;
-
-nlohmann::json ToNode(const simdjson::dom::element& element) {
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-        case element_type::OBJECT: {
-            nlohmann::json object = nlohmann::json::object();
-            for (const auto field : simdjson::dom::object(element)) object[std::string(field.key)] = ToNode(field.value);
-            return object;
-        }
-        case element_type::ARRAY: {
-            nlohmann::json array = nlohmann::json::array();
-            for (const auto item : simdjson::dom::array(element)) array.push_back(ToNode(item));
-            return array;
-        }
-        case element_type::STRING: {
-            const std::string_view text(element);
-            // A long string is an embedded JSON text; room for the reader's padding
-            // lets the record parse it in place instead of copying megabytes.
-            std::string copy;
-            if (text.size() >= kEmbeddedTextSize) copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-            copy.assign(text);
-            return copy;
-        }
-        case element_type::INT64: return std::int64_t(element);
-        case element_type::UINT64: return std::uint64_t(element);
-        case element_type::DOUBLE: return double(element);
-        case element_type::BOOL: return bool(element);
-        case element_type::NULL_VALUE: break;
-    }
-    return nullptr;
-}
-
 // The fast strict reader first, since the profile is megabytes; a file it refuses
 // (comments, say) gets a second chance with the lenient one.
 // `text` must be followed by the reader's padding.
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
-    // Copying a deep tree into nodes recurses; records nest a few levels at most.
-    if (OutsideJson::NestsDeeperThan(text, OutsideJson::kMaxDepth)) return std::nullopt;
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size(), false).get(root) == simdjson::SUCCESS) {
-        if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
-        return ToNode(root);
+    bool refused = false;
+    if (auto fast = OutsideJson::ReadFast(text, refused)) {
+        if (!fast->is_object()) return std::nullopt;
+        return fast;
     }
+    // Copying a deep tree into nodes recurses; records nest a few levels at most.
+    if (refused || OutsideJson::NestsDeeperThan(text, OutsideJson::kMaxDepth)) return std::nullopt;
     auto parsed = nlohmann::json::parse(text, nullptr, false, true);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;
@@ -146,20 +112,19 @@ void SaveManager::KeepAside(const std::filesystem::path& copy, std::string_view 
 bool SaveManager::LoadInto(ISaveable& saveable, const CopyLoader& load, const CopyLoader& trial) {
     Register(saveable);
     const std::string saveId = saveable.SaveId();
-    struct Copy {
-        std::filesystem::path path;
-        std::optional<nlohmann::json> content;
-        SaveLoadResult result;
-    };
-    std::vector<Copy> copies;
-    for (const auto& path : {GetSaveFilePath(saveId), GetSaveFilePathNew(saveId), GetSaveFilePathExtraAndroid(saveId)}) {
-        if (!engine::files::Exists(path)) continue;
+    std::vector<std::filesystem::path> copies;
+    for (const auto& path : {GetSaveFilePath(saveId), GetSaveFilePathNew(saveId), GetSaveFilePathExtraAndroid(saveId)})
+        if (engine::files::Exists(path)) copies.push_back(path);
+    // Copies are read only as far as needed: a main file that loads whole is the only one read.
+    auto readCopy = [this](const std::filesystem::path& path) {
         auto content = ReadCopy(path);
         if (!content) KeepAside(path, "cannot be read");
-        copies.push_back({path, std::move(content), {0, false}});
-    }
-    const auto first = std::find_if(copies.begin(), copies.end(), [](const Copy& c) { return c.content.has_value(); });
-    if (first == copies.end()) {
+        return content;
+    };
+    std::optional<nlohmann::json> content;
+    auto next = copies.begin();
+    while (next != copies.end() && !(content = readCopy(*next))) ++next;
+    if (!content) {
         if (!copies.empty()) {
             engine::Log::Error("no copy of " + saveId + " could be read; starting from defaults");
         } else if (engine::files::Exists(saveFolderPath)) {
@@ -168,31 +133,33 @@ bool SaveManager::LoadInto(ISaveable& saveable, const CopyLoader& load, const Co
         }
         return false;
     }
-    first->result = load(*first->content);
-    const Copy* used = &*first;
-    if (!first->result.whole) {
-        KeepAside(first->path, "loads only partly");
-        const Copy* best = used;
-        for (auto later = first + 1; later != copies.end(); ++later) {
-            if (!later->content) continue;
-            later->result = trial(*later->content);
-            if (!later->result.whole) KeepAside(later->path, "loads only partly");
-            if (later->result.whole) {
-                best = &*later;
-                break;
+    std::filesystem::path used = *next;
+    const SaveLoadResult first = load(*content);
+    if (!first.whole) {
+        KeepAside(used, "loads only partly");
+        std::size_t bestConverted = first.converted;
+        std::optional<std::pair<std::filesystem::path, nlohmann::json>> best;
+        for (++next; next != copies.end(); ++next) {
+            auto later = readCopy(*next);
+            if (!later) continue;
+            const SaveLoadResult result = trial(*later);
+            if (result.whole || result.converted > bestConverted) {
+                bestConverted = result.converted;
+                best.emplace(*next, std::move(*later));
             }
-            if (later->result.converted > best->result.converted) best = &*later;
+            if (result.whole) break;
+            KeepAside(*next, "loads only partly");
         }
-        if (best != used) {
-            load(*best->content);
-            used = best;
+        if (best) {
+            load(best->second);
+            used = best->first;
         }
     }
-    if (used->path == GetSaveFilePathNew(saveId)) {
-        engine::Log::Warning("loaded " + saveId + " from the temporary file " + used->path.string());
+    if (used == GetSaveFilePathNew(saveId)) {
+        engine::Log::Warning("loaded " + saveId + " from the temporary file " + used.string());
         events->ErrorLoadFromNewFile();
-    } else if (used->path == GetSaveFilePathExtraAndroid(saveId)) {
-        engine::Log::Warning("loaded " + saveId + " from the backup copy " + used->path.string());
+    } else if (used == GetSaveFilePathExtraAndroid(saveId)) {
+        engine::Log::Warning("loaded " + saveId + " from the backup copy " + used.string());
         events->ErrorLoadFromExtraFile();
     }
     return true;

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "content/art/generator/ArtSpec.h"
 #include "content/art/generator/Catalogue.h"
+#include "content/art/generator/Highlight.h"
 #include "content/art/generator/Picture.h"
 #include "content/art/generator/Templates.h"
 #include "engine/core/Log.h"
@@ -19,7 +21,7 @@ using engine::testing::LogCapture;
 TEST(ArtSpec, KnownValuesAreKept) {
     auto art = nlohmann::json::parse(R"({"kind":"legend","colors":["#112233","#FFFFFF"],"flag":"gb-eng","number":9,
         "position":"MF","pattern":"hoops","shape":"diamond","motif":"wolf","hair":"bald","skin":"#a0b0c0",
-        "beard":true,"trophy":"globe","roof":"closed","size":"small","action":"save","era":1954})");
+        "beard":true,"glasses":true,"numberKind":"national","trophy":"globe","framing":17,"roof":"closed","size":"small","action":"save","era":1954})");
     LogCapture log;
     ArtSpec spec = ArtSpec::Read(art, 1, 42, "f.json question 1");
     EXPECT_TRUE(log.lines.empty());
@@ -36,11 +38,13 @@ TEST(ArtSpec, KnownValuesAreKept) {
     EXPECT_EQ(spec.hair, "bald");
     EXPECT_EQ(Palette::Hex(spec.skin), "#a0b0c0");
     EXPECT_TRUE(spec.beard);
+    EXPECT_TRUE(spec.glasses);
     EXPECT_EQ(spec.trophy, "globe");
     EXPECT_EQ(spec.roof, "closed");
     EXPECT_EQ(spec.size, "small");
     EXPECT_EQ(spec.action, "save");
     EXPECT_EQ(spec.era, 1954);
+    EXPECT_EQ(spec.framing, 17);
 }
 
 struct BadValue {
@@ -59,15 +63,18 @@ const BadValue kBadValues[] = {
     {R"({"position":"striker"})", "art.position"},
     {R"({"pattern":"zigzag"})", "art.pattern"},
     {R"({"shape":"star"})", "art.shape"},
-    {R"({"motif":"dragon"})", "art.motif"},
+    {R"({"motif":"griffin"})", "art.motif"},
     {R"({"hair":"mohawk"})", "art.hair"},
     {R"({"skin":"pink"})", "art.skin"},
     {R"({"beard":"yes"})", "art.beard"},
-    {R"({"trophy":"bowl"})", "art.trophy"},
+    {R"({"glasses":"round"})", "art.glasses"},
+    {R"({"trophy":"urn"})", "art.trophy"},
     {R"({"roof":"tent"})", "art.roof"},
     {R"({"size":"huge"})", "art.size"},
-    {R"({"action":"nutmeg"})", "art.action"},
+    {R"({"action":"moonwalk"})", "art.action"},
     {R"({"era":"sixties"})", "art.era"},
+    {R"({"framing":120})", "art.framing"},
+    {R"({"attire":"kilt"})", "art.attire"},
     {R"({"glitter":true})", "glitter"},
 };
 
@@ -137,6 +144,27 @@ TEST(Templates, PlaceholdersAreFilledAndMissingOnesReported) {
     EXPECT_EQ(Templates::Substitute("x{{nope}}y", {}, "motifs/star"), "xy");
     EXPECT_TRUE(log.Contains("motifs/star"));
     EXPECT_EQ(Templates::Substitute("open {{ never closed", {}, "t"), "open {{ never closed");
+}
+
+// A move that falls through to another's animation would show the wrong move.
+TEST(Highlight, EveryMoveHasItsOwnAnimation) {
+    const char* moves[] = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
+                           "celebration", "corner", "handball", "scorpion", "cruyff_turn", "rabona", "nutmeg",
+                           "marseille_turn", "elastico", "step_over", "panenka", "golden_goal", "hat_trick",
+                           "diving_header", "slide_tackle", "backheel", "rainbow", "throw_in", "own_goal",
+                           "red_card", "one_two", "juggling", "offside", "chest", "lob", "goal_kick", "tiki_taka"};
+    Templates templates;
+    std::map<std::string, std::string> drawnBy;
+    for (const char* move : moves) {
+        LogCapture log;
+        const auto art = nlohmann::json{{"kind", "highlight"}, {"action", move}, {"colors", {"#c8102e", "#ffffff", "#1b1b1b"}}};
+        ArtSpec spec = ArtSpec::Read(art, 12, 9, "x");
+        EXPECT_TRUE(log.lines.empty()) << move << " is not a known move";
+        std::string frames;
+        for (double t : {0.2, 0.45, 0.7}) frames += Highlight::Draw(PaintContext{spec, "h-", templates, nullptr, t}).body;
+        const auto [it, fresh] = drawnBy.insert({frames, move});
+        EXPECT_TRUE(fresh) << move << " is drawn exactly like " << it->second;
+    }
 }
 
 TEST(Picture, NamesAreEscapedOnTheSolvedPicture) {

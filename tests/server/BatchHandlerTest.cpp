@@ -139,5 +139,62 @@ TEST_F(BatchHandlerTest, ReadsSeeTheBatchsWritesAndRankBeyondTheReturnedRows) {
     EXPECT_EQ(read["data"]["userResult"], 5);
 }
 
+TEST_F(BatchHandlerTest, IdsPast32BitsAreAnsweredWithAnErrorUnderTheirExactText) {
+    struct Case {
+        json id;
+        const char* answeredAs;
+        bool failed;
+    };
+    const Case cases[] = {
+        {2147483647, "2147483647", false},
+        {"12", "12", false},
+        {"w", "w", false},  // a text id is the caller's own business
+        {2147483648LL, "2147483648", true},
+        {-2147483649LL, "-2147483649", true},
+        {json(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615", true},
+        {"4294967296", "4294967296", true},
+        {"99999999999999999999999", "99999999999999999999999", true},
+    };
+    json requests = json::array();
+    for (const Case& c : cases) {
+        requests.push_back({{"requestType", "getLeaderboardIdService"}, {"type", "16"}, {"leaderboardId", "all"},
+                            {"id", c.id}});
+    }
+    json answer = Batch(requests);
+    ASSERT_EQ(answer.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(answer[i]["id"], cases[i].answeredAs);
+        EXPECT_EQ(answer[i].contains("errorId"), cases[i].failed) << answer[i].dump();
+    }
+}
+
+TEST_F(BatchHandlerTest, EachAddressHasAnAllowanceOfReportsAndOfNewPlayers) {
+    BatchHandler limited(*leaderboards, metrics, BatchHandler::Limits{3, 100000, 7, 2});
+    auto send = [&](const json& requests, std::string_view caller) {
+        json body{{"requests", requests}};
+        return json::parse(limited.Handle(body.dump(), kNow, caller).body);
+    };
+    auto errors = [](const json& answer) {
+        std::vector<std::string> ids;
+        for (const json& element : answer) ids.push_back(element.value("errorId", ""));
+        return ids;
+    };
+    // Two new players from one address; a third is refused, while a known one still reports.
+    EXPECT_EQ(errors(send(json::array({Update("1", "new1", "1"), Update("2", "new1", "2"), Update("3", "new2", "1")}), "10.0.0.1")),
+              (std::vector<std::string>{"", "", ""}));
+    // The refused id's second report of the batch is refused too.
+    EXPECT_EQ(errors(send(json::array({Update("4", "new3", "1"), Update("4b", "new3", "2"), Update("5", "new1", "3")}),
+                          "10.0.0.1")),
+              (std::vector<std::string>{"too_many_new_players", "too_many_new_players", ""}));
+    // Seven reports a minute: the seventh was the last.
+    EXPECT_EQ(errors(send(json::array({Update("6", "new2", "2"), Update("7", "new2", "3")}), "10.0.0.1")),
+              (std::vector<std::string>{"", "too_many_reports"}));
+    // Another address, and the machine's own, have their own allowance.
+    EXPECT_EQ(errors(send(json::array({Update("8", "new3", "1")}), "10.0.0.2")), (std::vector<std::string>{""}));
+    json many = json::array();
+    for (int i = 0; i < 20; ++i) many.push_back(Update(std::to_string(i), "local" + std::to_string(i), "1"));
+    for (const std::string& error : errors(send(many, "127.0.0.1"))) EXPECT_EQ(error, "");
+}
+
 }  // namespace
 }  // namespace server

@@ -20,11 +20,12 @@ class CrashTest : public ::testing::TestWithParam<TestDatabase::Kind> {};
 
 // Players report while the server is killed outright; every report it answered
 // before dying is there after the restart.
-TEST_P(CrashTest, EveryAnsweredReportSurvivesAKill) {
-    TestDatabase database(GetParam());
+void ExpectAnsweredReportsSurviveAKill(TestDatabase::Kind kind, std::vector<std::string> arguments) {
+    TestDatabase database(kind);
     if (!database.Available()) GTEST_SKIP() << "BREVANTA_PG_URL is not set; PostgreSQL run skipped";
     ServerProcess::Options options;
     options.databaseUrl = database.Url();
+    options.extraArguments = std::move(arguments);
     ServerProcess server(options);
     server.SetTime(1798416000);
     ASSERT_TRUE(server.Start()) << server.LogText();
@@ -75,6 +76,15 @@ TEST_P(CrashTest, EveryAnsweredReportSurvivesAKill) {
         // A report sent after the last answer may have committed without its answer arriving.
         EXPECT_GE(stored[user], amount) << user;
     }
+}
+
+TEST_P(CrashTest, EveryAnsweredReportSurvivesAKill) { ExpectAnsweredReportsSurviveAKill(GetParam(), {}); }
+
+// The same with the ranking in Redis: the restarted server reads it from there.
+TEST_P(CrashTest, EveryAnsweredReportSurvivesAKillWithTheRankingInRedis) {
+    std::string url = test::RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
+    ExpectAnsweredReportsSurviveAKill(GetParam(), {"--rank", url});
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CrashTest,

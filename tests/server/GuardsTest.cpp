@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "server/CountryTable.h"
 #include "server/PictureStore.h"
 #include "server/RaiseLimit.h"
@@ -42,16 +44,72 @@ TEST(Secrets, EqualOnlyForTheSameNonEmptyText) {
     EXPECT_EQ(Secrets::BearerToken("Bearer "), "");
 }
 
-TEST(RaiseLimit, BoundsTheRiseByTheTimeSinceTheLastReport) {
+struct RaiseCase {
+    const char* what;
+    std::optional<RaiseLimit::Previous> previous;  // amount, allowance, at
+    std::int64_t amount;
+    std::int64_t now;
+    std::optional<std::int64_t> periodStart;
+    RaiseDecision expected;  // store, flag, allowance
+};
+
+TEST(RaiseLimit, AnAllowanceAccruesUpToItsCapAndRaisesSpendIt) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const RaiseCase cases[] = {
+        {"within what is held", RaiseLimit::Previous{10, 3600, 1000}, 70, 1000, 0, {true, false, 0}},
+        {"one over what is held", RaiseLimit::Previous{10, 3600, 1000}, 71, 1000, 0, {false, true, 3600}},
+        {"a minute accrues a minute's worth", RaiseLimit::Previous{10, 3600, 1000}, 130, 1060, 0, {true, false, 0}},
+        {"and no more", RaiseLimit::Previous{10, 3600, 1000}, 131, 1060, 0, {false, true, 3600}},
+        {"spent allowance refuses the next small step", RaiseLimit::Previous{70, 0, 1000}, 71, 1000, 0,
+         {false, true, 0}},
+        {"half a minute accrues half", RaiseLimit::Previous{70, 0, 1000}, 100, 1030, 0, {true, false, 0}},
+        {"falling keeps and accrues the allowance", RaiseLimit::Previous{100, 300, 1000}, 3, 1060, 0,
+         {true, false, 3900}},
+        {"a clock that went back accrues nothing", RaiseLimit::Previous{10, 3600, 2000}, 71, 1000, 0,
+         {false, true, 3600}},
+        {"a long wait fills only the cap", RaiseLimit::Previous{0, 0, 0}, 86401, 1000000000, 0,
+         {false, true, 0}},
+        {"the cap itself is allowed", RaiseLimit::Previous{0, 0, 0}, 86400, kMax / 2, 0, {true, false, 0}},
+        {"a first report within the period's time", std::nullopt, 660, 1600, 1000, {true, false, 0}},
+        {"a first report above it is stored but flagged", std::nullopt, 661, 1600, 1000, {true, true, 0}},
+        {"a first all-time report is bounded by the cap", std::nullopt, 86401, 1600, std::nullopt,
+         {true, true, 0}},
+        {"a first report of nothing", std::nullopt, 0, 1000, 1000, {true, false, 3600}},
+    };
+    RaiseLimit limit{60};  // a day's worth at most: 86,400 (allowances in sixtieths)
+    for (const RaiseCase& c : cases) {
+        RaiseDecision decision = limit.Decide(c.previous, c.amount, c.now, c.periodStart);
+        EXPECT_EQ(decision.store, c.expected.store) << c.what;
+        EXPECT_EQ(decision.flag, c.expected.flag) << c.what;
+        EXPECT_EQ(decision.allowance, c.expected.allowance) << c.what;
+    }
+}
+
+TEST(RaiseLimit, ManySmallStepsRiseNoFasterThanOneLargeOne) {
     RaiseLimit limit{60};
-    EXPECT_TRUE(limit.Allows(10, 1000, 70, 1000));    // one minute's slack at once
-    EXPECT_FALSE(limit.Allows(10, 1000, 71, 1000));
-    EXPECT_TRUE(limit.Allows(10, 1000, 130, 1060));   // a minute later: two minutes' worth
-    EXPECT_FALSE(limit.Allows(10, 1000, 131, 1060));
-    EXPECT_TRUE(limit.Allows(100, 1000, 3, 1000));    // falling is always allowed
-    EXPECT_TRUE(limit.Allows(10, 2000, 70, 1000));    // a clock that went back counts as no time
-    EXPECT_FALSE(limit.Allows(10, 2000, 71, 1000));
-    EXPECT_TRUE(limit.Allows(0, 0, 1000000000, std::numeric_limits<std::int64_t>::max() / 2));
+    RaiseLimit::Previous held{100, 0, 0};
+    std::int64_t now = 0;
+    for (int step = 0; step < 10000; ++step) {
+        if (step % 50 == 0) now += 1;  // a batch of 50 a second
+        RaiseDecision decision = limit.Decide(held, held.amount + 60, now, 0);
+        if (decision.store) held = {held.amount + 60, decision.allowance, now};
+    }
+    // 200 seconds at 60 a minute: 200 above the start, in whole steps of 60.
+    EXPECT_LE(held.amount, 100 + 200);
+    EXPECT_GE(held.amount, 100 + 120);
+}
+
+TEST(RaiseLimit, ASlowRateAccruesAcrossFrequentReports) {
+    RaiseLimit limit{1};  // one a minute
+    RaiseLimit::Previous held{5, 0, 0};
+    // Unchanged amounts every ten seconds keep what has accrued so far, to the second.
+    for (std::int64_t now = 10; now < 60; now += 10) {
+        RaiseDecision same = limit.Decide(held, 5, now, 0);
+        ASSERT_TRUE(same.store);
+        held = {5, same.allowance, now};
+    }
+    EXPECT_FALSE(limit.Decide(held, 6, 59, 0).store);
+    EXPECT_TRUE(limit.Decide(held, 6, 60, 0).store);
 }
 
 TEST(CountryTable, LongestPrefixWinsForBothFamilies) {

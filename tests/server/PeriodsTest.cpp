@@ -45,5 +45,18 @@ TEST(Periods, IdsSortInTimeOrder) {
     }
 }
 
+TEST(Periods, APeriodStartsAtTheFirstSecondOfItsId) {
+    EXPECT_FALSE(Periods::StartOf(LeaderboardType::AllTime, 1798416000));
+    for (const PeriodCase& c : kCases) {
+        for (LeaderboardType type : {LeaderboardType::Week, LeaderboardType::Month}) {
+            auto start = Periods::StartOf(type, c.unix);
+            ASSERT_TRUE(start) << c.when;
+            EXPECT_LE(*start, c.unix) << c.when;
+            EXPECT_EQ(Periods::CurrentId(type, *start), Periods::CurrentId(type, c.unix)) << c.when;
+            EXPECT_NE(Periods::CurrentId(type, *start - 1), Periods::CurrentId(type, c.unix)) << c.when;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace server

@@ -39,9 +39,9 @@ TEST(RankIndex, TiesGoToTheEarlierToReachTheAmount) {
     index.Apply(Row("best", 11, "DE", 9, 9));
     auto top = index.Top("", 10);
     ASSERT_EQ(top.size(), 3u);
-    EXPECT_EQ(top[0]->userId, "best");
-    EXPECT_EQ(top[1]->userId, "early");
-    EXPECT_EQ(top[2]->userId, "late");
+    EXPECT_EQ(top[0].userId, "best");
+    EXPECT_EQ(top[1].userId, "early");
+    EXPECT_EQ(top[2].userId, "late");
     EXPECT_EQ(index.RankOf("late", ""), 2);
     EXPECT_EQ(index.RankOf("late", "FR"), 1);
     EXPECT_EQ(index.RankOf("best", "FR"), -1);
@@ -95,7 +95,7 @@ TEST(RankIndex, MatchesABruteForceSortUnderRandomReorderedUpdates) {
             auto top = index.Top(country, 25);
             ASSERT_EQ(top.size(), std::min<std::size_t>(25, expected.size()));
             for (std::size_t i = 0; i < top.size(); ++i) {
-                EXPECT_EQ(top[i]->userId, expected[i].userId) << "round " << round << " country " << country << " #" << i;
+                EXPECT_EQ(top[i].userId, expected[i].userId) << "round " << round << " country " << country << " #" << i;
             }
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 EXPECT_EQ(index.RankOf(expected[i].userId, country), static_cast<std::int64_t>(i));
@@ -103,6 +103,53 @@ TEST(RankIndex, MatchesABruteForceSortUnderRandomReorderedUpdates) {
             EXPECT_EQ(index.Size(country), expected.size());
         }
     }
+}
+
+// Thousands of rows: the lists span many blocks, which split and empty as rows
+// move. A bulk build followed by updates must rank as a full sort does.
+TEST(RankIndex, ABulkBuildThenUpdatesMatchesABruteForceSortAcrossManyBlocks) {
+    std::mt19937 random(11);
+    const std::vector<std::string> countries = {"FR", "GB", "BR"};
+    std::map<std::string, ScoreRow> latest;
+    std::int64_t seq = 0;
+    std::vector<ScoreRow> initial;
+    for (int i = 0; i < 6000; ++i) {
+        ScoreRow row = Row("u" + std::to_string(i), static_cast<std::int64_t>(random() % 500),
+                           countries[random() % countries.size()], 0, ++seq);
+        row.reachedSeq = row.changeSeq;
+        row.metadata = "{\"n\":" + std::to_string(i) + "}";
+        latest[row.userId] = row;
+        initial.push_back(row);
+    }
+    std::shuffle(initial.begin(), initial.end(), random);  // the database gives no order
+    RankIndex index;
+    index.Build(initial);
+    for (int i = 0; i < 20000; ++i) {
+        std::string user = "u" + std::to_string(random() % 7000);  // some new players too
+        ScoreRow row = Row(user, static_cast<std::int64_t>(random() % 500), countries[random() % countries.size()],
+                           0, ++seq);
+        auto previous = latest.find(user);
+        row.reachedSeq = previous != latest.end() && previous->second.amount == row.amount ? previous->second.reachedSeq
+                                                                                           : row.changeSeq;
+        latest[user] = row;
+        ASSERT_TRUE(index.Apply(row));
+    }
+    for (const std::string& country : {std::string(), std::string("GB")}) {
+        std::vector<ScoreRow> expected = BruteForce(latest, country);
+        ASSERT_EQ(index.Size(country), expected.size());
+        auto top = index.Top(country, 1500);
+        ASSERT_EQ(top.size(), 1500u);
+        for (std::size_t i = 0; i < top.size(); ++i) ASSERT_EQ(top[i].userId, expected[i].userId) << country << " #" << i;
+        for (std::size_t i = 0; i < expected.size(); i += 7) {
+            ASSERT_EQ(index.RankOf(expected[i].userId, country), static_cast<std::int64_t>(i)) << country;
+        }
+    }
+    // What a row carries survives its moves.
+    auto found = index.Find("u5");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->amount, latest["u5"].amount);
+    EXPECT_EQ(found->country, latest["u5"].country);
+    EXPECT_EQ(found->metadata, latest["u5"].metadata);
 }
 
 }  // namespace

@@ -192,6 +192,45 @@ TEST_P(ServerTest, ARaiseOverTheBoundIsRefusedAndShownToTheStudio) {
     EXPECT_EQ(read[0]["data"]["result"][0]["amount"], 5);
 }
 
+// +60 per report, 50 reports a batch, batch after batch: the allowance is spent
+// by the first steps and the rest are refused, however many there are.
+TEST_P(ServerTest, ManySmallRaisesCannotBeatTheBound) {
+    auto server = Launch({}, kMonday + 3600);  // the clock stands still
+    // An hour and a minute into the week: 3,660 allowed, 3,560 left after this.
+    Post(*server, json::array({Update("0", "stepper", 100, "2026-W53")}));
+    int amount = 100;
+    int refused = 0;
+    for (int batch = 0; batch < 10; ++batch) {
+        json requests = json::array();
+        for (int i = 0; i < 50; ++i) {
+            amount += 60;
+            requests.push_back(Update(std::to_string(batch * 50 + i), "stepper", amount, "2026-W53"));
+        }
+        for (const json& element : Post(*server, requests)) refused += element.value("errorId", "") == "raise_over_limit";
+    }
+    EXPECT_EQ(refused, 500 - 59);
+    json read = Post(*server, json::array({World("r", "stepper")}));
+    ASSERT_EQ(read[0]["data"]["result"].size(), 1u);
+    EXPECT_EQ(read[0]["data"]["result"][0]["amount"], 100 + 59 * 60);
+}
+
+// The first report of a week may carry what the week's time allows; a larger
+// one is stored (nothing older contradicts it) but shown to the studio.
+TEST_P(ServerTest, AFirstReportAboveThePeriodsTimeIsStoredButFlagged) {
+    auto server = Launch(Arguments({"--max-raise-per-minute", "10"}), kMonday + 60);
+    json answer = Post(*server, json::array({Update("1", "early", 5000, "2026-W53"), Update("2", "fair", 20, "2026-W53")}));
+    ASSERT_EQ(answer.size(), 2u);
+    for (const json& element : answer) EXPECT_FALSE(element.contains("errorId")) << element.dump();
+    auto flagged = server->Client()->Get("/studio/flagged", Studio(*server));
+    ASSERT_TRUE(flagged);
+    json list = json::parse(flagged->body);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["userId"], "early");
+    EXPECT_EQ(list[0]["stored"], true);
+    json read = Post(*server, json::array({World("3", "early")}));
+    EXPECT_EQ(read[0]["data"]["result"][0]["amount"], 5000);
+}
+
 TEST_P(ServerTest, DocumentsNeedTheTokenToChangeButNotToRead) {
     auto server = Launch();
     auto client = server->Client();
@@ -389,6 +428,29 @@ TEST_P(ServerTest, AnotherInstanceShowsAReportWithinASecond) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0]["data"]["userResult"], 0);
     EXPECT_EQ(seen[0]["data"]["result"][0]["amount"], 7);
+}
+
+// With the ranking in Redis there is no feed to wait for: a report answered by
+// one instance is in the next read of any other, world and country alike.
+TEST_P(ServerTest, InstancesOnRedisAnswerOneRankingAtOnce) {
+    if (GetParam() == TestDatabase::Kind::Sqlite) GTEST_SKIP() << "instances share PostgreSQL, not a SQLite file";
+    std::string url = test::RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis run skipped";
+    std::vector<std::unique_ptr<ServerProcess>> instances;
+    for (int i = 0; i < 3; ++i) instances.push_back(Launch(Arguments({"--rank", url})));
+    for (int i = 0; i < 9; ++i) {
+        Post(*instances[static_cast<std::size_t>(i) % 3],
+             json::array({Update(std::to_string(i), "p" + std::to_string(i), 10 + i, "2026-W53", i % 2 ? "GB" : "FR")}));
+        for (const auto& instance : instances) {
+            json read = Post(*instance, json::array({World("w", "p0"), Local("l", "p" + std::to_string(i), "GB")}));
+            ASSERT_EQ(read.size(), 2u);
+            auto byId = ById(read);
+            ASSERT_EQ(byId["w"]["data"]["result"].size(), static_cast<std::size_t>(i + 1));
+            EXPECT_EQ(byId["w"]["data"]["result"][0]["userId"], "p" + std::to_string(i));
+            EXPECT_EQ(byId["w"]["data"]["userResult"], i);
+            EXPECT_EQ(byId["l"]["data"]["userResult"], i % 2 ? 0 : -1);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServerTest,

@@ -82,18 +82,98 @@ TEST_P(StorageTest, AReportOverTheRaiseBoundIsKeptAsideNotStored) {
     ASSERT_TRUE(fast);
     EXPECT_FALSE((*fast)[0].stored);
     EXPECT_EQ((*fast)[0].row.amount, 10);  // the row as it stays
-    EXPECT_TRUE((*fast)[1].stored);        // a first report is never over the bound
+    // A first report is stored, but 500 half a minute into the week is more than
+    // the week's time allows: kept for review too.
+    EXPECT_TRUE((*fast)[1].stored);
     auto flagged = storage->Flagged(10);
     ASSERT_TRUE(flagged);
-    ASSERT_EQ(flagged->size(), 1u);
-    EXPECT_EQ((*flagged)[0].userId, "c");
-    EXPECT_EQ((*flagged)[0].amount, 500);
-    EXPECT_EQ((*flagged)[0].previousAmount, 10);
-    EXPECT_EQ((*flagged)[0].received, kNow + 30);
+    ASSERT_EQ(flagged->size(), 2u);
+    EXPECT_EQ((*flagged)[0].userId, "d");
+    EXPECT_TRUE((*flagged)[0].stored);
+    EXPECT_EQ((*flagged)[0].previousAmount, 0);
+    EXPECT_EQ((*flagged)[1].userId, "c");
+    EXPECT_FALSE((*flagged)[1].stored);
+    EXPECT_EQ((*flagged)[1].amount, 500);
+    EXPECT_EQ((*flagged)[1].previousAmount, 10);
+    EXPECT_EQ((*flagged)[1].received, kNow + 30);
     // Within the bound, later: accepted.
     auto slow = storage->ApplyReports({Report("c", 500)}, limit, kNow + 30 + 8 * 60);
     ASSERT_TRUE(slow);
     EXPECT_TRUE((*slow)[0].stored);
+}
+
+TEST_P(StorageTest, ManySmallRaisesSpendOneAllowance) {
+    RaiseLimit limit{60};
+    // A minute into the week: 120 allowed, 20 left after the first report.
+    ASSERT_TRUE(storage->ApplyReports({Report("s", 100)}, limit, kNow + 60));
+    std::vector<ScoreReport> steps;
+    for (int i = 1; i <= 50; ++i) steps.push_back(Report("s", 100 + 60 * i));
+    // A minute later 80 are allowed: the first step of the batch, no more.
+    auto batch = storage->ApplyReports(steps, limit, kNow + 120);
+    ASSERT_TRUE(batch);
+    EXPECT_TRUE((*batch)[0].stored);
+    for (std::size_t i = 1; i < batch->size(); ++i) EXPECT_FALSE((*batch)[i].stored) << i;
+    // One step a second for a minute: the 20 left plus 40 s of accrual pay for one.
+    int accepted = 0;
+    std::int64_t amount = 160;
+    for (std::int64_t t = kNow + 121; t <= kNow + 180; ++t) {
+        auto step = storage->ApplyReports({Report("s", amount + 60)}, limit, t);
+        ASSERT_TRUE(step);
+        if ((*step)[0].stored) {
+            ++accepted;
+            amount += 60;
+        }
+    }
+    EXPECT_EQ(accepted, 1);
+    auto rows = storage->LoadBoard(LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0].amount, 220);
+    auto flagged = storage->Flagged(1000);
+    ASSERT_TRUE(flagged);
+    EXPECT_EQ(flagged->size(), 49u + 59u);
+}
+
+// Two batches naming the same players in opposite orders, many times at once:
+// each waits for the other's rows instead of deadlocking.
+TEST_P(StorageTest, BatchesOverTheSameRowsInOppositeOrdersAllCommit) {
+    std::vector<ScoreReport> forward;
+    for (int i = 0; i < 20; ++i) forward.push_back(Report("p" + std::to_string(i), 1, "FR", LeaderboardType::AllTime));
+    std::vector<ScoreReport> backward(forward.rbegin(), forward.rend());
+    ASSERT_TRUE(storage->ApplyReports(forward, RaiseLimit{60}, kNow));
+    std::atomic<int> failures{0};
+    auto run = [&](const std::vector<ScoreReport>& batch) {
+        for (int round = 0; round < 30; ++round) {
+            if (!storage->ApplyReports(batch, RaiseLimit{60}, kNow)) ++failures;
+        }
+    };
+    std::thread one(run, std::cref(forward));
+    std::thread other(run, std::cref(backward));
+    one.join();
+    other.join();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_P(StorageTest, TheFeedLeavesOutAnInstancesOwnWrites) {
+    auto other = database->Open();
+    ASSERT_NE(other, nullptr);
+    auto cursor = storage->ChangeCursor();
+    ASSERT_TRUE(cursor);
+    ASSERT_TRUE(storage->ApplyReports({Report("mine", 1), Report("mine2", 2)}, RaiseLimit{60}, kNow));
+    auto own = storage->ChangesSince(*cursor);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->rows.empty());
+    // Another instance's write shows, and so does its overwrite of one of ours.
+    ASSERT_TRUE(other->ApplyReports({Report("theirs", 3), Report("mine", 4)}, RaiseLimit{60}, kNow));
+    ASSERT_TRUE(storage->ApplyReports({Report("mine3", 5)}, RaiseLimit{60}, kNow));
+    auto feed = storage->ChangesSince(own->cursor);
+    ASSERT_TRUE(feed);
+    std::set<std::string> users;
+    for (const BoardRow& change : feed->rows) users.insert(change.row.userId);
+    EXPECT_EQ(users, (std::set<std::string>{"theirs", "mine"}));
+    auto again = storage->ChangesSince(feed->cursor);
+    ASSERT_TRUE(again);
+    for (const BoardRow& change : again->rows) EXPECT_NE(change.row.userId, "mine3");
 }
 
 TEST_P(StorageTest, DocumentsReplaceAndMessagesWithOneIdAreAllKept) {

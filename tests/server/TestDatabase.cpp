@@ -1,5 +1,7 @@
 #include "tests/server/TestDatabase.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <random>
@@ -26,6 +28,14 @@ std::string RandomSuffix() {
 }
 
 }  // namespace
+
+std::string RedisUrl() {
+    const char* url = std::getenv("BREVANTA_REDIS_URL");
+    if (url == nullptr || *url == '\0') return "";
+    static std::atomic<int> made{0};
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::string(url) + "/t" + std::to_string(getpid()) + "_" + std::to_string(now) + "_" + std::to_string(++made);
+}
 
 const char* KindName(TestDatabase::Kind kind) { return kind == TestDatabase::Kind::Sqlite ? "sqlite" : "postgres"; }
 

@@ -35,6 +35,9 @@ private:
 };
 
 const char* KindName(TestDatabase::Kind kind);
+// The throwaway Redis of BREVANTA_REDIS_URL (scripts/start-redis.sh prints it)
+// with a key space no other test or run shares; empty when it is not set.
+std::string RedisUrl();
 // Names the cases of a suite run once per database: ".../sqlite", ".../postgres".
 std::string DatabaseName(const ::testing::TestParamInfo<TestDatabase::Kind>& info);
 

@@ -170,11 +170,55 @@ const std::vector<Fault>& Faults() {
          [](TestCatalogue& c) {
              auto other = Q(c, 0, 0);
              other["id"] = 104;
+             other["answerTxt"] = "SUAREZ";
              other["image"] = "q_0104.png";
              other["art"]["flag"] = "uy";
              c.levels[1]["questions"].push_back(other);
          },
          "levels/02-level.json", "question 104", "has flag \"uy\" here but \"ar\" in levels/01-level.json"},
+        {"answer given twice",
+         [](TestCatalogue& c) {
+             Q(c, 1, 2)["answerTxt"] = "MESSI";
+         },
+         "levels/02-level.json", "question 203", "same answer as levels/01-level.json: question 101 (MESSI)"},
+        {"answer given twice, once with a hyphen",
+         [](TestCatalogue& c) {
+             Q(c, 1, 2)["answerTxt"] = "BAYERN-MÜNCHEN";
+         },
+         "levels/02-level.json", "question 203", "same answer as levels/01-level.json: question 102"},
+        {"person without hair colour", [](TestCatalogue& c) { Q(c, 0, 0)["art"].erase("hairColor"); },
+         "levels/01-level.json", "question 101", "art.hairColor is missing"},
+        {"person without skin tone", [](TestCatalogue& c) { Q(c, 0, 0)["art"].erase("skin"); }, "levels/01-level.json",
+         "question 101", "art.skin is missing"},
+        {"beard that is not a yes or no",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["art"]["beard"] = "stubble";
+         },
+         "levels/01-level.json", "question 101", "art.beard must be true or false"},
+        {"glasses that are not a yes or no",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["art"]["glasses"] = 1;
+         },
+         "levels/01-level.json", "question 101", "art.glasses must be true or false"},
+        {"coach drawn without looks",
+         [](TestCatalogue& c) {
+             Q(c, 1, 2)["art"] = {{"kind", "coach"}, {"flag", "fr"}};
+         },
+         "levels/02-level.json", "question 203", "art.hair is missing"},
+        {"retro card named by its category alone",
+         [](TestCatalogue& c) {
+             Q(c, 1, 2)["categoryId"] = 10;
+             Q(c, 1, 2)["art"] = nlohmann::ordered_json::object();
+         },
+         "levels/02-level.json", "question 203", "art.beard must be true or false"},
+        {"national-team card with a club number",
+         [](TestCatalogue& c) {
+             Q(c, 0, 0)["art"]["number"] = 30;
+             Q(c, 0, 0)["art"]["numberKind"] = "club";
+         },
+         "levels/01-level.json", "question 101", "national-team card (it carries a flag) but its number 30"},
+        {"number without its kind", [](TestCatalogue& c) { Q(c, 0, 0)["art"].erase("numberKind"); },
+         "levels/01-level.json", "question 101", "needs art.numberKind"},
         {"title in a code the game does not use", [](TestCatalogue& c) { c.levels[1]["title_lang"]["jp"] = "x"; },
          "levels/02-level.json", "level 2", "unknown language code \"jp\""},
         {"title without English fallback", [](TestCatalogue& c) { c.levels[1]["title_lang"].erase("en"); },
@@ -274,6 +318,7 @@ TEST(CatalogueCheck, FindsNationsWithoutAFlagPicture) {
     auto source = TestCatalogue::Valid();
     auto keeper = source.levels[0]["questions"][0];
     keeper["id"] = 104;
+    keeper["answerTxt"] = "DROGBA";
     keeper["image"] = "q_0104.png";
     keeper["nation"] = "Ivory Coast";
     keeper["art"]["flag"] = "ci";

@@ -52,7 +52,7 @@ TEST(ShippedCatalogue, HasEveryPictureTheArtBuildMakes) {
 
 TEST(ShippedCatalogue, KeepsTheContentPromises) {
     const auto catalogue = LoadShipped();
-    std::set<int> categories;
+    std::map<int, int> categories;
     std::map<std::string, int> keyboards;
     int questions = 0;
     int vip = 0;
@@ -66,20 +66,21 @@ TEST(ShippedCatalogue, KeepsTheContentPromises) {
         }
         for (const auto& q : level["questions"]) {
             ++questions;
-            categories.insert(q["categoryId"].get<int>());
+            ++categories[q["categoryId"].get<int>()];
             ++keyboards[q.contains("keyboard") ? q["keyboard"].get<std::string>() : "en"];
             const auto answer = q["answerTxt"].get<std::string>();
             if (KeyboardPools::Clean(*Utf8::Decode(answer)).size() > 18) ++longAnswers;
             wordCounts.insert(static_cast<std::size_t>(std::count(answer.begin(), answer.end(), ' ')) + 1);
         }
     }
-    EXPECT_GE(catalogue.levels.size(), 24u);
-    EXPECT_GE(questions, 300);
-    EXPECT_EQ(categories, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    EXPECT_EQ(vip, 2);
+    EXPECT_GE(catalogue.levels.size(), 50u);
+    EXPECT_GE(questions, 600);
+    EXPECT_EQ(categories.size(), 12u);
+    for (int category = 1; category <= 12; ++category) EXPECT_GE(categories[category], 30) << "category " << category;
+    EXPECT_GE(vip, 2);
     EXPECT_GT(keyboards["en"], questions / 2);
     for (const char* code : {"fr", "de", "es", "pt", "pl", "it", "ru", "he", "ar", "jp"}) {
-        EXPECT_GE(keyboards[code], 3) << code;
+        EXPECT_GE(keyboards[code], 12) << code;
     }
     EXPECT_GT(longAnswers, 0);
     EXPECT_EQ(wordCounts, (std::set<std::size_t>{1, 2, 3, 4}));

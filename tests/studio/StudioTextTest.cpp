@@ -31,6 +31,18 @@ TEST(TerminalText, NeutralisesEscapesFromPlayers) {
     EXPECT_EQ(TerminalText::Clean("\xff"), "(not UTF-8)");
 }
 
+TEST(TerminalText, NoNameCanFakeALineReorderTextOrHideCharacters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ann\u2028info: published", "Ann?info: published"},  // line separator
+        {"Ann\u2029Bob", "Ann?Bob"},                          // paragraph separator
+        {"\u200Fxyz\u200E\u061C", "?xyz??"},                  // bidi marks
+        {"a\u2066b\u2069c", "a?b?c"},                        // isolates
+        {"Me\u200Bssi\u200C\u200D\u2060\uFEFF", "Me?ssi????"}, // zero-width and invisible
+        {"محمد صلاح", "محمد صلاح"},                            // right-to-left text itself stays
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalText::Clean(text), shown) << text;
+}
+
 TEST(ServerReports, ListsMessagesOldestFirstWithTheirText) {
     const auto text = ServerReports::Messages(R"([
       {"id": "1766400000", "received": 1766400100, "document": {"Language": "fr", "Database": "data_worldwide", "Text": "second"}},

@@ -67,7 +67,8 @@ TestCatalogue TestCatalogue::Valid() {
     Json messi = Question(101, "MESSI", "en", 1);
     messi["nation"] = "Argentina";
     messi["position"] = "Forward";
-    messi["art"] = {{"kind", "player"}, {"flag", "ar"}};
+    messi["art"] = {{"kind", "player"}, {"flag", "ar"},       {"number", 10},   {"numberKind", "national"},
+                    {"hair", "short"},  {"hairColor", "#3a2a1e"}, {"skin", "#e0ac8a"}, {"beard", true}};
     Json first = {{"id", 1},
                   {"levelNum", 1},
                   {"topicId", 1},

@@ -17,19 +17,24 @@ using Choices = std::vector<std::string_view>;
 const Choices kKinds = {"player", "legend", "coach", "club", "national", "league", "association",
                         "cup", "jersey", "retro", "stadium", "highlight", "level"};
 const Choices kPositions = {"GK", "DF", "MF", "FW"};
-const Choices kPatterns = {"plain", "stripes", "hoops", "halves", "sash", "checks"};
+const Choices kPatterns = {"plain", "stripes", "hoops", "halves", "sash", "checks", "band", "chevron", "sleeves", "tristripes"};
 const Choices kShapes = {"shield", "round", "crest", "diamond", "oval", "square"};
 const Choices kMotifs = {"star", "ball", "lion", "eagle", "bull", "tower", "crown", "castle",
-                         "ship", "tree", "wolf", "rooster", "cross", "sun", "none"};
+                         "ship", "tree", "wolf", "rooster", "cross", "sun", "crow", "tiger", "dragon",
+                         "maple", "crescent", "elephant", "trident", "none"};
 const Choices kHair = {"short", "long", "bald", "curly", "ponytail"};
-const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic"};
-const Choices kRoofs = {"open", "ring", "arch", "closed"};
+const Choices kTrophies = {"big_ears", "globe", "slim", "plate", "classic", "lidded", "tall", "figure", "vase", "bowl", "ball"};
+const Choices kAttires = {"suit", "tracksuit", "coat", "sweater"};
+const Choices kRoofs = {"open", "ring", "arch", "closed", "stands"};
 const Choices kSizes = {"small", "medium", "large"};
-const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley",
-                          "save", "celebration"};
+const Choices kActions = {"bicycle_kick", "header", "free_kick", "penalty", "dribble", "volley", "save",
+                          "celebration", "corner", "handball", "scorpion", "cruyff_turn", "rabona", "nutmeg",
+                          "marseille_turn", "elastico", "step_over", "panenka", "golden_goal", "hat_trick",
+                          "diving_header", "slide_tackle", "backheel", "rainbow", "throw_in", "own_goal",
+                          "red_card", "one_two", "juggling", "offside", "chest", "lob", "goal_kick", "tiki_taka"};
 const Choices kFields = {"kind", "colors", "flag", "number", "position", "pattern", "shape",
                          "motif", "hair", "skin", "beard", "trophy", "roof", "size", "action",
-                         "era", "hairColor"};
+                         "era", "hairColor", "glasses", "numberKind", "framing", "attire"};
 
 // Team colours for pictures whose art gives none: strong, distinct pairs.
 const std::array<std::array<Rgb, 3>, 8> kTeamColors = {{
@@ -195,11 +200,25 @@ ArtSpec ArtSpec::Read(const nlohmann::json& artIn, int categoryId, std::uint32_t
         else
             engine::Log::Warning(where + ": art.beard " + it->dump() + " is not true or false");
     }
+    if (auto it = art.find("glasses"); it != art.end()) {
+        if (it->is_boolean())
+            spec.glasses = it->get<bool>();
+        else
+            engine::Log::Warning(where + ": art.glasses " + it->dump() + " is not true or false");
+    }
+    spec.attire = ReadChoice(art, "attire", kAttires, "suit", where);
     spec.trophy = ReadChoice(art, "trophy", kTrophies, Pick(std::vector<std::string>(kTrophies.begin(), kTrophies.end()), seed, 9), where);
     spec.roof = ReadChoice(art, "roof", kRoofs, "ring", where);
     spec.size = ReadChoice(art, "size", kSizes, "medium", where);
     spec.action = ReadChoice(art, "action", kActions,
                              Pick(std::vector<std::string>(kActions.begin(), kActions.end()), seed, 10), where);
+    spec.framing = static_cast<int>(Mix(seed, 11) % 100);
+    if (auto it = art.find("framing"); it != art.end()) {
+        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 99)
+            spec.framing = it->get<int>();
+        else
+            engine::Log::Warning(where + ": art.framing " + it->dump() + " is not a framing (0 to 99)");
+    }
     spec.era = 1970;
     if (auto it = art.find("era"); it != art.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 1850 && it->get<long long>() <= 2100)

@@ -26,11 +26,16 @@ struct ArtSpec {
     Rgb skin;
     Rgb hairColor;
     bool beard = false;
+    bool glasses = false;
+    std::string attire;  // a coach's: "suit", "tracksuit", "coat" or "sweater"
     std::string trophy;
     std::string roof;
     std::string size;
     std::string action;
     int era = 0;
+    // Which of a drawing's framings (layout, backdrop) is used: pictures that
+    // would look alike pick different ones. 0 to 99; defaults from the seed.
+    int framing = 0;
     std::uint32_t seed = 0;
 
     // `where` names the file and entry for the log lines about bad values.

@@ -45,7 +45,7 @@ Layer Badge::Backdrop(const PaintContext& context, Rgb tint) {
 Layer Badge::Draw(const PaintContext& context) {
     const ArtSpec& art = context.art;
     const std::string& id = context.id;
-    Layer layer = Backdrop(context, art.colors[0]);
+    Layer layer;
     layer.defs += context.templates.Fill("defs", {{"id", id}});
     const std::string shape = ShapePath(art.shape);
     const Rgb main = art.colors[0];
@@ -60,7 +60,7 @@ Layer Badge::Draw(const PaintContext& context) {
     std::string innerMost = "transform=\"translate(256 256) scale(0.84) translate(-256 -256)\"";
 
     layer.defs += Svg::F("<clipPath id=\"{}clip\"><path d=\"{}\" {}/></clipPath>", id, shape, innerMost);
-    layer.defs += Fabric::Defs(id + "field", art.pattern, main, second, 72, 44, 368, 424);
+    layer.defs += Fabric::Defs(id + "field", art.pattern, main, second, third, 72, 44, 368, 424);
     layer.body += Svg::F("<path d=\"{}\" fill=\"#000\" opacity=\"0.35\" transform=\"translate(0 14)\" filter=\"url(#{}shadow)\"/>",
                          shape, id);
     layer.body += Svg::F("<path d=\"{}\" fill=\"{}\" stroke=\"{}\" stroke-width=\"4\"/>", shape, rim, rimDark);
@@ -75,26 +75,80 @@ Layer Badge::Draw(const PaintContext& context) {
     // Soft light from the upper left over the field.
     layer.body += "<ellipse cx=\"190\" cy=\"130\" rx=\"220\" ry=\"150\" fill=\"#ffffff\" opacity=\"0.16\"/></g>";
 
-    // Medallion with the motif.
-    Rgb plate = Palette::Luma(main) > 0.75 ? second : Rgb{255, 255, 255};
-    if (art.kind == "league") plate = {255, 255, 255};
-    // The motif takes whichever team colour stands out most on the plate.
-    Rgb ink = main;
-    for (Rgb candidate : {main, second, third, Rgb{25, 28, 40}}) {
-        if (std::abs(Palette::Luma(candidate) - Palette::Luma(plate)) > 0.35) {
-            ink = candidate;
-            break;
+    // The motif takes whichever team colour stands out most on what it sits on.
+    auto inkOn = [&](Rgb ground) {
+        for (Rgb candidate : {main, second, third, Rgb{25, 28, 40}, Rgb{255, 255, 255}}) {
+            if (std::abs(Palette::Luma(candidate) - Palette::Luma(ground)) > 0.35) return candidate;
+        }
+        return Rgb{25, 28, 40};
+    };
+    const Rgb accent = golden ? Rgb{138, 90, 12} : Palette::Mix(third, {0, 0, 0}, 0.2);
+    if (art.kind == "national") {
+        // A national badge is its emblem, large on the field, under the title stars.
+        Rgb ground = Palette::Luma(main) > 0.75 ? second : main;
+        Rgb ink = inkOn(ground);
+        layer.body += Svg::F("<path d=\"{}\" fill=\"{}\" opacity=\"0.55\" transform=\"translate(256 226) scale(0.5) translate(-256 -256)\"/>",
+                             shape, Palette::Hex(ground));
+        layer.body += Motif(context, 256, 214, 118, ink, accent);
+    } else if (art.kind == "league") {
+        // A league logo: the emblem off-centre over the swoosh, with the competition's bars under it.
+        Rgb ink = {255, 255, 255};
+        layer.body += Motif(context, 218, 196, 96, ink, Palette::Mix(main, {0, 0, 0}, 0.3));
+        for (int i = 0; i < 3; ++i) {
+            layer.body += Svg::F("<rect x=\"{}\" y=\"{}\" width=\"26\" height=\"{}\" rx=\"6\" fill=\"{}\"/>", 322 + i * 34,
+                                 250 - i * 36, 60 + i * 36, i == 1 ? Palette::Hex(second) : "#ffffff");
+        }
+    } else if (art.kind == "association") {
+        // An association's seal: a ring of dots like lettering round the emblem.
+        Rgb ring = Palette::Luma(second) > 0.85 ? main : second;
+        layer.body += Svg::F("<circle cx=\"256\" cy=\"226\" r=\"132\" fill=\"none\" stroke=\"{}\" stroke-width=\"40\"/>"
+                             "<circle cx=\"256\" cy=\"226\" r=\"152\" fill=\"none\" stroke=\"{}\" stroke-width=\"4\"/>"
+                             "<circle cx=\"256\" cy=\"226\" r=\"112\" fill=\"#ffffff\" stroke=\"{}\" stroke-width=\"4\"/>",
+                             Palette::Hex(ring), rimDark, rimDark);
+        std::string dots;
+        for (int i = 0; i < 28; ++i) {
+            double a = (i * 360.0 / 28 - 90) * M_PI / 180;
+            dots += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"5\"/>", 256 + 132 * std::cos(a), 226 + 132 * std::sin(a));
+        }
+        layer.body += "<g fill=\"" + Palette::InkOn(ring) + "\" opacity=\"0.8\">" + dots + "</g>";
+        layer.body += Motif(context, 256, 226, 84, inkOn({255, 255, 255}), accent);
+    } else {
+        // Club crests are laid out in one of a few ways, so that clubs in one
+        // colour still make different pictures.
+        switch (art.framing % 4) {
+            case 0: {  // the motif on a medallion
+                Rgb plate = Palette::Luma(main) > 0.75 ? second : Rgb{255, 255, 255};
+                Rgb ink = art.motif == "ball" ? (Palette::Luma(plate) > 0.5 ? Rgb{25, 28, 40} : Rgb{255, 255, 255}) : inkOn(plate);
+                layer.body += Svg::F("<circle cx=\"256\" cy=\"236\" r=\"104\" fill=\"{}\" stroke=\"{}\" stroke-width=\"10\"/>"
+                                     "<circle cx=\"256\" cy=\"236\" r=\"90\" fill=\"none\" stroke=\"{}\" stroke-width=\"3\" opacity=\"0.5\"/>",
+                                     Palette::Hex(plate), rim, rimDark);
+                layer.body += Motif(context, 256, 236, 70, ink, accent);
+                break;
+            }
+            case 1:  // the motif alone, large on the field
+                layer.body += Motif(context, 256, 210, 120, inkOn(main), accent);
+                break;
+            case 2: {  // a chief: a band across the top, the motif below it
+                Rgb chief = Palette::Luma(second) > 0.85 && Palette::Luma(main) > 0.85 ? third : second;
+                layer.body += Svg::F("<g clip-path=\"url(#{}clip)\"><rect x=\"0\" y=\"40\" width=\"512\" height=\"96\" fill=\"{}\"/>"
+                                     "<rect x=\"0\" y=\"132\" width=\"512\" height=\"8\" fill=\"{}\"/></g>",
+                                     id, Palette::Hex(chief), rimDark);
+                layer.body += Motif(context, 256, 246, 92, inkOn(main), accent);
+                break;
+            }
+            default: {  // per bend: the field split corner to corner, the motif in the lower half
+                Rgb half = Palette::Luma(second) > 0.85 && Palette::Luma(main) > 0.85 ? third : second;
+                layer.body += Svg::F("<g clip-path=\"url(#{}clip)\"><path d=\"M0 0 H512 L0 400 Z\" fill=\"{}\"/></g>", id,
+                                     Palette::Hex(half));
+                layer.body += Motif(context, 304, 262, 80, inkOn(main), accent);
+                break;
+            }
         }
     }
-    if (art.motif == "ball") ink = Palette::Luma(plate) > 0.5 ? Rgb{25, 28, 40} : Rgb{255, 255, 255};
-    layer.body += Svg::F("<circle cx=\"256\" cy=\"236\" r=\"104\" fill=\"{}\" stroke=\"{}\" stroke-width=\"10\"/>"
-                         "<circle cx=\"256\" cy=\"236\" r=\"90\" fill=\"none\" stroke=\"{}\" stroke-width=\"3\" opacity=\"0.5\"/>",
-                         Palette::Hex(plate), rim, rimDark);
-    layer.body += Motif(context, 256, 236, 70, ink, golden ? Rgb{138, 90, 12} : Palette::Mix(third, {0, 0, 0}, 0.2));
 
     if (art.kind == "national") {
         // Title stars only where the art counts them: a wrong count would be a wrong fact.
-        int stars = art.kind == "national" && art.number >= 1 && art.number <= 6 ? art.number : 0;
+        int stars = art.number >= 1 && art.number <= 6 ? art.number : 0;
         std::string row;
         for (int i = 0; i < stars; ++i) {
             double x = 256 + (i - (stars - 1) / 2.0) * 46;
@@ -110,7 +164,12 @@ Layer Badge::Draw(const PaintContext& context) {
         "<path d=\"M92 352 Q256 322 420 352 L420 412 Q256 382 92 412 Z\" fill=\"{}\" stroke=\"{}\" stroke-width=\"4\"/>"
         "<path d=\"M100 362 Q256 334 412 362\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"4\"/>",
         Palette::Darker(band, 0.45), Palette::Hex(band), rimDark);
-    return layer;
+    Layer page = Backdrop(context, art.colors[0]);
+    page.defs += layer.defs;
+    page.body += IsFramed(art) ? Svg::Framed(art.framing, layer.body) : layer.body;
+    return page;
 }
+
+bool Badge::IsFramed(const ArtSpec& art) { return art.kind != "club"; }
 
 }  // namespace content::art

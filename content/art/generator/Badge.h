@@ -17,6 +17,8 @@ public:
     // The motif template scaled into a circle of the given radius.
     static std::string Motif(const PaintContext& context, double cx, double cy, double radius,
                              Rgb ink, Rgb accent);
+    // Whether the badge is placed by its framing (clubs vary their layout instead).
+    static bool IsFramed(const ArtSpec& art);
     // Bright page behind a badge or a trophy.
     static Layer Backdrop(const PaintContext& context, Rgb tint);
 };

@@ -2,10 +2,11 @@
 
 namespace content::art {
 
-std::string Fabric::Defs(const std::string& id, const std::string& pattern, Rgb main, Rgb second,
+std::string Fabric::Defs(const std::string& id, const std::string& pattern, Rgb main, Rgb second, Rgb third,
                          double x, double y, double width, double height) {
     const std::string a = Palette::Hex(main);
     const std::string b = Palette::Hex(second);
+    const std::string c = Palette::Hex(third);
     auto N = Palette::Num;
     std::string box = "x=\"" + N(x) + "\" y=\"" + N(y) + "\" ";
     if (pattern == "stripes") {
@@ -14,6 +15,14 @@ std::string Fabric::Defs(const std::string& id, const std::string& pattern, Rgb 
                "\" height=\"" + N(height) + "\"><rect width=\"" + N(w) + "\" height=\"" + N(height) +
                "\" fill=\"" + a + "\"/><rect x=\"" + N(w / 2) + "\" width=\"" + N(w / 2) +
                "\" height=\"" + N(height) + "\" fill=\"" + b + "\"/></pattern>";
+    }
+    if (pattern == "tristripes") {
+        double w = width / 5.0;
+        return "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" " + box + "width=\"" + N(w) +
+               "\" height=\"" + N(height) + "\"><rect width=\"" + N(w) + "\" height=\"" + N(height) +
+               "\" fill=\"" + a + "\"/><rect x=\"" + N(w / 3) + "\" width=\"" + N(w / 3) + "\" height=\"" + N(height) +
+               "\" fill=\"" + c + "\"/><rect x=\"" + N(2 * w / 3) + "\" width=\"" + N(w / 3) + "\" height=\"" +
+               N(height) + "\" fill=\"" + b + "\"/></pattern>";
     }
     if (pattern == "hoops") {
         double h = height / 6.0;
@@ -41,6 +50,12 @@ std::string Fabric::Defs(const std::string& id, const std::string& pattern, Rgb 
     };
     if (pattern == "halves") {
         return gradient(N(x), N(y), N(x + width), N(y), stop(0, a) + stop(0.5, a) + stop(0.5, b) + stop(1, b));
+    }
+    if (pattern == "band") {
+        // A band across the chest: second colour, a third-colour stripe inside it.
+        return gradient(N(x), N(y), N(x), N(y + height),
+                        stop(0, a) + stop(0.3, a) + stop(0.3, b) + stop(0.36, b) + stop(0.36, c) + stop(0.42, c) +
+                            stop(0.42, b) + stop(0.48, b) + stop(0.48, a) + stop(1, a));
     }
     if (pattern == "sash") {
         return gradient(N(x), N(y), N(x + width), N(y + height),

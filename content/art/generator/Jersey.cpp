@@ -40,8 +40,15 @@ Layer Jersey::Draw(const PaintContext& context) {
     layer.body += "<path d=\"M256 60 Q256 36 272 36 Q288 36 286 52\" fill=\"none\" stroke=\"#c9ced8\" stroke-width=\"7\" stroke-linecap=\"round\"/>"
                   "<path d=\"M256 62 L150 104 H362 Z\" fill=\"none\" stroke=\"#b0764a\" stroke-width=\"10\" stroke-linejoin=\"round\"/>";
     layer.body += Svg::F("<path d=\"{}\" fill=\"#000\" opacity=\"0.4\" transform=\"translate(8 12)\" filter=\"url(#{}soft)\"/>", shirt, id);
-    layer.defs += Fabric::Defs(id + "cloth", art.pattern, main, trim, 50, 92, 412, 378);
+    layer.defs += Fabric::Defs(id + "cloth", art.pattern, main, trim, third, 50, 92, 412, 378);
     layer.body += Svg::F("<path d=\"{}\" fill=\"url(#{}cloth)\"/>", shirt, id);
+    if (art.pattern == "sleeves") {
+        layer.body += Svg::F("<path d=\"M124 110 L50 178 L94 270 L140 240 L140 150 Z M388 110 L462 178 L418 270 L372 240 L372 150 Z\" fill=\"{}\"/>",
+                             Palette::Hex(trim));
+    } else if (art.pattern == "chevron") {
+        // The scapular: a V from the shoulders to the chest.
+        layer.body += Svg::F("<path d=\"M150 104 L256 250 L362 104 L334 92 L256 200 L178 92 Z\" fill=\"{}\"/>", Palette::Hex(trim));
+    }
     // Sleeve ends and side panels in the trim colour.
     layer.body += Svg::F(
         "<path d=\"M50 178 L94 270 L110 260 L66 168 Z M462 178 L418 270 L402 260 L446 168 Z\" fill=\"{}\"/>"

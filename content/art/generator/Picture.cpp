@@ -65,7 +65,8 @@ std::string Picture::Full(const PaintContext& context, const std::string& name) 
     if (IsBadgeKind(art.kind)) {
         // On the badge's own ribbon.
         Rgb band = Palette::Luma(art.colors[0]) > 0.85 ? art.colors[1] : art.colors[0];
-        layer.body += NameText(name, 256, 378, 300, 44, Palette::InkOn(band), Palette::Darker(band, 0.5));
+        const std::string text = NameText(name, 256, 378, 300, 44, Palette::InkOn(band), Palette::Darker(band, 0.5));
+        layer.body += Badge::IsFramed(art) ? Svg::Framed(art.framing, text) : text;
     } else {
         layer.body += Svg::F(
             "<g><path d=\"M18 430 L52 420 L52 490 L18 500 L34 462 Z M494 430 L460 420 L460 490 L494 500 L478 462 Z\" fill=\"#8a5a0c\"/>"

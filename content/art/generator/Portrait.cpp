@@ -24,8 +24,11 @@ bool IsCoach(const ArtSpec& art) { return art.kind == "coach"; }
 
 Layer Portrait::Draw(const PaintContext& context) {
     Layer layer = Background(context);
-    layer.Add(Body(context));
-    layer.Add(Head(context));
+    Layer figure = Body(context);
+    figure.Add(Head(context));
+    layer.defs += figure.defs;
+    // Two people in one shirt still make two different photographs.
+    layer.body += Svg::Framed(context.art.framing, figure.body);
     if (IsRetro(context.art)) {
         // Age the whole photograph: tone by decade, grain, and a vignette.
         const std::string& id = context.id;
@@ -61,9 +64,12 @@ Layer Portrait::Background(const PaintContext& context) {
     const ArtSpec& art = context.art;
     const std::string& id = context.id;
     Layer layer;
-    Rgb base = art.colors[0];
-    if (art.kind == "legend") base = {196, 150, 58};
-    if (IsCoach(art)) base = Palette::Mix(art.colors[1], {30, 40, 60}, 0.5);
+    // The backdrop takes one of the team's colours, or the gold of the legends,
+    // the dark of the coaches' boards, or a night blue.
+    static const Rgb kNight = {30, 44, 84};
+    const Rgb kinds[] = {art.kind == "legend" ? Rgb{196, 150, 58} : art.colors[0], art.colors[1], art.colors[2], kNight};
+    Rgb base = kinds[(art.framing / 5) % 4];
+    if (IsCoach(art)) base = Palette::Mix(base, {30, 40, 60}, 0.5);
     if (Palette::Luma(base) > 0.8) base = Palette::Mix(base, art.colors[1], 0.5);
     layer.defs += Svg::F(
         "<radialGradient id=\"{}bg\" cx=\"50%\" cy=\"38%\" r=\"75%\">"
@@ -121,6 +127,30 @@ Layer Portrait::Body(const PaintContext& context) {
     layer.body += Svg::F("<path d=\"M218 270 L218 362 Q256 388 294 362 L294 270 Z\" fill=\"{}\"/>"
                          "<path d=\"M218 290 Q256 320 294 290 L294 270 L218 270 Z\" fill=\"{}\" opacity=\"0.6\"/>",
                          Palette::Hex(skin), Palette::Darker(skin, 0.25));
+    if (IsCoach(art) && art.attire != "suit") {
+        Rgb cloth = art.attire == "tracksuit" ? art.colors[0] : Palette::Luma(art.colors[1]) < 0.45 ? art.colors[1] : Rgb{34, 40, 58};
+        if (art.attire == "sweater") cloth = {40, 44, 52};
+        layer.body += Svg::F("<path d=\"{}\" fill=\"{}\"/>", torso, Palette::Hex(cloth));
+        if (art.attire == "tracksuit") {
+            // A zipped training top with stripes down the sleeves.
+            layer.body += Svg::F("<path d=\"M228 350 L256 372 L284 350 L284 330 L228 330 Z\" fill=\"{}\"/>"
+                                 "<path d=\"M256 372 V512\" stroke=\"{}\" stroke-width=\"5\"/>"
+                                 "<path d=\"M60 512 C66 450 100 400 170 372 M452 512 C446 450 412 400 342 372\" fill=\"none\" stroke=\"{}\" stroke-width=\"12\"/>",
+                                 Palette::Darker(cloth, 0.2), Palette::Darker(cloth, 0.45), Palette::Hex(art.colors[1]));
+        } else if (art.attire == "coat") {
+            // A long padded coat, collar up, quilted.
+            layer.body += Svg::F("<path d=\"M184 366 L214 318 L256 360 L298 318 L328 366 L300 400 L256 372 L212 400 Z\" fill=\"{}\"/>"
+                                 "<g stroke=\"{}\" stroke-width=\"4\" fill=\"none\"><path d=\"M70 450 Q256 420 442 450 M50 500 Q256 470 462 500\"/></g>",
+                                 Palette::Lighter(cloth, 0.12), Palette::Darker(cloth, 0.4));
+        } else {
+            // A round-necked sweater over a shirt collar.
+            layer.body += Svg::F("<path d=\"M204 352 Q256 410 308 352\" fill=\"none\" stroke=\"{}\" stroke-width=\"14\"/>"
+                                 "<path d=\"M222 354 L256 384 L290 354 Z\" fill=\"#f4f4f6\"/>",
+                                 Palette::Darker(cloth, 0.3));
+        }
+        layer.body += Svg::F("<path d=\"{}\" fill=\"url(#{}shade)\"/>", torso, id);
+        return layer;
+    }
     if (IsCoach(art)) {
         Rgb jacket = Palette::Luma(art.colors[1]) < 0.45 ? art.colors[1] : Rgb{34, 40, 58};
         layer.body += Svg::F(
@@ -136,7 +166,7 @@ Layer Portrait::Body(const PaintContext& context) {
     }
     Rgb shirt = art.colors[0];
     Rgb trim = art.colors[1];
-    layer.defs += Fabric::Defs(id + "cloth", art.pattern, shirt, trim, 40, 356, 432, 156);
+    layer.defs += Fabric::Defs(id + "cloth", art.pattern, shirt, trim, art.colors[2], 40, 356, 432, 156);
     layer.body += Svg::F("<path d=\"{}\" fill=\"url(#{}cloth)\"/><path d=\"{}\" fill=\"url(#{}shade)\"/>", torso,
                          id, torso, id);
     bool polo = art.kind == "legend" || IsRetro(art) || (art.seed % 3 == 0);
@@ -278,7 +308,7 @@ Layer Portrait::Head(const PaintContext& context) {
                                  cx + r - 10);
         }
     }
-    if (IsCoach(art) && art.seed % 3 == 0) {
+    if (art.glasses) {
         layer.body += Svg::F("<g fill=\"none\" stroke=\"#1c1c22\" stroke-width=\"4\"><rect x=\"{}\" y=\"{}\" width=\"38\" height=\"26\" rx=\"9\"/>"
                              "<rect x=\"{}\" y=\"{}\" width=\"38\" height=\"26\" rx=\"9\"/><path d=\"M{} {} h{}\"/></g>",
                              cx - eyeDx - 19, eyeY - 13, cx + eyeDx - 19, eyeY - 13, cx - eyeDx + 19, eyeY - 4,

@@ -51,38 +51,65 @@ Layer Stadium::Draw(const PaintContext& context) {
                   "<rect y=\"190\" width=\"512\" height=\"322\" fill=\"#000\" opacity=\"0.15\"/>";
     const Rgb seat = art.colors[0];
     const Rgb seat2 = art.colors[1];
-    // Outer wall: the lower half of the bowl dropped by the wall height.
-    layer.body += Ellipse(cx, cy + wall, rx, ry, Svg::F("fill=\"{}\"", Palette::Hex({90, 96, 112})));
-    layer.body += Svg::F("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"{}\"/>", cx - rx, cy, 2 * rx, wall,
-                         Palette::Hex({90, 96, 112}));
-    // Facade ribs.
-    std::string ribs;
-    for (int i = 1; i < 16; ++i) {
-        double a = M_PI * i / 16.0;
-        double x = cx - rx * std::cos(a);
-        double y = cy + ry * std::sin(a);
-        ribs += Svg::F("<path d=\"M{} {} V{}\"/>", x, y, y + wall);
+    const std::string ground = layer.body;
+    layer.body.clear();
+    if (art.roof == "stands") {
+        // A British ground: four separate stands round the pitch, open corners.
+        const double px0 = rx * 0.5, py0 = ry * 0.5, deep = 70 * scale, side = 56 * scale;
+        auto stand = [&](double x, double y, double w, double h, bool across) {
+            std::string out = Svg::F("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"{}\"/>", x, y, w, h,
+                                     Palette::Hex(seat));
+            for (int t = 1; t < 3; ++t) {
+                double k = t / 3.0;
+                out += across ? Svg::F("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"3\" fill=\"#000\" opacity=\"0.25\"/>", x, y + h * k, w)
+                              : Svg::F("<rect x=\"{}\" y=\"{}\" width=\"3\" height=\"{}\" fill=\"#000\" opacity=\"0.25\"/>", x + w * k, y, h);
+            }
+            return out;
+        };
+        layer.body += stand(cx - px0, cy - py0 - deep, 2 * px0, deep - 6, true);
+        layer.body += stand(cx - px0, cy + py0 + 6, 2 * px0, deep * 0.8, true);
+        layer.body += stand(cx - px0 - side - 6, cy - py0, side, 2 * py0, false);
+        layer.body += stand(cx + px0 + 6, cy - py0, side, 2 * py0, false);
+        // Roofs along the back of each stand, in the second colour.
+        layer.body += Svg::F(
+            "<g fill=\"{}\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"16\"/><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"14\"/>"
+            "<rect x=\"{}\" y=\"{}\" width=\"14\" height=\"{}\"/><rect x=\"{}\" y=\"{}\" width=\"14\" height=\"{}\"/></g>",
+            Palette::Hex(seat2), cx - px0 - 4, cy - py0 - deep - 8, 2 * px0 + 8, cx - px0 - 4, cy + py0 + deep * 0.8, 2 * px0 + 8,
+            cx - px0 - side - 14, cy - py0 - 4, 2 * py0 + 8, cx + px0 + side, cy - py0 - 4, 2 * py0 + 8);
+    } else {
+        // Outer wall: the lower half of the bowl dropped by the wall height.
+        layer.body += Ellipse(cx, cy + wall, rx, ry, Svg::F("fill=\"{}\"", Palette::Hex({90, 96, 112})));
+        layer.body += Svg::F("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"{}\"/>", cx - rx, cy, 2 * rx, wall,
+                             Palette::Hex({90, 96, 112}));
+        // Facade ribs.
+        std::string ribs;
+        for (int i = 1; i < 16; ++i) {
+            double a = M_PI * i / 16.0;
+            double x = cx - rx * std::cos(a);
+            double y = cy + ry * std::sin(a);
+            ribs += Svg::F("<path d=\"M{} {} V{}\"/>", x, y, y + wall);
+        }
+        layer.body += Svg::F("<g stroke=\"#c9ced8\" stroke-width=\"4\" opacity=\"0.7\">{}</g>", ribs);
+        layer.body += Ellipse(cx, cy, rx, ry, "fill=\"#b4bac6\"");
+        // Tiers of seats from the outside in.
+        int tiers = art.size == "small" ? 2 : art.size == "large" ? 4 : 3;
+        for (int t = 0; t < tiers; ++t) {
+            double k = 0.96 - t * (0.36 / tiers);
+            Rgb c = t % 2 == 0 ? seat : Palette::Mix(seat, seat2, 0.5);
+            layer.body += Ellipse(cx, cy, rx * k, ry * k, Svg::F("fill=\"{}\"", Palette::Hex(Palette::Mix(c, {0, 0, 0}, 0.1 * t))));
+            // Rows of seats as thin rings.
+            layer.body += Ellipse(cx, cy, rx * (k - 0.03), ry * (k - 0.03),
+                                  "fill=\"none\" stroke=\"#000\" stroke-opacity=\"0.15\" stroke-width=\"2\"");
+        }
+        // Crowd speckles on the stands.
+        std::string crowd;
+        for (int i = 0; i < 90; ++i) {
+            double a = i * 2.39996;
+            double k = 0.62 + std::fmod(i * 0.137, 0.32);
+            crowd += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"2.2\"/>", cx + rx * k * std::cos(a), cy + ry * k * std::sin(a));
+        }
+        layer.body += "<g fill=\"#ffffff\" opacity=\"0.45\">" + crowd + "</g>";
     }
-    layer.body += Svg::F("<g stroke=\"#c9ced8\" stroke-width=\"4\" opacity=\"0.7\">{}</g>", ribs);
-    layer.body += Ellipse(cx, cy, rx, ry, "fill=\"#b4bac6\"");
-    // Tiers of seats from the outside in.
-    int tiers = art.size == "small" ? 2 : art.size == "large" ? 4 : 3;
-    for (int t = 0; t < tiers; ++t) {
-        double k = 0.96 - t * (0.36 / tiers);
-        Rgb c = t % 2 == 0 ? seat : Palette::Mix(seat, seat2, 0.5);
-        layer.body += Ellipse(cx, cy, rx * k, ry * k, Svg::F("fill=\"{}\"", Palette::Hex(Palette::Mix(c, {0, 0, 0}, 0.1 * t))));
-        // Rows of seats as thin rings.
-        layer.body += Ellipse(cx, cy, rx * (k - 0.03), ry * (k - 0.03),
-                              "fill=\"none\" stroke=\"#000\" stroke-opacity=\"0.15\" stroke-width=\"2\"");
-    }
-    // Crowd speckles on the stands.
-    std::string crowd;
-    for (int i = 0; i < 90; ++i) {
-        double a = i * 2.39996;
-        double k = 0.62 + std::fmod(i * 0.137, 0.32);
-        crowd += Svg::F("<circle cx=\"{}\" cy=\"{}\" r=\"2.2\"/>", cx + rx * k * std::cos(a), cy + ry * k * std::sin(a));
-    }
-    layer.body += "<g fill=\"#ffffff\" opacity=\"0.45\">" + crowd + "</g>";
     // Pitch.
     double px = rx * 0.5, py = ry * 0.5;
     layer.defs += Svg::F("<clipPath id=\"{}pitch\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" rx=\"6\"/></clipPath>", id,
@@ -121,18 +148,17 @@ Layer Stadium::Draw(const PaintContext& context) {
         }
         layer.body += "<g stroke=\"#ffffff\" stroke-opacity=\"0.6\" stroke-width=\"1.5\">" + cables + "</g>";
     } else if (art.roof == "closed") {
-        layer.defs += Svg::F("<linearGradient id=\"{}glass\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0%\" stop-color=\"#ffffff\" stop-opacity=\"0.75\"/>"
-                             "<stop offset=\"100%\" stop-color=\"#a9c4e6\" stop-opacity=\"0.55\"/></linearGradient>",
-                             id);
-        layer.body += Svg::F("<path d=\"M{} {} C{} {} {} {} {} {} Z\" fill=\"url(#{}glass)\" stroke=\"#eef1f6\" stroke-width=\"4\"/>",
-                             cx - rx, cy, cx - rx * 0.9, cy - ry * 2.2, cx + rx * 0.9, cy - ry * 2.2, cx + rx, cy, id);
+        // A roof over every seat, open above the pitch, on a facade of lit panels in the club's colour.
         std::string panels;
-        for (int i = 1; i < 7; ++i) {
-            double x = cx - rx + i * rx / 3.5;
-            panels += Svg::F("<path d=\"M{} {} Q{} {} {} {}\"/>", x, cy, cx + (x - cx) * 0.6, cy - ry * 1.9, cx, cy - ry * 1.62);
+        for (int i = 0; i < 18; ++i) {
+            double a0 = M_PI * i / 18.0;
+            double x = cx - rx * std::cos(a0), y = cy + ry * std::sin(a0);
+            panels += Svg::F("<path d=\"M{} {} l10 {} l-10 {} l-10 {} Z\"/>", x, y + 4, wall / 2, wall / 2, -wall / 2);
         }
-        layer.body += "<g fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.7\" stroke-width=\"2\">" + panels + "</g>";
-        layer.body += Ellipse(cx, cy, rx, ry, "fill=\"none\" stroke=\"#eef1f6\" stroke-width=\"8\"");
+        layer.body += Svg::F("<g fill=\"{}\" opacity=\"0.9\">{}</g>", Palette::Lighter(seat, 0.15), panels);
+        layer.body += Ellipse(cx, cy - 6 * scale, rx, ry,
+                              Svg::F("fill=\"none\" stroke=\"{}\" stroke-width=\"{}\"", Palette::Hex({214, 218, 226}), ry * 0.5));
+        layer.body += Ellipse(cx, cy - 6 * scale, rx * 0.76, ry * 0.76, "fill=\"none\" stroke=\"#8d95a6\" stroke-width=\"4\"");
     }
     if (art.roof == "open" || art.roof == "ring") {
         // Floodlight masts at the four corners.
@@ -146,6 +172,7 @@ Layer Stadium::Draw(const PaintContext& context) {
                 x, y + 6, y - 86 * scale, x - 14, y - 96 * scale, x, y - 89 * scale);
         }
     }
+    layer.body = ground + Svg::Framed(art.framing, layer.body, 480);
     return layer;
 }
 

@@ -26,6 +26,11 @@ public:
     static std::string Document(int width, int height, double viewWidth, double viewHeight,
                                 const std::string& defs, const std::string& body);
 
+    // The drawing in one of five framings, as a photographer might take it:
+    // centred, or moved to one side and a little further away (scaled about
+    // the point (256, `floor`)). Pictures that would look alike pick different ones.
+    static std::string Framed(int framing, const std::string& body, double floor = 512);
+
 private:
     template <typename T>
     static void Next(std::string& out, std::string_view pattern, size_t& pos, const T& value) {

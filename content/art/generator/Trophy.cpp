@@ -1,5 +1,7 @@
 #include "content/art/generator/Trophy.h"
 
+#include <set>
+
 #include "content/art/generator/Svg.h"
 
 namespace content::art {
@@ -44,13 +46,14 @@ Layer Trophy::Draw(const PaintContext& context) {
     layer.body += "<g opacity=\"0.85\">" + confetti + "</g>";
     std::string base = Palette::Luma(art.colors[0]) < 0.5 ? Palette::Hex(art.colors[0]) : "#1d2233";
     std::string band = Palette::Hex(art.colors[1]);
-    // The big-eared cup and the plate are silverware; the others gold.
-    bool silver = art.trophy == "big_ears" || art.trophy == "plate";
-    layer.body += context.templates.Fill(
+    // Which shapes are silverware and which gold, as the real pieces of that shape mostly are.
+    static const std::set<std::string> silverware = {"big_ears", "plate", "lidded", "tall", "vase", "bowl", "figure"};
+    bool silver = silverware.count(art.trophy) > 0;
+    layer.body += Svg::Framed(art.framing, context.templates.Fill(
         "trophies/" + art.trophy, {{"gold", "url(#" + id + (silver ? "silver)" : "gold)")},
                                    {"goldDark", silver ? "#4a5060" : "#7a4e08"},
                                    {"base", base},
-                                   {"c0", band}});
+                                   {"c0", band}}), 452);
     // Sparkles on the metal.
     layer.body += "<g fill=\"#ffffff\"><path d=\"M200 120 l6 -18 l6 18 l18 6 l-18 6 l-6 18 l-6 -18 l-18 -6 Z\" opacity=\"0.9\"/>"
                   "<path d=\"M320 250 l4 -12 l4 12 l12 4 l-12 4 l-4 12 l-4 -12 l-12 -4 Z\" opacity=\"0.8\"/></g>";

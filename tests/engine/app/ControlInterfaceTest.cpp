@@ -243,7 +243,7 @@ TEST_F(WindowTest, ADragMovesFrameByFrameInRealTimeAsAFingerDoes) {
 
 TEST_F(WindowTest, AHiddenWindowIsInTheBackgroundAndAShownOneComesBack) {
     const AppLifecycle& lifecycle = app.GetPlatform().lifecycle;
-    for (const auto [windowEvent, background] :
+    for (const auto& [windowEvent, background] :
          {std::pair{SDL_WINDOWEVENT_HIDDEN, true}, {SDL_WINDOWEVENT_SHOWN, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
           {SDL_WINDOWEVENT_RESTORED, false}}) {
         SDL_Event event{};

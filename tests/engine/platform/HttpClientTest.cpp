@@ -95,13 +95,15 @@ public:
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(5000, 'x'), "text/plain");
         });
-        server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto echo = [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(mutex);
                 received.push_back({req.method, req.body, req.get_header_value("Content-Type")});
             }
             res.set_content("received", "text/plain");
-        });
+        };
+        server.Post("/echo", echo);
+        server.Put("/echo", echo);
         // Answers once `parallelCount` requests have arrived together.
         server.Get("/together", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
@@ -235,19 +237,27 @@ TEST_F(HttpClientTest, GetReturnsTextAndBytesUnchanged) {
     EXPECT_EQ(redirected.body, "hello, world");
 }
 
-TEST_F(HttpClientTest, PostSendsTheBodyAndHeaderAsGiven) {
+TEST_F(HttpClientTest, PostAndPutSendTheBodyAndHeaderAsGiven) {
     std::string body = "{\"user_name\":\"Zoë Ñúñez ⚽ שלום مرحبا\",\"pad\":\"";
     body += std::string(3000, 'p') + "\"}";  // large enough that curl would otherwise wait for 100-continue
-    const HttpResult result = Run(client, [&](HttpClient& c, engine::HttpDone done) {
-        c.Post(server.Url("/echo"), body, "Content-Type: application/json", 10, std::move(done));
-    });
-    EXPECT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.body, "received");
+    for (const std::string method : {"POST", "PUT"}) {
+        const HttpResult result = Run(client, [&](HttpClient& c, engine::HttpDone done) {
+            if (method == "POST") {
+                c.Post(server.Url("/echo"), body, "Content-Type: application/json", 10, std::move(done));
+            } else {
+                c.Put(server.Url("/echo"), body, "Content-Type: application/json", 10, std::move(done));
+            }
+        });
+        EXPECT_TRUE(result.ok) << method << ": " << result.message;
+        EXPECT_EQ(result.body, "received");
+    }
     const auto received = server.Requests();
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].method, "POST");
-    EXPECT_EQ(received[0].body, body);
-    EXPECT_EQ(received[0].contentType, "application/json");
+    ASSERT_EQ(received.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(received[i].method, i == 0 ? "POST" : "PUT");
+        EXPECT_EQ(received[i].body, body);
+        EXPECT_EQ(received[i].contentType, "application/json");
+    }
 }
 
 struct FailureCase {

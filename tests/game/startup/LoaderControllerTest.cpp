@@ -41,7 +41,8 @@ public:
 class LoaderControllerTest : public testing::StartupFixture {
 protected:
     LoaderControllerTest()
-        : loop(clock), world(loop), scenes(world), http([this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }) {
+        : loop(clock), http([this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }), world(loop),
+          scenes(world) {
         loop.MakeCurrent();
         loop.SetPhases({.update = [this](double dt) { world.Update(dt); },
                         .destroyDeferred = [this] { world.DestroyPending(); }});
@@ -70,8 +71,6 @@ protected:
     }
     ~LoaderControllerTest() override {
         world.ClearScene();
-        world.PersistentRoot().Destroy();
-        world.DestroyPending();
         RunServices::Current() = RunServices{};
         CloudContentLoader::db.reset();
     }
@@ -104,11 +103,12 @@ protected:
     testing::TempFolder folder;
     engine::ManualClock clock;
     engine::FrameLoop loop;
-    engine::World world;
-    engine::SceneManager scenes;
+    // Before the world: the managers in it unsubscribe from them when it goes.
     engine::FakeHttp http;
     engine::AppLifecycle lifecycle;
     HeldAds ads;
+    engine::World world;
+    engine::SceneManager scenes;
     bool fade = false;
     int mainScenes = 0;
 };
@@ -230,6 +230,30 @@ TEST_F(LoaderControllerTest, AFadeLoadsTheSceneOnlyAfterItsFadeOutAndFadesInAfte
     EXPECT_EQ(switcher.screenFadeAnim->Playing(), "fade_in");
     Seconds(SceneController::kFadeSeconds * 2);
     EXPECT_FALSE(switcher.faderImage->GetNode().ActiveSelf());
+}
+
+TEST_F(LoaderControllerTest, AWriteToUsMessageIsStoredUnderTheLastSyncedTime) {
+    Boot();
+    GameHelper::instance->currentDate = std::chrono::sys_seconds(std::chrono::seconds(1766448000));
+    engine::testing::LogCapture log(engine::LogLevel::Info);
+    CloudContentLoader::WriteUserData("device-1", "he", "data_worldwide", "Great game \"quoted\"");
+    const auto* put = http.NextWaiting();
+    while (put && put->method != "PUT") {
+        http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::CannotConnect, "down"));
+        put = http.NextWaiting();
+    }
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(put->url, "http://127.0.0.1:8640/documents/WriteToUs/1766448000");
+    const auto body = nlohmann::json::parse(put->body);
+    EXPECT_EQ(body, (nlohmann::json{{"Language", "he"}, {"Database", "data_worldwide"}, {"Text", "Great game \"quoted\""}}));
+    EXPECT_EQ(put->body.find("device-1"), std::string::npos);
+    http.AnswerNext(engine::HttpResult::Success(204, ""));
+    EXPECT_TRUE(log.Contains("Document successfully written!"));
+    CloudContentLoader::WriteUserData("device-1", "en", "data_worldwide", "again");
+    while (http.NextWaiting() && http.NextWaiting()->method != "PUT")
+        http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::CannotConnect, "down"));
+    http.AnswerNext(engine::HttpResult::Failure(engine::HttpError::HttpStatus, "answered 413", 413));
+    EXPECT_TRUE(log.Contains("Error writing document: answered 413"));
 }
 
 TEST(CountryLookup, TerritoriesFoldIntoTheirCountriesAndOtherAnswersAreIgnored) {

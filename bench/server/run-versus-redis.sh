@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Side by side on loopback: brevanta-server on one pinned core against
+# redis-server (AOF, fsync every second) on another, the same seeded rows in
+# both, the clients on cores of their own, everything in this one process tree.
+# Prints each figure and its ratio to Redis; exits non-zero when a run fails.
+#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--connections C]
+#       [--server-core A] [--redis-core B] [--client-cores LIST] [--server-threads T]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin=${BREVANTA_BIN:-build/default/bin}
+players=1000000 seconds=5 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --players) players=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --connections) connections=$2; shift 2 ;;
+    --server-core) server_core=$2; shift 2 ;;
+    --redis-core) redis_core=$2; shift 2 ;;
+    --client-cores) client_cores=$2; shift 2 ;;
+    --server-threads) server_threads=$2; shift 2 ;;
+    *) echo "run-versus-redis: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+command -v redis-server >/dev/null || { echo "run-versus-redis: redis-server not installed" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/brevanta-versus.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+client=(taskset -c "$client_cores")
+
+echo "== seeding $players players into the weekly board"
+"$bin/brevanta-seed" --db "sqlite:$work/server.db" --players "$players" --types 17
+
+# Above the ephemeral range, so no outgoing connection holds it.
+redis_port=${BREVANTA_VERSUS_REDIS_PORT:-61498}
+taskset -c "$redis_core" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work" --save '' \
+  --appendonly yes --appendfsync everysec --logfile "$work/redis.log" &
+pids+=($!)
+mkdir -p "$work/images"
+taskset -c "$server_core" "$bin/brevanta-server" --listen 127.0.0.1:0 --db "sqlite:$work/server.db" \
+  --images "$work/images" --port-file "$work/port" --threads "$server_threads" >"$work/server.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 600); do [ -s "$work/port" ] && break; sleep 0.1; done
+[ -s "$work/port" ] || { echo "run-versus-redis: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+port=$(cat "$work/port")
+for _ in $(seq 1 100); do redis-cli -p "$redis_port" ping 2>/dev/null | grep -q PONG && break; sleep 0.05; done
+
+"${client[@]}" "$bin/brevanta-redis-bench" --port "$redis_port" --players "$players" --mode seed | tee "$work/redis-seed.txt"
+"$bin/brevanta-redis-bench" --port "$redis_port" --players "$players" --mode memory | tee "$work/server-memory.txt"
+
+# The figure after "(" and before "/s)" on the line matching $2 in file $1.
+rate() { grep -m1 "$2" "$1" | sed -E 's/.*\(([0-9.]+)\/s\).*/\1/'; }
+p99() { grep -m1 "$2" "$1" | sed -E 's/.*p99 ([0-9.]+) ms.*/\1/'; }
+run_server() {  # name, loadgen arguments...
+  local name=$1; shift
+  "${client[@]}" "$bin/brevanta-loadgen" --ports "$port" --players "$players" --connections "$connections" \
+    --seconds "$seconds" "$@" >"$work/$name.txt" || { cat "$work/$name.txt"; echo "run-versus-redis: $name failed" >&2; return 1; }
+  cat "$work/$name.txt"
+}
+run_redis() {  # name, mode
+  "${client[@]}" "$bin/brevanta-redis-bench" --port "$redis_port" --players "$players" \
+    --connections "$connections" --seconds "$seconds" --mode "$2" >"$work/$1.txt" || { cat "$work/$1.txt"; echo "run-versus-redis: $1 failed" >&2; return 1; }
+  cat "$work/$1.txt"
+}
+
+echo "== reads: top 100 with metadata and the player's rank"
+run_server server-read --mode read
+run_redis redis-read-meta read-meta
+run_redis redis-read-pair read-pair
+echo "== reports"
+run_server server-report --mode report
+run_redis redis-report report
+echo "== reports at 10,000 a second"
+run_server server-report-10k --mode report --rate 10000
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+read_server=$(rate "$work/server-read.txt" "^read ")
+report_server=$(rate "$work/server-report.txt" "^report ")
+echo "== ratios (server on core $server_core, Redis on core $redis_core)"
+echo "read vs Redis top-100 + metadata + rank: $(ratio "$read_server" "$(rate "$work/redis-read-meta.txt" redis)")x (target >= 2.0)"
+echo "read vs Redis pipelined pair without metadata: $(ratio "$read_server" "$(rate "$work/redis-read-pair.txt" redis)")x (target >= 1.0)"
+echo "report vs Redis ZADD + HSET with AOF: $(ratio "$report_server" "$(rate "$work/redis-report.txt" redis)")x (target >= 0.5)"
+echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10)"
+echo "memory a row: server $(grep -oE '[0-9]+ bytes' "$work/server-memory.txt"), Redis $(grep -oE '[0-9]+ bytes' "$work/redis-seed.txt")"

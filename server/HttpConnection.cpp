@@ -1,0 +1,279 @@
+#include "server/HttpConnection.h"
+
+#include <array>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <exception>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "server/Log.h"
+
+namespace server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds kFarewellTimeout{2};
+constexpr std::chrono::milliseconds kBusyGrace{100};
+
+std::string ErrorBody(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
+
+std::string Text(beast::string_view text) { return std::string(text.data(), text.size()); }
+
+std::string Address(const asio::ip::tcp::socket& socket) {
+    beast::error_code error;
+    auto endpoint = socket.remote_endpoint(error);
+    if (error) return "?";
+    auto address = endpoint.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return address.to_v6().to_v4().to_string();
+    }
+    return address.to_string();
+}
+
+// After an answer that ends the connection: stop sending, then read what the
+// client still sends until it closes (for a bounded time), so that closing
+// never resets the connection before the client has read the answer.
+void Linger(std::shared_ptr<beast::tcp_stream> stream, Clock::time_point until) {
+    auto sink = std::make_shared<std::array<char, 4096>>();
+    stream->expires_at(until);
+    stream->async_read_some(asio::buffer(*sink), [stream, sink, until](beast::error_code error, std::size_t) {
+        if (!error) {
+            Linger(stream, until);
+            return;
+        }
+        stream->socket().close(error);
+    });
+}
+
+void Linger(std::shared_ptr<beast::tcp_stream> stream) { Linger(std::move(stream), Clock::now() + kFarewellTimeout); }
+
+}  // namespace
+
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, const HttpLimits& limits_, HttpService& service_,
+                               asio::thread_pool& workers_, std::atomic<std::size_t>& openCount_)
+    : stream(std::move(socket)),
+      deadline(stream.get_executor()),
+      limits(limits_),
+      service(service_),
+      workers(workers_),
+      openCount(openCount_) {
+    ++openCount;
+    remoteAddress = Address(stream.socket());
+}
+
+HttpConnection::~HttpConnection() { --openCount; }
+
+void HttpConnection::Start() { WaitForRequest(); }
+
+void HttpConnection::RefuseBusy(asio::ip::tcp::socket socket) {
+    static const std::string kBusy = [] {
+        std::string body = ErrorBody("too many connections; try again");
+        return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\n"
+               "Retry-After: 1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }();
+    auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+    stream->expires_after(kFarewellTimeout);
+    asio::async_write(*stream, asio::buffer(kBusy), [stream](beast::error_code error, std::size_t) {
+        if (error) return;
+        stream->socket().shutdown(asio::ip::tcp::socket::shutdown_send, error);
+        Linger(stream);
+    });
+}
+
+void HttpConnection::WaitForRequest() {
+    if (buffer.size() > 0) {
+        // The next request of a pipeline is already here.
+        ReadHead();
+        return;
+    }
+    // Waiting for readability holds no buffer: an idle connection costs its socket and this object.
+    buffer.shrink_to_fit();
+    StartDeadline(limits.idleTimeout);
+    WaitReadable();
+}
+
+void HttpConnection::WaitReadable() {
+    // A peek at one byte, not a wait for readiness: it completes only when a byte is
+    // there, whether it came before the wait began or after a stale readiness event.
+    stream.socket().async_receive(asio::buffer(&peekedByte, 1), asio::socket_base::message_peek,
+                                  [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                      self->StopDeadline();
+                                      if (error || self->deadlinePassed) {
+                                          self->Close();  // idle too long, or the client left
+                                          return;
+                                      }
+                                      self->ReadHead();
+                                  });
+}
+
+void HttpConnection::ReadHead() {
+    parser.emplace();
+    parser->header_limit(limits.maxHeadBytes);
+    // The body's limit depends on the route, known once the head is read.
+    parser->body_limit(std::numeric_limits<std::uint64_t>::max());
+    request = HttpRequest{};
+    StartDeadline(limits.headTimeout);
+    http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        self->OnHead(error);
+    });
+}
+
+void HttpConnection::StartDeadline(std::chrono::milliseconds within) {
+    stream.expires_never();
+    deadlinePassed = false;
+    deadline.expires_after(within);
+    WaitForDeadline(++deadlineId);
+}
+
+void HttpConnection::WaitForDeadline(std::uint64_t id) {
+    deadline.async_wait([weak = weak_from_this(), id](beast::error_code error) {
+        auto self = weak.lock();
+        // A timer that fired just as its operation completed must not cut off the next one.
+        if (error || !self || self->deadlineId != id) return;
+        beast::error_code ignored;
+        if (self->stream.socket().available(ignored) > 0) {
+            // What the client sent is here, unread: the server is late, not the client.
+            self->deadline.expires_after(kBusyGrace);
+            self->WaitForDeadline(id);
+            return;
+        }
+        self->deadlinePassed = true;
+        self->stream.socket().cancel(ignored);
+    });
+}
+
+void HttpConnection::StopDeadline() {
+    ++deadlineId;
+    deadline.cancel();
+}
+
+void HttpConnection::OnHead(beast::error_code error) {
+    StopDeadline();
+    if (deadlinePassed) return Refuse(408, "the request head took too long");
+    if (error == http::error::header_limit) return Refuse(431, "the request head is too large");
+    if (error == http::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset) {
+        return Close();
+    }
+    if (error) return Refuse(400, "malformed request: " + error.message());
+
+    const auto& head = parser->get();
+    // One length only: two could be read differently by a proxy in front of us.
+    auto lengths = head.count(http::field::content_length);
+    if (lengths > 1 || head[http::field::content_length].find(',') != beast::string_view::npos) {
+        return Refuse(400, "more than one Content-Length");
+    }
+    if (head.count(http::field::transfer_encoding) > 0 && !parser->chunked()) {
+        return Refuse(400, "unsupported Transfer-Encoding");
+    }
+    request.method = Text(head.method_string());
+    if (!request.SetTarget(Text(head.target()))) return Refuse(400, "malformed request target");
+    for (const auto& field : head) request.headers.emplace_back(Text(field.name_string()), Text(field.value()));
+    request.remoteAddress = remoteAddress;
+
+    auto verdict = service.CheckHead(request);
+    if (const auto* refusal = std::get_if<HttpReply>(&verdict)) {
+        // Keep the connection only when there is no unread body to skip.
+        Answer(*refusal, parser->is_done());
+        return;
+    }
+    bodyLimit = std::get<std::size_t>(verdict);
+    if (auto declared = parser->content_length(); declared && *declared > bodyLimit) {
+        return Refuse(413, "the body is over " + std::to_string(bodyLimit) + " bytes");
+    }
+    parser->body_limit(bodyLimit);
+    if (parser->is_done()) return Dispatch();
+    if (beast::iequals(head[http::field::expect], "100-continue")) {
+        static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        stream.expires_after(limits.bodyTimeout);
+        asio::async_write(stream, asio::buffer(kContinue), [self = shared_from_this()](beast::error_code e, std::size_t) {
+            if (e) return self->Close();
+            self->ReadBody();
+        });
+        return;
+    }
+    ReadBody();
+}
+
+void HttpConnection::ReadBody() {
+    StartDeadline(limits.bodyTimeout);
+    http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        self->OnBody(error);
+    });
+}
+
+void HttpConnection::OnBody(beast::error_code error) {
+    StopDeadline();
+    if (deadlinePassed) return Refuse(408, "the request body took too long");
+    if (error == http::error::body_limit) {
+        return Refuse(413, "the body is over " + std::to_string(bodyLimit) + " bytes");
+    }
+    if (error == http::error::partial_message || error == asio::error::eof || error == asio::error::connection_reset) {
+        return Close();
+    }
+    if (error) return Refuse(400, "malformed request body: " + error.message());
+    request.body = std::move(parser->get().body());
+    Dispatch();
+}
+
+void HttpConnection::Dispatch() {
+    // Handlers may wait for the database: they run on the workers, so that the
+    // event loop goes on reading and writing for every other connection meanwhile.
+    asio::post(workers, [self = shared_from_this()] {
+        auto reply = std::make_shared<HttpReply>();
+        try {
+            *reply = self->service.Handle(self->request);
+        } catch (const std::exception& failure) {
+            // A fault of one handler answers its request and keeps the server serving.
+            Log::Throttled("handler_failure", "http: " + self->request.method + " " + self->request.path.substr(0, 100) +
+                                                  " failed: " + failure.what());
+            *reply = HttpReply{500, ErrorBody("internal error")};
+        }
+        asio::post(self->stream.get_executor(), [self, reply] { self->Answer(std::move(*reply), true); });
+    });
+}
+
+void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
+    bool clientKeepsAlive = parser && parser->is_header_done() && parser->get().keep_alive();
+    response = {};
+    response.version(11);
+    response.result(static_cast<unsigned>(reply.status));
+    if (reply.status != 204) {
+        response.set(http::field::content_type, reply.contentType);
+        response.body() = std::move(reply.body);
+    }
+    response.keep_alive(keepAlive && clientKeepsAlive);
+    response.prepare_payload();
+    stream.expires_after(limits.bodyTimeout);
+    http::async_write(stream, response, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        if (error) return self->Close();
+        if (!self->response.keep_alive()) {
+            beast::error_code ignored;
+            self->stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+            // Hand the socket over so this connection's slot is free at once.
+            Linger(std::make_shared<beast::tcp_stream>(std::move(self->stream.socket())));
+            return;
+        }
+        self->parser.reset();
+        self->request = HttpRequest{};
+        self->response = {};
+        self->WaitForRequest();
+    });
+}
+
+void HttpConnection::Refuse(int status, const std::string& why) {
+    Log::Throttled("http_refused", "http: answered " + std::to_string(status) + " to " + remoteAddress + ": " + why);
+    Answer(HttpReply{status, ErrorBody(why)}, false);
+}
+
+void HttpConnection::Close() {
+    beast::error_code ignored;
+    stream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    stream.socket().close(ignored);
+}
+
+}  // namespace server

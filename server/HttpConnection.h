@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/HttpLimits.h"
+#include "server/HttpRequest.h"
+#include "server/HttpService.h"
+
+namespace server {
+
+// One client connection: reads requests one after another (pipelined ones in
+// order), each under the head and body deadlines and the body limit the service
+// sets, has the workers handle them, and writes the answers. Lives as long as an
+// operation of it is pending.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(boost::asio::ip::tcp::socket socket, const HttpLimits& limits, HttpService& service,
+                   boost::asio::thread_pool& workers, std::atomic<std::size_t>& openCount);
+    ~HttpConnection();
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+
+    void Start();
+
+    // Answers a connection over the limit with 503 and closes it, without a connection object.
+    static void RefuseBusy(boost::asio::ip::tcp::socket socket);
+
+private:
+    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+
+    void WaitForRequest();
+    void WaitReadable();
+    void ReadHead();
+    void OnHead(boost::beast::error_code error);
+    void ReadBody();
+    void OnBody(boost::beast::error_code error);
+    void Dispatch();
+    // Sends the reply; closes afterwards unless `keepAlive` and the client wants it.
+    void Answer(HttpReply reply, bool keepAlive);
+    void Refuse(int status, const std::string& why);
+    void Close();
+    // A deadline that, unlike the stream's own, leaves the socket open for a 408.
+    void StartDeadline(std::chrono::milliseconds within);
+    void WaitForDeadline(std::uint64_t id);
+    void StopDeadline();
+
+    boost::beast::tcp_stream stream;
+    boost::asio::steady_timer deadline;
+    std::uint64_t deadlineId = 0;
+    bool deadlinePassed = false;
+    const HttpLimits& limits;
+    HttpService& service;
+    boost::asio::thread_pool& workers;
+    std::atomic<std::size_t>& openCount;
+    std::string remoteAddress;
+    boost::beast::flat_buffer buffer;
+    char peekedByte = 0;  // where the wait for the next request peeks
+    std::optional<Parser> parser;
+    std::size_t bodyLimit = 0;
+    HttpRequest request;
+    boost::beast::http::response<boost::beast::http::string_body> response;
+};
+
+}  // namespace server

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <hiredis/hiredis.h>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "server/Leaderboards.h"
+#include "server/Periods.h"
+#include "server/RowsJson.h"
+#include "tests/server/TestDatabase.h"
+
+namespace server {
+namespace {
+
+using protocol::LeaderboardType;
+using test::TestDatabase;
+
+constexpr std::int64_t kNow = 1798416000;  // 2026-W53
+
+// The prepared answer of a list is kept until a change reaches its rows: after
+// any mix of changes it must equal the answer written afresh from the ranking.
+TEST(Leaderboards, PreparedTopRowsFollowEveryChangeThatReachesThem) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    const char* countries[] = {"FR", "GB", "DE"};
+    std::mt19937 random(7);
+    constexpr std::size_t kDepth = 5;
+    for (int round = 0; round < 400; ++round) {
+        ScoreReport report;
+        report.type = LeaderboardType::Week;
+        report.period = week;
+        report.userId = "p" + std::to_string(random() % 40);
+        // Small amounts: many ties and moves in and out of the first rows.
+        report.amount = static_cast<std::int64_t>(random() % 30);
+        report.country = countries[random() % 3];
+        report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
+        ASSERT_TRUE(boards.Report({report}, kNow));
+        for (const char* list : {"", "FR", "GB", "DE"}) {
+            std::string user = "p" + std::to_string(random() % 40);
+            auto prepared = boards.ReadTop(LeaderboardType::Week, week, list, kDepth, user, kNow);
+            auto fresh = boards.Read(LeaderboardType::Week, week, list, kDepth, user, kNow);
+            ASSERT_TRUE(prepared && fresh);
+            std::vector<RankedRow> rows;
+            for (const ScoreRow& row : fresh->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
+            ASSERT_EQ(*prepared->rowsJson, RowsJson(rows)) << "round " << round << " list '" << list << "'";
+            ASSERT_EQ(prepared->userRank, fresh->userRank) << "round " << round;
+        }
+    }
+}
+
+// A board of several load batches, the last one partly filled: every row arrives.
+TEST(Leaderboards, ALoadOfManyBatchesRanksEveryRow) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::vector<ScoreRow> rows;
+    for (int i = 0; i < 10001; ++i) {
+        ScoreRow row;
+        row.userId = "s" + std::to_string(i);
+        row.amount = (i * 7919) % 5000;
+        row.country = i % 2 ? "FR" : "GB";
+        row.metadata = "{}";
+        row.reachedSeq = row.changeSeq = i + 1;
+        rows.push_back(row);
+    }
+    ASSERT_TRUE(storage->InsertRows(LeaderboardType::Week, week, rows));
+    Leaderboards boards(*storage, RaiseLimit{60}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
+        return a.amount != b.amount ? a.amount > b.amount : a.reachedSeq < b.reachedSeq;
+    });
+    for (std::size_t i = 0; i < rows.size(); i += 97) {
+        auto ranked = boards.Read(LeaderboardType::Week, week, "", 3, rows[i].userId, kNow);
+        ASSERT_TRUE(ranked);
+        EXPECT_EQ(ranked->userRank, static_cast<std::int64_t>(i)) << rows[i].userId;
+    }
+    auto last = boards.Read(LeaderboardType::Week, week, "", 3, rows.back().userId, kNow);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->userRank, 10000);
+    EXPECT_EQ(last->rows[0].userId, rows[0].userId);
+}
+
+TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    auto report = [&](const std::string& user, std::int64_t amount) {
+        ScoreReport r{LeaderboardType::Week, week, user, amount, 0, "FR", "{}"};
+        ASSERT_TRUE(boards.Report({r}, kNow));
+    };
+    for (int i = 0; i < 10; ++i) report("p" + std::to_string(i), 100 - i);
+    auto first = boards.ReadTop(LeaderboardType::Week, week, "", 3, "p9", kNow);
+    ASSERT_TRUE(first);
+    report("p9", 50);  // still tenth
+    auto second = boards.ReadTop(LeaderboardType::Week, week, "", 3, "p9", kNow);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->rowsJson.get(), second->rowsJson.get());
+    report("p9", 1000);  // now first
+    auto third = boards.ReadTop(LeaderboardType::Week, week, "", 3, "p9", kNow);
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->rowsJson.get(), first->rowsJson.get());
+    EXPECT_EQ(third->userRank, 0);
+}
+
+// The reference: the latest rows from the database, sorted the slow way.
+std::vector<ScoreRow> Sorted(Storage& storage, const std::string& period, const std::string& country) {
+    std::vector<ScoreRow> rows;
+    auto board = storage.LoadBoard(LeaderboardType::Week, period);
+    EXPECT_TRUE(board);
+    for (ScoreRow& row : board.value_or(std::vector<ScoreRow>{})) {
+        if (country.empty() || row.country == country) rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
+        return a.amount != b.amount ? a.amount > b.amount : a.reachedSeq < b.reachedSeq;
+    });
+    return rows;
+}
+
+void ExpectRanking(Leaderboards& boards, Storage& storage, const std::string& period, const std::string& user,
+                   const std::string& why) {
+    for (const char* list : {"", "FR", "GB"}) {
+        std::vector<ScoreRow> expected = Sorted(storage, period, list);
+        auto ranked = boards.Read(LeaderboardType::Week, period, list, 10, user, kNow);
+        ASSERT_TRUE(ranked) << why;
+        ASSERT_EQ(ranked->rows.size(), std::min<std::size_t>(10, expected.size())) << why;
+        for (std::size_t i = 0; i < ranked->rows.size(); ++i) {
+            EXPECT_EQ(ranked->rows[i].userId, expected[i].userId) << why << " list '" << list << "' #" << i;
+            EXPECT_EQ(ranked->rows[i].amount, expected[i].amount) << why;
+            EXPECT_EQ(ranked->rows[i].metadata, expected[i].metadata) << why;
+        }
+        std::int64_t rank = -1;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].userId == user) rank = static_cast<std::int64_t>(i);
+        }
+        EXPECT_EQ(ranked->userRank, rank) << why << " list '" << list << "'";
+    }
+}
+
+ScoreReport RandomReport(std::mt19937& random, const std::string& period) {
+    const char* countries[] = {"FR", "GB", "DE"};
+    ScoreReport report;
+    report.type = LeaderboardType::Week;
+    report.period = period;
+    report.userId = "p" + std::to_string(random() % 40);
+    report.amount = static_cast<std::int64_t>(random() % 30);
+    report.country = countries[random() % 3];
+    report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
+    return report;
+}
+
+// Two instances on one database and one Redis: whichever takes a report, both
+// answer the same ranking, and it is the database's.
+TEST(LeaderboardsInRedis, InstancesShareOneRankingThatMatchesTheDatabase) {
+    std::string url = test::RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storageA = database.Open();
+    auto storageB = database.Open();
+    ASSERT_TRUE(storageA && storageB);
+    Leaderboards a(*storageA, RaiseLimit{1000000}, 0, url);
+    Leaderboards b(*storageB, RaiseLimit{1000000}, 0, url);
+    ASSERT_TRUE(a.Start(kNow));
+    ASSERT_TRUE(b.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_TRUE((round % 2 ? a : b).Report({RandomReport(random, week)}, kNow));
+        if (round % 30 != 29) continue;
+        std::string user = "p" + std::to_string(random() % 40);
+        ExpectRanking(a, *storageA, week, user, "instance a, round " + std::to_string(round));
+        ExpectRanking(b, *storageA, week, user, "instance b, round " + std::to_string(round));
+    }
+}
+
+TEST(LeaderboardsInRedis, ABoardRedisLostIsRebuiltFromTheDatabase) {
+    std::string url = test::RedisUrl();
+    if (url.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::mt19937 random(5);
+    {
+        Leaderboards memory(*storage, RaiseLimit{1000000}, 0);  // writes the database only
+        ASSERT_TRUE(memory.Start(kNow));
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(memory.Report({RandomReport(random, week)}, kNow));
+    }
+    // Redis has never seen these rows: the start builds them in.
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0, url);
+    ASSERT_TRUE(boards.Start(kNow));
+    ExpectRanking(boards, *storage, week, "p1", "after the start");
+
+    // Redis loses the board while the instance runs (a restart without its files).
+    std::string space = url.substr(url.rfind('/') + 1);
+    std::string host = url.substr(8, url.rfind(':') - 8);
+    int port = std::stoi(url.substr(url.rfind(':') + 1));
+    redisContext* redis = redisConnect(host.c_str(), port);
+    ASSERT_TRUE(redis != nullptr && redis->err == 0);
+    std::string prefix = "brevanta:" + space + ":17:" + week + ":";
+    for (std::string key : {prefix + "loaded", prefix + "w", prefix + "c:FR", prefix + "r"}) {
+        freeReplyObject(redisCommand(redis, "DEL %b", key.data(), key.size()));
+    }
+    redisFree(redis);
+    ASSERT_TRUE(boards.Report({RandomReport(random, week)}, kNow));
+    ExpectRanking(boards, *storage, week, "p2", "after Redis lost the board");
+}
+
+// A redis-server of this test's own, on a free loopback port, that it can stop
+// and start again (empty: it keeps nothing on disk).
+class OwnRedis {
+public:
+    OwnRedis() {
+        int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        ::close(probe);
+    }
+    ~OwnRedis() { Stop(); }
+    OwnRedis(const OwnRedis&) = delete;
+    OwnRedis& operator=(const OwnRedis&) = delete;
+
+    bool Start() {
+        std::string portText = std::to_string(port);
+        pid = ::fork();
+        if (pid == 0) {
+            ::execlp("redis-server", "redis-server", "--bind", "127.0.0.1", "--port", portText.c_str(), "--save", "",
+                     "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            redisContext* redis = redisConnect("127.0.0.1", port);
+            bool up = redis != nullptr && redis->err == 0;
+            if (redis) redisFree(redis);
+            if (up) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port); }
+
+private:
+    int port = 0;
+    pid_t pid = -1;
+};
+
+// Redis goes away and comes back empty: reports are still stored and answered
+// (the database is the record), reads fail plainly meanwhile, and once Redis is
+// back the board is rebuilt with every answered report in it.
+TEST(LeaderboardsInRedis, AnOutageOfRedisLosesNoAnsweredReport) {
+    if (test::RedisUrl().empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; Redis tests skipped";
+    OwnRedis redis;
+    ASSERT_TRUE(redis.Start());
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0, redis.Url());
+    ASSERT_TRUE(boards.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::mt19937 random(9);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(boards.Report({RandomReport(random, week)}, kNow));
+
+    redis.Stop();
+    for (int i = 0; i < 20; ++i) {
+        auto stored = boards.Report({RandomReport(random, week)}, kNow);
+        ASSERT_TRUE(stored) << "a report the database took must be answered";
+        EXPECT_TRUE((*stored)[0].stored);
+    }
+    EXPECT_FALSE(boards.Read(LeaderboardType::Week, week, "", 10, "p1", kNow));
+
+    ASSERT_TRUE(redis.Start());
+    ExpectRanking(boards, *storage, week, "p3", "after Redis came back empty");
+}
+
+}  // namespace
+}  // namespace server
