@@ -183,7 +183,6 @@ struct Gameplay::Parts {
     Node* full = nullptr;
     engine::Text* timer = nullptr;
     Node* lifeTutorial = nullptr;
-    Node* heartsHome = nullptr;
 
     Node* picture = nullptr;  // imageParent
     Node* pictureHome = nullptr;
@@ -269,7 +268,6 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
 
     // Hearts.
     p.hearts = &Group(root, "Hearts", {0, kHeartsY}, {1000, 80});
-    p.heartsHome = &root;
     // Placed (and mirrored for right-to-left languages) on each showing.
     for (int i = 0; i < QuestionProgress::kMaxLives; ++i)
         p.heartPieces[static_cast<std::size_t>(i)] =
@@ -453,10 +451,34 @@ void Gameplay::Awake() {
     WordleGame::Shared().SetRandomSources(
         [](int lo, int hi) { return engine::Random::Shared().Range(lo, hi); },
         [](int lo, int hi) { return engine::Random::Shared().Range(lo, hi); });
+    if (auto* app = engine::Application::Current())
+        lifecycleListener = app->GetPlatform().lifecycle.Subscribe([this](engine::LifecycleEvent e) { OnLifecycle(e); });
     lifeTimer->onHeartsChanged = [this] {
         SetLifeUI();
         UpdateChampionHearts();
     };
+}
+
+void Gameplay::OnDestroy() {
+    if (auto* app = engine::Application::Current(); app && lifecycleListener != 0)
+        app->GetPlatform().lifecycle.Unsubscribe(lifecycleListener);
+}
+
+void Gameplay::OnLifecycle(engine::LifecycleEvent event) {
+    if (!IsLive() || !isChampionNow || questionProgress == nullptr) return;
+    if (event == engine::LifecycleEvent::Background && !heartHeldInBackground && questionProgress->lifeNum > 0 &&
+        !questionProgress->isDone) {
+        heartHeldInBackground = true;
+        --questionProgress->lifeNum;
+        UpdateChampionHearts();
+        // The save of going to the background may have run already; this one holds the heart.
+        if (SaveManager* store = SaveManager::Instance()) store->SaveData();
+    } else if (event == engine::LifecycleEvent::Foreground && heartHeldInBackground) {
+        heartHeldInBackground = false;
+        questionProgress->lifeNum = std::min(questionProgress->lifeNum + 1, QuestionProgress::kMaxLives);
+        UpdateChampionHearts();
+        SetLifeUI();
+    }
 }
 
 // ---- Open sequence ----
@@ -1281,6 +1303,7 @@ void Gameplay::CloseSequence() {
         node->SetActive(false);
     p.share->GetNode().SetActive(false);
     activeLifeTimer = false;
+    heartHeldInBackground = false;
     lifeTimer->question = nullptr;
     p.celebImage->SetSprite({});
     levelProgress = nullptr;

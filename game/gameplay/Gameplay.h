@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Connection.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "game/gameplay/Board.h"
@@ -68,7 +69,6 @@ public:
     bool activeLifeTimer = false;
     bool isLastLevel = false;
     int coinsAnountPresent = 0;
-    static constexpr float textAmountToOpenMaxWidth = 800;
 
     // A key was tapped: into the next empty tile, or back to the keyboard.
     void OnLetterClick(Letter& letter);
@@ -103,10 +103,15 @@ public:
     // when one is given).
     static std::filesystem::path SharePicturePath();
 
+    // The champions quiz may not be paused to think: going to the background takes a heart from
+    // it, and coming back gives it back. Kept when the player never comes back.
+    void OnLifecycle(engine::LifecycleEvent event);
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Parts;
@@ -159,6 +164,8 @@ private:
     std::shared_ptr<SpriteContainer> fullLogoSprite;
     engine::Connection noThanksOnBack;
     engine::Node* finger = nullptr;
+    engine::AppLifecycle::ListenerId lifecycleListener = 0;
+    bool heartHeldInBackground = false;
 };
 
 }  // namespace game

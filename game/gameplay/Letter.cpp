@@ -3,7 +3,6 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/kit/KeyView.h"
 #include "game/kit/KitButton.h"
-#include "game/services/SoundController.h"
 
 namespace game {
 
@@ -14,8 +13,6 @@ Letter::Letter(KeyView& keyView) : view(keyView) {
 void Letter::OnClick() {
     if (Gameplay::Instance) Gameplay::Instance->OnLetterClick(*this);
 }
-
-void Letter::SoundClick() { SoundController::Play(SoundController::kClick); }
 
 void Letter::Refresh() {
     if (!IsKeyBoard()) {

@@ -15,8 +15,6 @@ public:
 
     // A tap on the key hands it to the gameplay screen.
     void OnClick();
-    // The "click" sound.
-    void SoundClick();
 
     // Shows the key as the state says: ready, greyed (a decoy), or hidden (in a tile).
     void Refresh();

@@ -127,7 +127,9 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
     const State states[] = {
         {"one-line", oneWord, {}},
         {"two-lines", [](const QuestionProgress& q) { return WordleGame::SplitIndex(q.answer).splitIndex >= 0; }, {}},
-        {"hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; }, {}},
+        // Its first two letters placed: they stand at the right end of the row.
+        {"hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; },
+         [](engine::Application& app) { Type(app.GetWorld(), WordleGame::Shared().AnswerArray().substr(0, 2)); }},
         {"mid-play", oneWord,
          [](engine::Application& app) {
              const std::u16string answer = WordleGame::Shared().AnswerArray();

@@ -358,6 +358,22 @@ TEST_F(GameplayScreen, ChampionsQuestionsShareTheHeartsLostOnAnyOfThem) {
     for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 4);
     // The levels' own copies are not the quiz's.
     EXPECT_EQ(Question(3, 0).lifeNum, 5);
+
+    // Away in the background the quiz holds one heart, and gives it back on the return.
+    Screen().OnLifecycle(engine::LifecycleEvent::Background);
+    for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 3);
+    Screen().OnLifecycle(engine::LifecycleEvent::Background);
+    EXPECT_EQ(Screen().questionProgress->lifeNum, 3);
+    Screen().OnLifecycle(engine::LifecycleEvent::Foreground);
+    for (const QuestionProgress& q : DataBase().championObject->levelProgress.levels) EXPECT_EQ(q.lifeNum, 4);
+    // Outside the quiz going away costs nothing.
+    menu->isChampionEnter = false;
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 0);
+    const int lives = Screen().questionProgress->lifeNum;
+    Screen().OnLifecycle(engine::LifecycleEvent::Background);
+    EXPECT_EQ(Screen().questionProgress->lifeNum, lives);
 }
 
 }  // namespace
