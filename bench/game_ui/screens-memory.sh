@@ -22,7 +22,7 @@ for entry in LuckyWheel Leaderboard Champions; do
 done
 send "tap MainScene/Safe/TopBar/Coins"; send "advance 1"
 # The answers so far say every screen opened; then the figure, then quit.
-expected=24
+expected=26
 for _ in $(seq 100); do
     [ "$(grep -c '"ok":true' "$work/out" || true)" -ge "$expected" ] && break
     sleep 0.2
