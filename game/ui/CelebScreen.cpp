@@ -1,5 +1,6 @@
 #include "game/ui/CelebScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -120,8 +121,8 @@ void CelebScreen::Start() {
     isInitCells = true;
     const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
     if (!finishFingerTutorial && dataBase && dataBase->questionSolved == 0 && !GameData::Instance().isFingerTutorial &&
-        content->ChildCount() > 0) {
-        finger = &BuildIcon(content->Child(0), "Finger", Icons::finger, 200).GetNode();
+        !cells.empty()) {
+        finger = &BuildIcon(cells.front()->GetNode(), "Finger", Icons::finger, 200).GetNode();
         finger->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {16, 110}, {200, 200}, {0.2f, 0}));
         finger->SetScale({kFingerScale, kFingerScale});
         finishFingerTutorial = true;
@@ -130,24 +131,30 @@ void CelebScreen::Start() {
 
 void CelebScreen::LoadCells() {
     if (!levelProgress) return;
-    const int count = static_cast<int>(levelProgress->levels.size());
-    // Destroyed cells leave at the end of the frame: count only the ones that stay.
-    int kept = 0;
-    for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-        engine::Node& child = content->Child(i);
-        if (child.IsDestroyed() || !child.GetComponent<CelebCell>()) continue;
-        if (kept >= count) child.Destroy();
-        ++kept;
+    const std::size_t count = levelProgress->levels.size();
+    while (cells.size() > count) {
+        cells.back()->GetNode().Destroy();
+        cells.pop_back();
     }
-    for (int i = kept; i < count; ++i) CelebCell::Build(content->CreateChild("Cell " + std::to_string(i)));
+    while (cells.size() < count)
+        cells.push_back(&CelebCell::Build(content->CreateChild("Cell " + std::to_string(cells.size()))));
+    for (std::size_t i = 0; i < count; ++i)
+        LoadCell(*cells[i], levelProgress->levels[i], static_cast<int>(i), static_cast<int>(count));
+    if (LanguageUtilities::IsRightToLeft()) MirrorRows();
+}
 
-    int index = 0;
-    for (std::size_t i = 0; i < content->ChildCount() && index < count; ++i) {
-        engine::Node& child = content->Child(i);
-        auto* cell = child.GetComponent<CelebCell>();
-        if (child.IsDestroyed() || !cell) continue;
-        LoadCell(*cell, levelProgress->levels[static_cast<std::size_t>(index)], index, count);
-        ++index;
+void CelebScreen::MirrorRows() {
+    // Each row's cells in reverse, and a short last row pushed to the right by empty slots.
+    const int count = static_cast<int>(cells.size());
+    const int gap = (kColumns - count % kColumns) % kColumns;
+    while (static_cast<int>(spacers.size()) < gap) spacers.push_back(&content->CreateChild("Spacer"));
+    for (std::size_t k = 0; k < spacers.size(); ++k) spacers[k]->SetActive(static_cast<int>(k) < gap);
+    int slot = 0;
+    for (int first = 0; first < count; first += kColumns) {
+        const int last = std::min(count, first + kColumns) - 1;
+        if (last - first + 1 < kColumns)
+            for (int k = 0; k < gap; ++k) spacers[static_cast<std::size_t>(k)]->SetSiblingIndex(slot++);
+        for (int i = last; i >= first; --i) cells[static_cast<std::size_t>(i)]->GetNode().SetSiblingIndex(slot++);
     }
 }
 

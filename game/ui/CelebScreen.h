@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "game/state/LevelProgress.h"
 
@@ -60,9 +62,16 @@ protected:
 private:
     // Grows or shrinks the cells to the level's questions and fills them.
     void LoadCells();
+    // Right to left, rows start at the right.
+    void MirrorRows();
     void LoadCell(CelebCell& cell, const QuestionProgress& question, int index, int count);
     // The level at the menu's `currentLevelIndex`, or null (logged).
     LevelProgress* ChosenLevel() const;
+
+    // The cells in question order (their places in the grid follow the reading direction).
+    std::vector<CelebCell*> cells;
+    // Empty slots that push a short last row to the right, right to left.
+    std::vector<engine::Node*> spacers;
 };
 
 }  // namespace game

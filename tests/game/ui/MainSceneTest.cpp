@@ -374,6 +374,21 @@ TEST_F(MainSceneTest, TheGridFollowsTheLevelsSizeConnectorsAndTicks) {
     EXPECT_EQ(Cells().size(), 9u);
 }
 
+TEST_F(MainSceneTest, RightToLeftRowsOfTheGridStartAtTheRight) {
+    language.language = Languagecontroller::HebrewSlot;
+    Level(1).levels.resize(7);
+    MainMenuController& menu = Open();
+    OpenGrid(menu, 1);
+    // Cells by question: the grid's own nodes, named in question order.
+    auto x = [this](int question) {
+        return Node(std::string(kGrid) + "/Cell " + std::to_string(question)).WorldBounds().x;
+    };
+    EXPECT_GT(x(0), x(1));
+    EXPECT_GT(x(1), x(2));
+    EXPECT_GT(x(3), x(5));
+    EXPECT_FLOAT_EQ(x(6), x(0)) << "a short last row starts at the right too";
+}
+
 TEST_F(MainSceneTest, AQuestionTheGridCannotShowIsReportedAndTheRestStillShows) {
     Level(0).levels[2].imageName.clear();
     Level(0).levels[3].answer.clear();
