@@ -4,7 +4,9 @@
 #include "engine/scene/Node.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
+#include "game/kit/KitBoot.h"
 #include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
@@ -67,7 +69,6 @@ bool GameBoot::Start() {
     saveOnLifecycle = platform.lifecycle.Subscribe(
         [store = saveStore.get()](engine::LifecycleEvent event) { store->OnLifecycleEvent(event); });
 
-    KitArt::Load(app.GetRenderer(), PackagedResources::Folder() / "interface");
     pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer());
     ImagesData::UsePackagedPictures(pictures.get());
 
@@ -92,9 +93,11 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     ServicesProfile::Use(servicesProfile.get());
     LanguageUtilities::ApplyLanguageAtStart(*servicesProfile, platform.language);
 
-    root.CreateChild("SoundController")
-        .AddComponent<SoundController>(*platform.audio, GameData::Instance(),
-                                       SoundController::Catalogue(PackagedResources::Folder() / "Sounds"));
+    // The managers that live for the whole run; the scene they are built in goes with the loading screen.
+    engine::Node& managers = root.CreateChild("Managers");
+    app.GetWorld().DontDestroyOnLoad(managers);
+    BootKit(app, managers, GameData::Instance(), PackagedResources::Folder());
+    managers.CreateChild("VantoroApi").AddComponent<VantoroApi>(*platform.http);
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);
