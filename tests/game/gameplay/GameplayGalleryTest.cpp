@@ -31,6 +31,7 @@
 #include "game/startup/PackagedResources.h"
 #include "game/state/GameData.h"
 #include "game/ui/MainMenuController.h"
+#include "tests/game/ReviewScreens.h"
 #include "tests/game/services/FakeServicesProfile.h"
 
 namespace game {
@@ -40,40 +41,6 @@ namespace fs = std::filesystem;
 
 // The gameplay screen's place in the main scene.
 const std::string kScreen = "MainScene/Safe/Screens/Gameplay";
-
-fs::path GalleryFolder() {
-    if (const char* folder = std::getenv("BREVANTA_GALLERY_DIR"); folder && *folder) return folder;
-    return fs::temp_directory_path() / "brevanta_gameplay_gallery";
-}
-
-struct ScreenCase {
-    const char* name;
-    engine::Vec2 size;
-    engine::SafeAreaInsets insets;
-};
-
-const ScreenCase kScreens[] = {
-    {"1080x1920", {1080, 1920}, {}},
-    {"1080x2340-notch", {1080, 2340}, {132, 0, 66, 0}},
-    {"1536x2048", {1536, 2048}, {}},
-};
-
-const struct {
-    const char* code;
-    int slot;
-} kLanguages[] = {{"en", 0}, {"he", Languagecontroller::HebrewSlot}, {"ar", Languagecontroller::ArabicSlot}};
-
-void ExpectInside(const engine::Node& node, const engine::Rect& safe, const std::string& where) {
-    if (!node.ActiveInHierarchy()) return;
-    if (node.GetComponent<engine::Text>() != nullptr && !node.GetComponent<engine::Text>()->GetText().empty()) {
-        const engine::Rect box = node.WorldBounds();
-        EXPECT_GE(box.x, safe.x - 0.5f) << where << " " << node.Path();
-        EXPECT_GE(box.y, safe.y - 0.5f) << where << " " << node.Path();
-        EXPECT_LE(box.Right(), safe.Right() + 0.5f) << where << " " << node.Path();
-        EXPECT_LE(box.Bottom(), safe.Bottom() + 0.5f) << where << " " << node.Path();
-    }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) ExpectInside(node.Child(i), safe, where);
-}
 
 // The first question of the current database that `pick` accepts, as (level, question).
 std::pair<int, int> FindQuestion(const std::function<bool(const QuestionProgress&)>& pick) {
@@ -117,7 +84,7 @@ struct State {
 };
 
 TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea) {
-    const fs::path folder = GalleryFolder();
+    const fs::path folder = review::GalleryFolder("brevanta_gameplay_gallery");
     fs::create_directories(folder);
     PackagedResources::UseFolder(BREVANTA_TEST_CONTENT_DIR);
     test::FakeServicesProfile language;
@@ -162,8 +129,8 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
              app.Advance(2);
          }},
     };
-    for (const ScreenCase& screen : kScreens) {
-        for (const auto& lang : kLanguages) {
+    for (const review::ScreenCase& screen : review::kScreens) {
+        for (const auto& lang : review::kLanguages) {
             for (const State& state : states) {
                 const std::string where = std::string(state.name) + "-" + screen.name + "-" + lang.code;
                 language.language = lang.slot;
@@ -218,7 +185,7 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
                 }
                 engine::Node* checked = app.GetWorld().Find(state.checkedPath);
                 ASSERT_NE(checked, nullptr) << where;
-                ExpectInside(*checked, app.GetPlatform().screen.SafeArea(), where);
+                review::ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
                 app.GetWorld().ClearScene();
                 app.Advance(0.1);
                 ImagesData::UsePackagedPictures(nullptr);

@@ -17,6 +17,7 @@
 #include "game/kit/KitGallery.h"
 #include "game/services/Languagecontroller.h"
 #include "game/state/GameData.h"
+#include "tests/game/ReviewScreens.h"
 #include "tests/game/services/FakeServicesProfile.h"
 
 namespace game {
@@ -24,48 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GalleryFolder() {
-    if (const char* folder = std::getenv("BREVANTA_GALLERY_DIR"); folder && *folder) return folder;
-    return fs::temp_directory_path() / "brevanta_kit_gallery";
-}
-
-struct ScreenCase {
-    const char* name;
-    engine::Vec2 size;
-    engine::SafeAreaInsets insets;
-};
-
-const ScreenCase kScreens[] = {
-    {"1080x1920", {1080, 1920}, {}},
-    {"1080x2340-notch", {1080, 2340}, {132, 0, 66, 0}},
-    {"1536x2048", {1536, 2048}, {}},
-};
-
-const struct {
-    const char* code;
-    int slot;
-} kLanguages[] = {{"en", 0}, {"he", Languagecontroller::HebrewSlot}, {"ar", Languagecontroller::ArabicSlot}};
-
-// Every shown node with a text or an image, checked against the safe area in pixels.
-void ExpectInside(const engine::Node& node, const engine::Rect& safe, const std::string& where) {
-    if (!node.ActiveInHierarchy()) return;
-    const bool drawn = node.GetComponent<engine::Text>() != nullptr;
-    if (drawn) {
-        const engine::Rect box = node.WorldBounds();
-        EXPECT_GE(box.x, safe.x - 0.5f) << where << " " << node.Path();
-        EXPECT_GE(box.y, safe.y - 0.5f) << where << " " << node.Path();
-        EXPECT_LE(box.Right(), safe.Right() + 0.5f) << where << " " << node.Path();
-        EXPECT_LE(box.Bottom(), safe.Bottom() + 0.5f) << where << " " << node.Path();
-    }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) ExpectInside(node.Child(i), safe, where);
-}
-
 TEST(KitGallery, EveryScreenAndLanguageKeepsTheKitInsideTheSafeArea) {
-    const fs::path folder = GalleryFolder();
+    const fs::path folder = review::GalleryFolder("brevanta_kit_gallery");
     fs::create_directories(folder);
     test::FakeServicesProfile language;
-    for (const ScreenCase& screen : kScreens) {
-        for (const auto& lang : kLanguages) {
+    for (const review::ScreenCase& screen : review::kScreens) {
+        for (const auto& lang : review::kLanguages) {
             const std::string where = std::string(screen.name) + "-" + lang.code;
             language.language = lang.slot;
             engine::ApplicationOptions options;
@@ -87,14 +52,14 @@ TEST(KitGallery, EveryScreenAndLanguageKeepsTheKitInsideTheSafeArea) {
             EXPECT_TRUE(app.Screenshot(folder / ("kit-" + where + ".png"))) << where;
             engine::Node* page = app.GetWorld().Find("Safe/Page");
             ASSERT_NE(page, nullptr) << where;
-            ExpectInside(*page, app.GetPlatform().screen.SafeArea(), where);
+            review::ExpectTextsInside(*page, app.GetPlatform().screen.SafeArea(), where);
 
             OpenKitGalleryPopup();
             app.Advance(0.4);
             EXPECT_TRUE(app.Screenshot(folder / ("kit-popup-" + where + ".png"))) << where;
             engine::Node* popup = app.GetWorld().Find("PopUps/sample");
             ASSERT_NE(popup, nullptr) << where;
-            ExpectInside(*popup, app.GetPlatform().screen.SafeArea(), where);
+            review::ExpectTextsInside(*popup, app.GetPlatform().screen.SafeArea(), where);
             KitArt::Unload();
         }
     }

@@ -26,46 +26,13 @@
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MainScene.h"
 #include "game/ui/PopUpLevelUnlocked.h"
+#include "tests/game/ReviewScreens.h"
 #include "tests/game/services/FakeServicesProfile.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path GalleryFolder() {
-    if (const char* folder = std::getenv("BREVANTA_GALLERY_DIR"); folder && *folder) return folder;
-    return fs::temp_directory_path() / "brevanta_menu_gallery";
-}
-
-struct ScreenCase {
-    const char* name;
-    engine::Vec2 size;
-    engine::SafeAreaInsets insets;
-};
-
-const ScreenCase kScreens[] = {
-    {"1080x1920", {1080, 1920}, {}},
-    {"1080x2340-notch", {1080, 2340}, {132, 0, 66, 0}},
-    {"1536x2048", {1536, 2048}, {}},
-};
-
-const struct {
-    const char* code;
-    int slot;
-} kLanguages[] = {{"en", 0}, {"he", Languagecontroller::HebrewSlot}, {"ar", Languagecontroller::ArabicSlot}};
-
-void ExpectInside(const engine::Node& node, const engine::Rect& safe, const std::string& where) {
-    if (!node.ActiveInHierarchy()) return;
-    if (node.GetComponent<engine::Text>() != nullptr) {
-        const engine::Rect box = node.WorldBounds();
-        EXPECT_GE(box.x, safe.x - 0.5f) << where << " " << node.Path();
-        EXPECT_GE(box.y, safe.y - 0.5f) << where << " " << node.Path();
-        EXPECT_LE(box.Right(), safe.Right() + 0.5f) << where << " " << node.Path();
-        EXPECT_LE(box.Bottom(), safe.Bottom() + 0.5f) << where << " " << node.Path();
-    }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) ExpectInside(node.Child(i), safe, where);
-}
 
 // One picture of the scene after `prepare`, with the texts of `checked` kept inside the safe area.
 struct Shot {
@@ -76,7 +43,7 @@ struct Shot {
 };
 
 TEST(MenuGallery, TheMapTheGridAndTheLevelPopupsOnEveryScreenAndLanguage) {
-    const fs::path folder = GalleryFolder();
+    const fs::path folder = review::GalleryFolder("brevanta_menu_gallery");
     fs::create_directories(folder);
     test::FakeServicesProfile language;
     const Shot shots[] = {
@@ -103,8 +70,8 @@ TEST(MenuGallery, TheMapTheGridAndTheLevelPopupsOnEveryScreenAndLanguage) {
          5.0, "MainScene/PopUps"},
         {"newlevel", [](MainMenuController&) { PopUpManager::Instance->OpenNewLevelOpen(); }, 0.6, "MainScene/PopUps"},
     };
-    for (const ScreenCase& screen : kScreens) {
-        for (const auto& lang : kLanguages) {
+    for (const review::ScreenCase& screen : review::kScreens) {
+        for (const auto& lang : review::kLanguages) {
             for (const Shot& shot : shots) {
                 const std::string where = std::string(shot.name) + "-" + screen.name + "-" + lang.code;
                 language.language = lang.slot;
@@ -136,7 +103,7 @@ TEST(MenuGallery, TheMapTheGridAndTheLevelPopupsOnEveryScreenAndLanguage) {
                 EXPECT_TRUE(app.Screenshot(folder / (where + ".png"))) << where;
                 engine::Node* checked = app.GetWorld().Find(shot.checked);
                 ASSERT_NE(checked, nullptr) << where;
-                ExpectInside(*checked, app.GetPlatform().screen.SafeArea(), where);
+                review::ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
                 app.GetWorld().ClearScene();
                 app.Advance(0.1);
                 ImagesData::UsePackagedPictures(nullptr);
