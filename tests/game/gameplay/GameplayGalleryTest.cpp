@@ -5,7 +5,6 @@
 // player must read leaves the safe area.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>

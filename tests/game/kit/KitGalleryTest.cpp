@@ -4,7 +4,6 @@
 // leaves the safe area or a label cannot fit its text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 

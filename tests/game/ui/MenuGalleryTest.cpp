@@ -4,7 +4,6 @@
 // text of the top bar or of a popup leaves the safe area.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
