@@ -12,41 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ProgramRun.h"
+
 namespace {
 
 using nlohmann::json;
 
-struct ProgramRun {
-    std::vector<json> answers;
-    int exitCode = -1;
-};
+using test::ProgramRun;
 
-// Runs `brevanta --headless --control` with the commands on standard input.
+// Runs `brevanta --headless --control` on the gallery with the commands on standard input.
 ProgramRun RunCommands(const std::vector<std::string>& commands, const std::filesystem::path& folder) {
-    const auto input = folder / "commands.txt";
-    std::ofstream(input) << [&] {
-        std::string all;
-        for (const auto& c : commands) all += c + "\n";
-        return all;
-    }();
-    const std::string command = std::string(BREVANTA_BINARY) + " --headless --control --gallery --seed 7 --data-dir '" +
-                                (folder / "data").string() + "' < '" + input.string() + "' 2>'" +
-                                (folder / "log.txt").string() + "'";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[1 << 16];
-    std::string line;
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') {
-            run.answers.push_back(json::parse(line, nullptr, false));
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test::RunControlled(std::string(BREVANTA_BINARY) + " --headless --control --gallery --seed 7 --data-dir '" +
+                                   (folder / "data").string() + "'",
+                               commands, folder);
 }
 
 json FindNode(const json& tree, const std::string& path) {

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ProgramRun.h"
+
 namespace {
 
 using nlohmann::json;
@@ -28,12 +30,7 @@ constexpr const char* kClosedServer = "http://127.0.0.1:9/";
 constexpr long long kClock = 1'800'000'000;
 const std::string kGameplay = "MainScene/Safe/Screens/Gameplay";
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ReadFile;
 
 // The characters of a UTF-8 text, one string each.
 std::vector<std::string> Characters(const std::string& text) {
@@ -103,30 +100,14 @@ protected:
     // Runs the program on `commands` (quit is added) with the device clock at `clock`.
     std::vector<json> Run(std::vector<std::string> commands, long long clock = kClock) {
         commands.push_back("quit");
-        const auto input = folder / "commands.txt";
-        {
-            std::ofstream out(input);
-            for (const auto& c : commands) out << c << "\n";
-        }
         const std::string probe = probeUrl.empty() ? std::string(kClosedServer) + "healthz" : probeUrl;
-        const std::string command = "BREVANTA_PROBE_URL=" + probe + " " + BREVANTA_BINARY +
+        const std::vector<json> answers =
+            test::RunControlled("BREVANTA_PROBE_URL=" + probe + " " + BREVANTA_BINARY +
                                     " --headless --control --seed 5 --clock " + std::to_string(clock) +
                                     " --loading-time 0.5 --server " + kClosedServer + " --data-dir '" +
-                                    (folder / "data").string() + "' < '" + input.string() + "' 2>'" +
-                                    (folder / "log.txt").string() + "'";
-        std::vector<json> answers;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return answers;
-        char buffer[1 << 16];
-        std::string line;
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            line += buffer;
-            if (!line.empty() && line.back() == '\n') {
-                answers.push_back(json::parse(line, nullptr, false));
-                line.clear();
-            }
-        }
-        pclose(pipe);
+                                    (folder / "data").string() + "'",
+                                commands, folder)
+                .answers;
         for (const json& answer : answers)
             EXPECT_TRUE(answer.is_object() && answer.value("ok", false)) << answer.dump() << "\n" << Log();
         return answers;

@@ -20,16 +20,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ProgramRun.h"
+
 namespace {
 
 using nlohmann::json;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ReadFile;
 
 constexpr const char* kList = "MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content";
 constexpr const char* kUnlockPopup = "MainScene/PopUps/level_unlocked";
@@ -51,30 +48,13 @@ protected:
 
     // Runs the program on `commands`; every answer must be ok.
     std::vector<json> Run(const std::vector<std::string>& commands) {
-        const auto input = folder / "commands.txt";
-        {
-            std::ofstream out(input);
-            for (const auto& c : commands) out << c << "\n";
-        }
-        const auto logFile = folder / "log.txt";
-        const std::string command = "BREVANTA_PROBE_URL=" + server + "healthz " + std::string(BREVANTA_BINARY) +
-                                    " --headless --control --seed 7 --clock 1766000000 --loading-time 0.5 --server " +
-                                    server + " --data-dir '" + (folder / "data").string() + "' < '" + input.string() +
-                                    "' 2>'" + logFile.string() + "'";
-        std::vector<json> answers;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return answers;
-        char buffer[1 << 16];
-        std::string line;
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            line += buffer;
-            if (!line.empty() && line.back() == '\n') {
-                answers.push_back(json::parse(line, nullptr, false));
-                line.clear();
-            }
-        }
-        pclose(pipe);
-        log = ReadFile(logFile);
+        const test::ProgramRun run = test::RunControlled(
+            "BREVANTA_PROBE_URL=" + server + "healthz " + std::string(BREVANTA_BINARY) +
+                " --headless --control --seed 7 --clock 1766000000 --loading-time 0.5 --server " + server +
+                " --data-dir '" + (folder / "data").string() + "'",
+            commands, folder);
+        const std::vector<json>& answers = run.answers;
+        log = run.log;
         EXPECT_EQ(answers.size(), commands.size()) << log;
         for (std::size_t i = 0; i < answers.size(); ++i)
             EXPECT_EQ(answers[i].value("ok", false), true) << commands[i] << ": " << answers[i].dump() << "\n" << log;

@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ProgramRun.h"
 #include "tests/server/ServerProcess.h"
 
 namespace {
@@ -32,23 +33,14 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ReadFile;
 
 // The level map's list: one card per level in view, named after its level.
 constexpr const char* kLevelList = "MainScene/Safe/Screens/Levels/List/LevelsList/Scroll/Content";
 
 const std::filesystem::path kDocuments = std::filesystem::path(BREVANTA_CONTENT_DIR) / "documents" / "General";
 
-struct ProgramRun {
-    std::vector<json> answers;
-    std::string log;
-    int exitCode = -1;
-};
+using test::ProgramRun;
 
 // A loopback server whose documents answer through `handler` (the path after /documents/General/);
 // it counts the document requests it sees.
@@ -114,32 +106,11 @@ protected:
     std::filesystem::path SaveFile() const { return folder / "data" / "SaveFiles" / "game_data.json"; }
 
     ProgramRun Run(const std::vector<std::string>& commands, const std::string& server) const {
-        const auto input = folder / "commands.txt";
-        {
-            std::ofstream out(input);
-            for (const auto& c : commands) out << c << "\n";
-        }
-        const auto logFile = folder / "log.txt";
         // The connectivity probe stays on loopback too.
-        const std::string command = "BREVANTA_PROBE_URL=" + server + "healthz " + std::string(BREVANTA_BINARY) + " --headless --control --seed 3 --loading-time 0.5" +
-                                    " --server " + server + " --data-dir '" + (folder / "data").string() + "' < '" +
-                                    input.string() + "' 2>'" + logFile.string() + "'";
-        ProgramRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        char buffer[1 << 16];
-        std::string line;
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            line += buffer;
-            if (!line.empty() && line.back() == '\n') {
-                run.answers.push_back(json::parse(line, nullptr, false));
-                line.clear();
-            }
-        }
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.log = ReadFile(logFile);
-        return run;
+        return test::RunControlled("BREVANTA_PROBE_URL=" + server + "healthz " + std::string(BREVANTA_BINARY) +
+                                       " --headless --control --seed 3 --loading-time 0.5 --server " + server +
+                                       " --data-dir '" + (folder / "data").string() + "'",
+                                   commands, folder);
     }
 
     // Boots, accepts the policy on a first run, waits for the main scene and quits (which saves).
