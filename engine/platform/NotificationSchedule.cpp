@@ -157,7 +157,8 @@ bool NotificationSchedule::Change(const std::function<bool(Contents&)>& change) 
     auto contents = Load();
     if (!contents) {
         // Kept for a look later; the next save starts a fresh file.
-        files::ReplaceDurably(file, file.string() + ".bad");
+        const auto aside = std::filesystem::path(file.string() + ".bad");
+        if (files::ReplaceDurably(file, aside)) Log::Warning("kept the damaged schedule as " + aside.string());
         contents.emplace();
     }
     if (!change(*contents)) return false;
@@ -168,8 +169,13 @@ std::optional<int> NotificationSchedule::Add(std::string title, std::string body
                                              LocalDateTime fireAt) {
     std::optional<int> id;
     const bool saved = Change([&](Contents& contents) {
+        if (title.size() > kMaxTextBytes || body.size() > kMaxTextBytes || data.size() > kMaxTextBytes) {
+            Log::Warning("a notification text is longer than " + std::to_string(kMaxTextBytes) +
+                         " bytes; not adding \"" + data.substr(0, 64) + "\"");
+            return false;
+        }
         if (contents.pending.size() >= kMaxPending || contents.nextId == INT_MAX) {
-            Log::Warning("the notification schedule is full; not adding \"" + data + "\"");
+            Log::Warning("the notification schedule is full; not adding \"" + data.substr(0, 64) + "\"");
             return false;
         }
         id = contents.nextId++;

@@ -39,7 +39,8 @@ class NotificationSchedule {
 public:
     explicit NotificationSchedule(std::filesystem::path file);
 
-    // The new notification's id, or nothing (logged) when the schedule could not be saved.
+    // The new notification's id, or nothing (logged) when a text is over kMaxTextBytes, the
+    // schedule is full, or it could not be saved.
     std::optional<int> Add(std::string title, std::string body, std::string data, LocalDateTime fireAt);
     // In the order they were added.
     std::vector<ScheduledNotification> Pending() const;

@@ -14,6 +14,7 @@
 
 #include "TempFolder.h"
 #include "engine/platform/Notifications.h"
+#include "engine/platform/ReminderDelivery.h"
 #include "tests/support/LogCapture.h"
 
 namespace engine {
@@ -263,6 +264,30 @@ TEST_F(DbusNotificationPosterTest, ClearTrayClosesWhatWasShown) {
     notifications.DeliverDue(kNoon);
     notifications.ClearTray();
     EXPECT_EQ(service.Closed(), std::vector<std::uint32_t>{101});
+}
+
+TEST_F(DbusNotificationPosterTest, ReminderDeliveryShowsWhatIsDueFromTheDataFolder) {
+    FakeNotificationService service(bus->address);
+    ASSERT_TRUE(service.Running());
+    const auto dataDir = folder.path / "data";
+    const auto file = Notifications::ScheduleFile(DataFolders::UnderDirectory(dataDir));
+    NotificationSchedule schedule(file);
+    schedule.Add("Day 7", "We miss you", "retention", LocalDateTime::FromUnix(0));
+    schedule.Add("Day 30", "", "retention", LocalDateTime{9999, 12, 31, 23, 59, 59});
+
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus->address.c_str(), 1);
+    PlatformOptions options;
+    options.dataDir = dataDir;
+    EXPECT_EQ(DeliverReminders(options), 0);
+    EXPECT_EQ(DeliverReminders(options), 0);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    const auto calls = service.Notified();
+    ASSERT_EQ(calls.size(), 1u) << "shown once across two runs";
+    EXPECT_EQ(calls[0].summary, "Day 7");
+    EXPECT_EQ(schedule.ShownData(101), "retention") << "the game can still answer its activation";
+    ASSERT_EQ(schedule.Pending().size(), 1u);
+    EXPECT_EQ(schedule.Pending()[0].title, "Day 30");
 }
 
 TEST_F(DbusNotificationPosterTest, WithoutAServiceOrABusShowingIsLoggedOnceAndSkipped) {

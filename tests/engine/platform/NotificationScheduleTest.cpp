@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "TempFolder.h"
 #include "engine/platform/Files.h"
@@ -91,6 +93,45 @@ TEST_F(NotificationScheduleTest, TakesWhatIsDueByLocalTime) {
         EXPECT_EQ(schedule.Pending().size(), 3 - c.due.size()) << c.now.ToText();
         EXPECT_TRUE(schedule.TakeDue(c.now).empty()) << "taken once: " << c.now.ToText();
     }
+}
+
+TEST_F(NotificationScheduleTest, RefusesWhatItWouldLaterReadAsDamaged) {
+    NotificationSchedule schedule(file);
+    schedule.Add("Kept", "", "hearts", kNoon);
+    const std::string tooLong(NotificationSchedule::kMaxTextBytes + 1, 'x');
+    testing::LogCapture log;
+    EXPECT_FALSE(schedule.Add(tooLong, "", "hearts", kNoon));
+    EXPECT_FALSE(schedule.Add("", tooLong, "hearts", kNoon));
+    EXPECT_FALSE(schedule.Add("", "", tooLong, kNoon));
+    EXPECT_TRUE(log.Contains("longer than"));
+    ASSERT_EQ(schedule.Pending().size(), 1u);
+
+    std::string full = R"({"next_id":2000,"pending":[)";
+    for (std::size_t id = 1; id <= NotificationSchedule::kMaxPending; ++id) {
+        full += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) +
+                R"(,"title":"","body":"","data":"x","fire_at":"2026-03-14 12:00:00"})";
+    }
+    files::WriteDurably(file, full + R"(],"shown":[]})");
+    EXPECT_FALSE(schedule.Add("", "", "one too many", kNoon));
+    EXPECT_TRUE(log.Contains("is full"));
+    EXPECT_EQ(schedule.Pending().size(), NotificationSchedule::kMaxPending);
+}
+
+TEST_F(NotificationScheduleTest, WritersSharingTheFileLoseNothing) {
+    // As the game and the timer's delivery do: each with its own schedule on the one file.
+    constexpr int kWriters = 4;
+    constexpr int kEach = 20;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([this, w] {
+            NotificationSchedule schedule(file);
+            for (int i = 0; i < kEach; ++i) schedule.Add("", "", std::to_string(w), kNoon);
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    std::set<int> ids;
+    for (const auto& entry : NotificationSchedule(file).Pending()) ids.insert(entry.id);
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kWriters * kEach));
 }
 
 TEST_F(NotificationScheduleTest, ShownNotificationsAreKeptUntilTaken) {
