@@ -2,6 +2,7 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -115,6 +116,11 @@ std::optional<std::uint32_t> DbusNotificationPoster::Show(const std::string& tit
                                           title.c_str(), body.c_str(), 2, "default", "Open", 1, "desktop-entry",
                                           "s", options.desktopEntry.c_str(), -1);
     std::optional<std::uint32_t> trayId;
+    if (result == -ENOTCONN || result == -ECONNRESET) {
+        // The bus went away (a new login session): connect afresh next time.
+        sd_bus_flush_close_unref(bus);
+        bus = nullptr;
+    }
     if (result < 0) {
         ReportUnavailable(std::string("the notification service did not answer (") +
                           (error.message ? error.message : ErrorText(result).c_str()) + ")");

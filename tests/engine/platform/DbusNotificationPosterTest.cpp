@@ -25,10 +25,10 @@ using namespace std::chrono_literals;
 // A private session bus: its own dbus-daemon with no services to start, ended with the test.
 class TestBus {
 public:
-    explicit TestBus(const std::filesystem::path& folder) {
+    // Listening in /tmp: a socket path under a long test folder would pass the kernel's limit.
+    explicit TestBus(const std::filesystem::path& folder, const std::string& listen = "unix:tmpdir=/tmp") {
         const auto config = folder / "bus.conf";
-        // Listening in /tmp: a socket path under a long test folder would pass the kernel's limit.
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+        std::ofstream(config) << "<busconfig><type>session</type><listen>" << listen << "</listen>"
                                  "<auth>EXTERNAL</auth><policy context=\"default\">"
                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                                  "<allow own=\"*\"/></policy></busconfig>";
@@ -42,13 +42,23 @@ public:
         ::pclose(output);
     }
     ~TestBus() {
-        if (pid > 0) ::kill(pid, SIGTERM);
+        if (pid <= 0 || ::kill(pid, SIGTERM) != 0) return;
+        // Not our child (it forked away): wait until it has exited, so its socket is free again.
+        for (int round = 0; round < 500 && Alive(); ++round) std::this_thread::sleep_for(10ms);
     }
 
     static bool ToolsInstalled() { return std::system("command -v dbus-daemon >/dev/null 2>&1") == 0; }
 
     std::string address;
     pid_t pid = 0;
+
+private:
+    // Running, not merely a zombie nobody has reaped yet.
+    bool Alive() const {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string id, name, state;
+        return stat >> id >> name >> state && state != "Z" && state != "X";
+    }
 };
 
 sd_bus* Connect(const std::string& address) {
@@ -288,6 +298,28 @@ TEST_F(DbusNotificationPosterTest, ReminderDeliveryShowsWhatIsDueFromTheDataFold
     EXPECT_EQ(schedule.ShownData(101), "retention") << "the game can still answer its activation";
     ASSERT_EQ(schedule.Pending().size(), 1u);
     EXPECT_EQ(schedule.Pending()[0].title, "Day 30");
+}
+
+TEST_F(DbusNotificationPosterTest, ShowsAgainOnceTheBusComesBack) {
+    const std::string socket = "/tmp/brevanta-bus-" + std::to_string(::getpid());
+    const std::string address = "unix:path=" + socket;
+    std::filesystem::remove(socket);
+    auto restartable = std::make_unique<TestBus>(folder.path, address);
+    ASSERT_FALSE(restartable->address.empty());
+    DbusNotificationPoster poster(queue.Poster(), PosterOptions(address));
+    {
+        FakeNotificationService service(address);
+        EXPECT_TRUE(poster.Show("Before", ""));
+    }
+    restartable.reset();
+    std::filesystem::remove(socket);
+    EXPECT_FALSE(poster.Show("While down", ""));
+    restartable = std::make_unique<TestBus>(folder.path, address);
+    ASSERT_FALSE(restartable->address.empty());
+    FakeNotificationService service(address);
+    EXPECT_TRUE(poster.Show("After", ""));
+    ASSERT_EQ(service.Notified().size(), 1u);
+    EXPECT_EQ(service.Notified()[0].summary, "After");
 }
 
 TEST_F(DbusNotificationPosterTest, WithoutAServiceOrABusShowingIsLoggedOnceAndSkipped) {
