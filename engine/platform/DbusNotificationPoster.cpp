@@ -41,6 +41,36 @@ sd_bus* OpenBus(const std::optional<std::string>& address, std::string& why) {
     return bus;
 }
 
+// Whether the service reads the body as markup, where "<" and "&" must be written as entities.
+bool ReadsBodyMarkup(sd_bus* bus) {
+    sd_bus_message* reply = nullptr;
+    bool markup = false;
+    if (sd_bus_call_method(bus, kService, kPath, kInterface, "GetCapabilities", nullptr, &reply, "") >= 0 &&
+        sd_bus_message_enter_container(reply, 'a', "s") >= 0) {
+        const char* capability = nullptr;
+        while (sd_bus_message_read(reply, "s", &capability) > 0) {
+            if (std::strcmp(capability, "body-markup") == 0) markup = true;
+        }
+    }
+    sd_bus_message_unref(reply);
+    return markup;
+}
+
+// The text as markup that shows it unchanged: a reminder's text is never taken as tags or links.
+std::string EscapeMarkup(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 struct ListenerContext {
     PostToMain postToMain;
     std::weak_ptr<std::function<void(std::uint32_t)>> activated;
@@ -108,12 +138,13 @@ sd_bus* DbusNotificationPoster::Bus() {
 std::optional<std::uint32_t> DbusNotificationPoster::Show(const std::string& title, const std::string& body) {
     sd_bus* connection = Bus();
     if (connection == nullptr) return std::nullopt;
+    const std::string shownBody = ReadsBodyMarkup(connection) ? EscapeMarkup(body) : body;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout)
     const int result = sd_bus_call_method(connection, kService, kPath, kInterface, "Notify", &error, &reply,
                                           "susssasa{sv}i", options.appName.c_str(), 0u, options.icon.c_str(),
-                                          title.c_str(), body.c_str(), 2, "default", "Open", 1, "desktop-entry",
+                                          title.c_str(), shownBody.c_str(), 2, "default", "Open", 1, "desktop-entry",
                                           "s", options.desktopEntry.c_str(), -1);
     std::optional<std::uint32_t> trayId;
     if (result == -ENOTCONN || result == -ECONNRESET) {

@@ -56,9 +56,9 @@ std::optional<std::string> Text(const json& node) {
 
 std::optional<long long> Integer(const json& node, long long lowest, long long highest) {
     if (!node.is_number_integer()) return std::nullopt;
-    const long long value =
-        node.is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(node.get<std::uint64_t>(), LLONG_MAX))
-                                  : node.get<long long>();
+    const long long value = node.is_number_unsigned()
+                                ? static_cast<long long>(std::min<std::uint64_t>(node.get<std::uint64_t>(), LLONG_MAX))
+                                : node.get<long long>();
     if (value < lowest || value > highest) return std::nullopt;
     return value;
 }

@@ -82,7 +82,8 @@ public:
         std::vector<std::string> actions;
     };
 
-    explicit FakeNotificationService(const std::string& address) : bus(Connect(address)) {
+    explicit FakeNotificationService(const std::string& address, bool bodyMarkup = false)
+        : bus(Connect(address)), readsMarkup(bodyMarkup) {
         if (bus == nullptr || sd_bus_request_name(bus, "org.freedesktop.Notifications", 0) < 0) return;
         sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
                                  kVtable, this);
@@ -145,8 +146,21 @@ private:
         service.closed.push_back(id);
         return sd_bus_reply_method_return(message, "");
     }
+    static int OnGetCapabilities(sd_bus_message* message, void* self, sd_bus_error*) {
+        sd_bus_message* reply = nullptr;
+        sd_bus_message_new_method_return(message, &reply);
+        if (static_cast<FakeNotificationService*>(self)->readsMarkup) {
+            sd_bus_message_append(reply, "as", 3, "body", "body-markup", "actions");
+        } else {
+            sd_bus_message_append(reply, "as", 2, "body", "actions");
+        }
+        const int sent = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return sent;
+    }
     static constexpr sd_bus_vtable kVtable[] = {
         SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("GetCapabilities", "", "as", OnGetCapabilities, 0),
         SD_BUS_METHOD("Notify", "susssasa{sv}i", "u", OnNotify, 0),
         SD_BUS_METHOD("CloseNotification", "u", "", OnClose, 0),
         SD_BUS_SIGNAL("ActionInvoked", "us", 0),
@@ -168,6 +182,7 @@ private:
     }
 
     sd_bus* bus;
+    bool readsMarkup;
     std::atomic<bool> stopping{false};
     std::mutex mutex;
     std::vector<NotifyCall> notified;
@@ -264,6 +279,20 @@ TEST_F(DbusNotificationPosterTest, ShowsDueRemindersAndReportsTheirActivationOnT
     service.EmitActionInvoked(102, "default");
     ASSERT_TRUE(queue.RunUntil([&] { return !activated.empty(); }));
     EXPECT_EQ(activated, std::vector<std::string>{"wheel"});
+}
+
+TEST_F(DbusNotificationPosterTest, ABodyIsNeverReadAsMarkup) {
+    const std::string body = "Tom & <a href=\"file:///etc\">Jerry</a>";
+    for (const bool markup : {false, true}) {
+        FakeNotificationService service(bus->address, markup);
+        ASSERT_TRUE(service.Running());
+        DbusNotificationPoster poster(queue.Poster(), PosterOptions(bus->address));
+        ASSERT_TRUE(poster.Show("A & B", body));
+        ASSERT_EQ(service.Notified().size(), 1u);
+        EXPECT_EQ(service.Notified()[0].summary, "A & B") << "the summary is plain text";
+        EXPECT_EQ(service.Notified()[0].body,
+                  markup ? "Tom &amp; &lt;a href=\"file:///etc\"&gt;Jerry&lt;/a&gt;" : body);
+    }
 }
 
 TEST_F(DbusNotificationPosterTest, ClearTrayClosesWhatWasShown) {
