@@ -11,9 +11,11 @@ int DeliverReminders(const PlatformOptions& options) {
     PlatformOptions delivery = options;
     delivery.postToMain = [](std::function<void()>) {};
     const auto notifications = Platform::CreateDesktopNotifications(folders, delivery);
-    const int shown = notifications->DeliverDue(LocalDateTime::Now());
-    Log::Info("delivered " + std::to_string(shown) + " reminder(s) from " +
-              Notifications::ScheduleFile(folders).string());
+    // Quiet when nothing was due: the timer runs this every minute.
+    if (const int shown = notifications->DeliverDue(LocalDateTime::Now()); shown > 0) {
+        Log::Info("showed " + std::to_string(shown) + " reminder(s) from " +
+                  Notifications::ScheduleFile(folders).string());
+    }
     return 0;
 }
 
