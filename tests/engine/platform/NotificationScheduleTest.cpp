@@ -170,6 +170,7 @@ TEST_F(NotificationScheduleTest, ADamagedFileIsLoggedSetAsideAndReplaced) {
         R"({"next_id":1,"pending":[)" + entry + R"(],"shown":[]})",                // would hand out id 1 again
         R"({"next_id":2,"pending":[],"shown":[{"tray_id":0,"data":"x"}]})",
         R"({"next_id":2,"pending":[],"shown":[{"tray_id":4294967296,"data":"x"}]})",
+        R"({"next_id":2,"pending":)" + std::string(200000, '['),  // deep enough to break a recursive reader
     };
     for (const auto& bytes : cases) {
         std::filesystem::remove(file.string() + ".bad");
