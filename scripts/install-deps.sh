@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   librsvg2-bin libpng-dev curl
+  libsystemd-dev dbus-daemon
   xvfb xauth postgresql postgresql-contrib
 )
 

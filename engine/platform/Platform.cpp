@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/DbusNotificationPoster.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/FakeHttp.h"
 #include "engine/platform/Haptics.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/RecordingAudio.h"
 #include "engine/platform/RecordingHaptics.h"
+#include "engine/platform/RecordingNotificationPoster.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlClipboard.h"
 #include "engine/platform/SdlHaptics.h"
@@ -58,6 +60,7 @@ std::unique_ptr<Platform> Platform::CreateDesktop(const PlatformOptions& options
     platform->http = std::make_unique<HttpClient>(options.postToMain, http);
     platform->audio = std::make_unique<SdlAudio>();
     platform->clipboard = std::make_unique<SdlClipboard>();
+    platform->notifications = CreateDesktopNotifications(platform->folders, options);
     Haptics::Shared().SetDevice(std::make_unique<SdlHaptics>());
     platform->screen.SetRefreshRate(Screen::DesktopRefreshRate());
     platform->language = ChosenLanguage(options.language, SystemLanguage(environment));
@@ -77,6 +80,10 @@ std::unique_ptr<Platform> Platform::CreateForTests(const PlatformOptions& option
     auto clipboard = std::make_unique<MemoryClipboard>();
     platform->fakes.clipboard = clipboard.get();
     platform->clipboard = std::move(clipboard);
+    auto tray = std::make_unique<RecordingNotificationPoster>();
+    platform->fakes.notificationTray = tray.get();
+    platform->notifications =
+        std::make_unique<Notifications>(Notifications::ScheduleFile(platform->folders), std::move(tray));
     auto haptics = std::make_unique<RecordingHaptics>();
     platform->fakes.haptics = haptics.get();
     Haptics::Shared().SetDevice(std::move(haptics));
@@ -88,6 +95,14 @@ std::unique_ptr<Platform> Platform::CreateForTests(const PlatformOptions& option
     });
     platform->language = ChosenLanguage(options.language, "en");
     return platform;
+}
+
+std::unique_ptr<Notifications> Platform::CreateDesktopNotifications(const DataFolders& folders,
+                                                                   const PlatformOptions& options) {
+    // The icon is the theme's icon named after the package, as the desktop entry names it.
+    DbusNotificationPoster::Options tray{"Brevanta", PackageId(), PackageId(), std::nullopt};
+    return std::make_unique<Notifications>(Notifications::ScheduleFile(folders),
+                                           std::make_unique<DbusNotificationPoster>(options.postToMain, tray));
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/FileWriteQueue.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/PostToMain.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/UrlOpener.h"
@@ -22,6 +23,7 @@ class FakeHttp;
 class RecordingAudio;
 class RecordingHaptics;
 class MemoryClipboard;
+class RecordingNotificationPoster;
 
 // What the command line chose; the app parses it and fills this in.
 struct PlatformOptions {
@@ -39,6 +41,7 @@ struct Platform {
     std::unique_ptr<FileWriteQueue> fileWrites;  // real in both; its completions need postToMain
     std::unique_ptr<IAudio> audio;
     std::unique_ptr<IClipboard> clipboard;
+    std::unique_ptr<Notifications> notifications;  // its schedule is Notifications::ScheduleFile(folders)
     UrlOpener urls;
     Screen screen;
     AppLifecycle lifecycle;
@@ -53,15 +56,20 @@ struct Platform {
         RecordingAudio* audio = nullptr;
         MemoryClipboard* clipboard = nullptr;
         RecordingHaptics* haptics = nullptr;  // installed as Haptics::Shared()'s device
+        RecordingNotificationPoster* notificationTray = nullptr;
         std::shared_ptr<std::vector<std::string>> openedUrls;  // what `urls` would have opened
     } fakes;
 
     // Real services: libcurl, SDL_mixer (silent without a device), the system clipboard, xdg-open,
-    // and game-controller rumble as Haptics::Shared()'s device.
+    // the desktop's notification service, and game-controller rumble as Haptics::Shared()'s device.
     static std::unique_ptr<Platform> CreateDesktop(const PlatformOptions& options);
     // Stand-ins that touch nothing outside `options.dataDir` (a fresh folder under the
     // temporary folder when none is given); the language is "en" unless given.
     static std::unique_ptr<Platform> CreateForTests(const PlatformOptions& options = {});
+
+    // The notifications of CreateDesktop alone, for a run that only delivers reminders.
+    static std::unique_ptr<Notifications> CreateDesktopNotifications(const DataFolders& folders,
+                                                                     const PlatformOptions& options);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingAudio.h"
+#include "engine/platform/RecordingNotificationPoster.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -56,6 +57,13 @@ TEST(Platform, TestDoublesAreReachable) {
     EXPECT_TRUE(platform->urls.Open("market://details?id=com.brevanta.game"));
     EXPECT_FALSE(platform->urls.Open("file:///etc/passwd"));
     EXPECT_EQ(*platform->fakes.openedUrls, (std::vector<std::string>{"market://details?id=com.brevanta.game"}));
+
+    const engine::LocalDateTime noon{2026, 3, 14, 12, 0, 0};
+    platform->notifications->Schedule("Hearts", "Full", "hearts", noon);
+    EXPECT_TRUE(engine::files::Exists(temp.path / "notifications.json"));
+    EXPECT_EQ(platform->notifications->DeliverDue(noon), 1);
+    ASSERT_EQ(platform->fakes.notificationTray->shown.size(), 1u);
+    EXPECT_EQ(platform->fakes.notificationTray->shown[0].title, "Hearts");
 }
 
 TEST(Platform, UnusableLanguageChoiceFallsBack) {
