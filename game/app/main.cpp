@@ -1,4 +1,5 @@
-// The `brevanta` program: parses the command line and runs the game, or the widget gallery.
+// The `brevanta` program: parses the command line and runs the game, the widget gallery, or one
+// delivery of the reminders that are due.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/gallery/Gallery.h"
+#include "engine/platform/ReminderDelivery.h"
 #include "game/app/GameBoot.h"
 #include "game/startup/PackagedResources.h"
 #include "game/startup/ServerAddress.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions options;
     CLI::App cli{"Brevanta, the football word-guessing game"};
     bool gallery = false;
+    bool deliverReminders = false;
     std::string windowSize, safeArea, dataDir, language, screenshot, server, resources;
     game::GameBoot::Options boot;
     std::uint64_t seed = 0;
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames)");
     cli.add_flag("--control", options.control, "read control commands on standard input, answer JSON lines");
     cli.add_flag("--gallery", gallery, "open the widget gallery");
+    cli.add_flag("--deliver-reminders", deliverReminders, "show the reminders that are due and exit (for a user timer)");
     cli.add_option("--seed", seed, "make every random source deterministic");
     cli.add_option("--clock", clockStart, "the device clock at start, in Unix seconds");
     cli.add_option("--data-dir", dataDir, "keep every file under this folder");
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
     }
 
     if (!resources.empty()) game::PackagedResources::UseFolder(resources);
+    if (deliverReminders) return engine::DeliverReminders(options.platform);
 
     engine::Application app(options);
     if (!app.Initialize()) return 1;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/NotificationSchedule.h"
 #include "tests/app/ProgramRun.h"
 
 namespace {
@@ -62,6 +64,19 @@ TEST_F(ControlInterfaceTest, EveryCommandAnswersOneLineAndBadOnesDoNotStopThePro
     EXPECT_EQ(run.answers[5]["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
     EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST_F(ControlInterfaceTest, DeliveringRemindersTakesWhatIsDueAndLeavesTheRest) {
+    // No notification service answers here: what is due is logged, skipped and taken off the schedule.
+    engine::NotificationSchedule schedule(folder / "data" / "notifications.json");
+    ASSERT_TRUE(schedule.Add("Due", "now", "due", *engine::LocalDateTime::Parse("2001-01-01 10:00:00")));
+    ASSERT_TRUE(schedule.Add("Later", "then", "later", *engine::LocalDateTime::Parse("2999-01-01 10:00:00")));
+    const std::string command = "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent " + std::string(BREVANTA_BINARY) +
+                                " --deliver-reminders --data-dir '" + (folder / "data").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const auto pending = schedule.Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].data, "later");
 }
 
 TEST_F(ControlInterfaceTest, BytesThatAreNotUtf8AreAnsweredAndTheProgramGoesOn) {
