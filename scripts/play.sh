@@ -35,7 +35,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$bin/brevanta" --data-dir "$play_dir/game" "$@"
 else
   echo "play: no display; running headless and saving a screenshot" >&2
-  printf 'wait Loading 20\nadvance 0.2\ntap Loading/Accept/AcceptButton/Button\nwait MainScene 60\nscreenshot %s\nquit\n' "$play_dir/screenshot.png" \
+  printf 'wait Loading 20\nadvance 0.2\ntap Loading/Accept/AcceptButton/Button\nwait MainScene/Safe/Screens/Levels 60\nadvance 1\nscreenshot %s\nquit\n' "$play_dir/screenshot.png" \
     | "$bin/brevanta" --headless --control --data-dir "$play_dir/game" "$@" >/dev/null
   echo "play: screenshot in $play_dir/screenshot.png" >&2
 fi
