@@ -6,6 +6,7 @@
 #include "game/kit/CoinController.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KitButton.h"
+#include "game/kit/MirrorInRightToLeft.h"
 #include "game/kit/Panel.h"
 #include "game/kit/PopUpManager.h"
 #include "game/kit/StarController.h"
@@ -38,7 +39,7 @@ TopBar& TopBar::Build(engine::Node& parent, MainMenuController& menu) {
     const engine::Vec2 corner{side, 0.5f};
     KitButton& back = BuildIconButton(bar, "Back", Icons::back);
     back.GetNode().SetTransform(RectTransform::Fixed(corner, {inward, 0}, {Style::iconButton, Style::iconButton}, corner));
-    if (rtl) back.Face().SetScale({-1, 1});
+    back.Face().Find("Icon")->AddComponent<MirrorInRightToLeft>(Icons::back, Icons::forward);
     back.tapSound.clear();  // the menu's back plays nothing of its own; the screen it opens may
     back.onClick.Connect([&menu] { menu.BackClick(); });
     menu.topBarBack = &back.GetNode();
