@@ -11,10 +11,8 @@
 #include <algorithm>
 #include <thread>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 

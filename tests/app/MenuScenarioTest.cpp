@@ -4,17 +4,11 @@
 // program quitting, which saves, and the saved profile is read back.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +34,7 @@ protected:
                   std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        server = ClosedPort();
+        server = test::ClosedPortUrl();
     }
     void TearDown() override {
         if (!HasFailure()) std::filesystem::remove_all(folder);
@@ -89,18 +83,6 @@ protected:
         for (std::size_t i = 0; i < dataBase["levelProgresses"].size(); ++i)
             if (dataBase["levelProgresses"][i]["levelState"] == state) found.push_back(static_cast<int>(i));
         return found;
-    }
-
-    static std::string ClosedPort() {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(socket);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     }
 
     static constexpr int kProgress = 0;

@@ -2,7 +2,11 @@
 
 // Runs the real program with control commands on its standard input, as a bot or a reviewer does,
 // and reads back its JSON answers, its exit code and its log.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -55,6 +59,19 @@ inline ProgramRun RunControlled(const std::string& commandLine, const std::vecto
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.log = ReadFile(logFile);
     return run;
+}
+
+// The address of a loopback port that nothing listens on: connections are refused at once.
+inline std::string ClosedPortUrl() {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 }
 
 }  // namespace test

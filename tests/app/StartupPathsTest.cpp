@@ -5,20 +5,15 @@
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,7 +142,7 @@ protected:
 
     // A returning player: a first run offline, then progress marked in the save file.
     void PlayFirstRunWithProgress() {
-        ExpectMainSceneWithLevels(RunToMainScene(ClosedPort(), true));
+        ExpectMainSceneWithLevels(RunToMainScene(test::ClosedPortUrl(), true));
         json profile = SavedProfile();
         json levels = SavedLevels();
         levels[0]["levelProgresses"][0]["levels"][0]["isDone"] = true;
@@ -158,19 +153,6 @@ protected:
     void ExpectProgressKept() const {
         EXPECT_EQ(SavedProfile()["coins"], 777);
         EXPECT_EQ(SavedLevels()[0]["levelProgresses"][0]["levels"][0]["isDone"], true);
-    }
-
-    // A loopback port that nothing listens on: connections are refused at once.
-    static std::string ClosedPort() {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(socket);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     }
 
     std::filesystem::path folder;
@@ -282,13 +264,13 @@ TEST_F(StartupPathsTest, EveryBrokenServerFallsBackToThePackagedContentAndKeepsP
 }
 
 TEST_F(StartupPathsTest, AServerThatIsDownGivesThePackagedContentAndItsEvent) {
-    const ProgramRun run = RunToMainScene(ClosedPort(), true);
+    const ProgramRun run = RunToMainScene(test::ClosedPortUrl(), true);
     ExpectMainSceneWithLevels(run);
     const std::string analytics = ReadFile(folder / "data" / "analytics.jsonl");
     EXPECT_NE(analytics.find("\"failed_before_login_fire\""), std::string::npos) << analytics;
 
     PlayFirstRunWithProgress();
-    const ProgramRun again = RunToMainScene(ClosedPort(), false);
+    const ProgramRun again = RunToMainScene(test::ClosedPortUrl(), false);
     ExpectMainSceneWithLevels(again);
     ExpectProgressKept();
     EXPECT_NE(ReadFile(folder / "data" / "analytics.jsonl").find("\"connection_failed_fire\""), std::string::npos);
