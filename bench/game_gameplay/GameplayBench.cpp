@@ -55,7 +55,7 @@ struct Scene {
         ok = app->Initialize();
         if (!ok) return;
         KitArt::Load(app->GetRenderer(), BREVANTA_KIT_ART_DIR);
-        pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app->GetRenderer());
+        pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app->GetRenderer(), &app->PictureDecodes());
         ImagesData::Reset();
         ImagesData::UsePackagedPictures(pictures.get());
         ImagesData::InitImagesData();

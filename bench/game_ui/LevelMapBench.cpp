@@ -58,7 +58,8 @@ void BM_LevelMapScrollingThrough500Levels(benchmark::State& state) {
     bench::ScreenFrameBench screen({.build = [&pictures](engine::Node& root) {
         engine::Application& app = *engine::Application::Current();
         game::KitArt::Load(app.GetRenderer(), BREVANTA_KIT_ART_DIR);
-        pictures = std::make_unique<game::FolderPictures>(game::PackagedResources::Folder(), app.GetRenderer());
+        pictures = std::make_unique<game::FolderPictures>(game::PackagedResources::Folder(), app.GetRenderer(),
+                                                           &app.PictureDecodes());
         game::ImagesData::UsePackagedPictures(pictures.get());
         game::ImagesData::InitImagesData();
         root.AddComponent<game::CanvasAdjust>();

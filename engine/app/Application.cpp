@@ -126,6 +126,7 @@ bool Application::Initialize() {
     PlatformOptions platformOptions = options.platform;
     platformOptions.postToMain = [queue = &loop->Queue()](std::function<void()> work) { queue->Post(std::move(work)); };
     platform = Platform::CreateDesktop(platformOptions);
+    pictureDecodes = std::make_unique<PictureDecodeQueue>(platformOptions.postToMain);
     // After the platform: the canvas follows its screen's safe area.
     UpdateCanvas();
 

@@ -11,6 +11,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PictureDecodeQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -79,6 +80,7 @@ public:
     Renderer& GetRenderer() { return *renderer; }
     TextEngine& Text() { return *text; }
     Platform& GetPlatform() { return *platform; }
+    PictureDecodeQueue& PictureDecodes() { return *pictureDecodes; }
     // Device time in Unix seconds: the start (or --clock) plus the clock's elapsed time.
     double DeviceTimeNow() const;
     // Time since the process started until the first frame was drawn, in seconds (0 before).
@@ -103,6 +105,8 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<TextEngine> text;
     std::unique_ptr<Platform> platform;
+    // After the loop: destroyed first, so no decode is handed to a queue that is gone.
+    std::unique_ptr<PictureDecodeQueue> pictureDecodes;
     std::unique_ptr<class ControlInterface> control;
     DrawList drawList;
     CanvasScaler canvasScaler;

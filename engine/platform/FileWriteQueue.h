@@ -1,15 +1,12 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "engine/core/WorkerThread.h"
 #include "engine/platform/PostToMain.h"
 
 namespace engine {
@@ -36,23 +33,13 @@ public:
     void Write(std::filesystem::path path, std::string bytes, Done done = {});
 
 private:
-    struct Job {
-        std::filesystem::path path;
-        std::string bytes;
-        Done done;
-    };
-
-    void Run();
     static Result WriteWhole(const std::filesystem::path& path, const std::string& bytes);
     void Deliver(Done done, Result result);
 
     PostToMain postToMain;
     std::shared_ptr<std::atomic<bool>> alive;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs;
-    bool stopping = false;
-    std::thread worker;
+    // Last: joined first, while the fields its jobs use are still there.
+    WorkerThread worker{"file writer"};
 };
 
 }  // namespace engine

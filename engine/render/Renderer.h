@@ -52,6 +52,8 @@ public:
     std::optional<Bitmap> CaptureFrame();
     bool SaveScreenshot(const std::filesystem::path& png);
     void* NativeWindow() const;  // SDL_Window*, or nullptr when headless
+    // Textures alive (each one holds its pixels in video memory).
+    std::size_t TextureCount() const { return textures.size(); }
 
 private:
     Renderer() = default;

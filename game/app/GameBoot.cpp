@@ -51,6 +51,7 @@ bool GameBoot::Start() {
     run.urls = &platform.urls;
     run.fileWrites = platform.fileWrites.get();
     run.renderer = &app.GetRenderer();
+    run.pictureDecodes = &app.PictureDecodes();
     run.ads = &ads;
     run.systemLanguage = platform.language;
     run.dataFolder = platform.folders.root;
@@ -69,7 +70,7 @@ bool GameBoot::Start() {
     saveOnLifecycle = platform.lifecycle.Subscribe(
         [store = saveStore.get()](engine::LifecycleEvent event) { store->OnLifecycleEvent(event); });
 
-    pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer());
+    pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer(), &app.PictureDecodes());
     ImagesData::UsePackagedPictures(pictures.get());
 
     app.Scenes().Register(SceneController::kBootScene, [this](engine::Node& root) { BuildBootScene(root); });

@@ -97,31 +97,52 @@ void Record(const std::string& name, engine::Sprite sprite, bool isResources) {
     State().sprites.push_back({sprite, name, isResources});
 }
 
-std::optional<engine::Sprite> Decode(const std::string& bytes) {
+using Pixels = std::optional<engine::Bitmap>;
+
+// Decodes `bytes` on the picture decoder's worker when there is one, so a frame never waits for
+// it; else at once. `done` runs on the main thread.
+void DecodeThen(std::string bytes, std::function<void(Pixels)> done) {
+    if (engine::PictureDecodeQueue* decodes = RunServices::Current().pictureDecodes) {
+        decodes->DecodeBytes(std::move(bytes), std::move(done));
+        return;
+    }
+    done(bytes.empty() ? std::nullopt : engine::Bitmap::LoadFromMemory(bytes.data(), bytes.size()));
+}
+
+// Downloaded bytes decoded as DecodeThen does; `done` gets them back as well, to cache them once
+// they are known to decode.
+void DecodeDownloaded(std::string bytes, std::function<void(Pixels, std::string)> done) {
+    auto kept = std::make_shared<std::string>(bytes);
+    DecodeThen(std::move(bytes), [kept, done = std::move(done)](Pixels pixels) { done(std::move(pixels), std::move(*kept)); });
+}
+
+std::optional<engine::Sprite> MakeSprite(const Pixels& pixels) {
     engine::Renderer* renderer = RunServices::Current().renderer;
-    if (!renderer || bytes.empty()) return std::nullopt;
-    const engine::TextureHandle texture = renderer->LoadImageFromMemory(bytes.data(), bytes.size());
+    if (!renderer || !pixels) return std::nullopt;
+    const engine::TextureHandle texture = renderer->CreateTexture(*pixels);
     if (texture == 0) return std::nullopt;
-    const engine::Vec2 size = renderer->TextureSize(texture);
-    return engine::Sprite{.texture = texture, .region = {0, 0, size.x, size.y}};
+    return engine::Sprite{.texture = texture,
+                          .region = {0, 0, static_cast<float>(pixels->Width()), static_cast<float>(pixels->Height())}};
 }
 
 std::filesystem::path CachePath(const std::string& name) { return ImagesData::SaveFolderPath() / name; }
 
 // The cached copy decoded, or nothing; a copy that no longer decodes is deleted, so it is fetched again.
-std::optional<engine::Sprite> ReadCached(const std::string& name) {
+void ReadCached(const std::string& name, std::function<void(std::optional<engine::Sprite>)> done) {
     const auto path = CachePath(name);
-    const auto bytes = engine::files::ReadAll(path);
+    auto bytes = engine::files::ReadAll(path);
     if (!bytes) {
         engine::Log::Warning("cannot read the cached picture " + path.string());
-        return std::nullopt;
+        return done(std::nullopt);
     }
-    auto sprite = Decode(*bytes);
-    if (!sprite) {
-        engine::Log::Warning("the cached picture " + name + " does not decode; deleting it to fetch it again");
-        engine::files::Remove(path);
-    }
-    return sprite;
+    DecodeThen(std::move(*bytes), [name, path, done = std::move(done)](Pixels pixels) {
+        auto sprite = MakeSprite(pixels);
+        if (!sprite) {
+            engine::Log::Warning("the cached picture " + name + " does not decode; deleting it to fetch it again");
+            engine::files::Remove(path);
+        }
+        done(sprite);
+    });
 }
 
 void WriteToCache(const std::string& name, std::string bytes) {
@@ -239,18 +260,25 @@ void SourceChain(std::shared_ptr<Request> request, std::uint64_t servedGeneratio
             return FinishHead(servedGeneration);
         }
         if (!TargetShown(*request)) return FinishHead(servedGeneration);
-        if (engine::files::Exists(CachePath(name))) {
-            if (auto sprite = ReadCached(name)) {
-                Record(name, *sprite, IsProtected(name));
-                return Deliver(request, servedGeneration, *sprite);
-            }
-        }
-        Download(name, [request, servedGeneration, name](std::optional<std::string> bytes) {
-            auto sprite = bytes ? Decode(*bytes) : std::nullopt;
-            if (bytes && !sprite) engine::Log::Warning("the downloaded picture " + name + " does not decode; not cached");
-            if (!sprite) return FinishHead(servedGeneration);
+        auto fromHost = [request, servedGeneration, name] {
+            Download(name, [request, servedGeneration, name](std::optional<std::string> downloaded) {
+                if (!downloaded) return FinishHead(servedGeneration);
+                DecodeDownloaded(std::move(*downloaded), [request, servedGeneration, name](Pixels pixels, std::string bytes) {
+                    auto sprite = MakeSprite(pixels);
+                    if (!sprite) {
+                        engine::Log::Warning("the downloaded picture " + name + " does not decode; not cached");
+                        return FinishHead(servedGeneration);
+                    }
+                    Record(name, *sprite, IsProtected(name));
+                    WriteToCache(name, std::move(bytes));
+                    Deliver(request, servedGeneration, *sprite);
+                });
+            });
+        };
+        if (!engine::files::Exists(CachePath(name))) return fromHost();
+        ReadCached(name, [request, servedGeneration, name, fromHost](std::optional<engine::Sprite> sprite) {
+            if (!sprite) return fromHost();
             Record(name, *sprite, IsProtected(name));
-            WriteToCache(name, std::move(*bytes));
             Deliver(request, servedGeneration, *sprite);
         });
     };
@@ -302,14 +330,17 @@ void ServeBackgroundHead() {
             return FinishBackgroundHead();
         }
         if (engine::files::Exists(CachePath(name))) return FinishBackgroundHead();
-        Download(name, [name](std::optional<std::string> bytes) {
+        Download(name, [name](std::optional<std::string> downloaded) {
+            if (!downloaded) return FinishBackgroundHead();
             // Checked, not kept: bytes that do not decode never reach the cache.
-            if (bytes && Decode(*bytes)) {
-                WriteToCache(name, std::move(*bytes));
-            } else if (bytes) {
-                engine::Log::Warning("the prefetched picture " + name + " does not decode; not cached");
-            }
-            FinishBackgroundHead();
+            DecodeDownloaded(std::move(*downloaded), [name](Pixels pixels, std::string bytes) {
+                if (pixels) {
+                    WriteToCache(name, std::move(bytes));
+                } else {
+                    engine::Log::Warning("the prefetched picture " + name + " does not decode; not cached");
+                }
+                FinishBackgroundHead();
+            });
         });
     };
     if (cache.packaged) {
@@ -379,13 +410,20 @@ void ImagesData::DownLoadSprite(const std::string& imageName, std::shared_ptr<Sp
         Record(imageName, sprite, IsProtected(imageName));
         spriteContainer->sprite = sprite;
     };
-    if (engine::files::Exists(CachePath(imageName))) {
-        if (auto sprite = ReadCached(imageName)) return fill(*sprite);
-    }
-    Download(imageName, [imageName, fill](std::optional<std::string> bytes) {
-        auto sprite = bytes ? Decode(*bytes) : std::nullopt;
-        if (!sprite) return;
-        WriteToCache(imageName, std::move(*bytes));
+    auto fromHost = [imageName, fill] {
+        Download(imageName, [imageName, fill](std::optional<std::string> downloaded) {
+            if (!downloaded) return;
+            DecodeDownloaded(std::move(*downloaded), [imageName, fill](Pixels pixels, std::string bytes) {
+                auto sprite = MakeSprite(pixels);
+                if (!sprite) return;
+                WriteToCache(imageName, std::move(bytes));
+                fill(*sprite);
+            });
+        });
+    };
+    if (!engine::files::Exists(CachePath(imageName))) return fromHost();
+    ReadCached(imageName, [fill, fromHost](std::optional<engine::Sprite> sprite) {
+        if (!sprite) return fromHost();
         fill(*sprite);
     });
 }

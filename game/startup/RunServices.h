@@ -7,6 +7,7 @@
 #include "engine/platform/FileWriteQueue.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/PictureDecodeQueue.h"
 #include "engine/render/Renderer.h"
 #include "game/startup/IAdStartup.h"
 
@@ -19,6 +20,8 @@ struct RunServices {
     const engine::UrlOpener* urls = nullptr;
     engine::FileWriteQueue* fileWrites = nullptr;
     engine::Renderer* renderer = nullptr;
+    // Decodes pictures off the main thread; null: they are decoded on it.
+    engine::PictureDecodeQueue* pictureDecodes = nullptr;
     IAdStartup* ads = nullptr;
     // The device's interface language ("pt_BR.UTF-8", "he").
     std::string systemLanguage = "en";

@@ -8,6 +8,7 @@
 #include "engine/platform/FileWriteQueue.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/PictureDecodeQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/images/ImagesData.h"
@@ -255,6 +256,7 @@ TEST_F(ImagesDataTest, PrefetchWritesALevelsPicturesToDiskWithoutDecodingThem) {
     WriteFile(cache / "d.png", png);
     LevelProgress level;
     for (const char* name : {"p.png", "d.png", "n.png"}) level.levels.push_back(QuestionProgress{.imageName = name});
+    const std::size_t texturesBefore = renderer->TextureCount();
     ImagesData::DownLoadImagesBackground(level);
     Frames();
     AnswerHost("n.png", engine::HttpResult::Success(200, png));
@@ -264,6 +266,77 @@ TEST_F(ImagesDataTest, PrefetchWritesALevelsPicturesToDiskWithoutDecodingThem) {
     EXPECT_EQ(http.Requests().size(), 1u);
     ASSERT_EQ(ImagesData::Sprites().size(), 1u);  // the packaged one only
     EXPECT_EQ(ImagesData::Sprites()[0].name, "p.png");
+    // Checking a download makes no texture, so none is left behind.
+    EXPECT_EQ(renderer->TextureCount(), texturesBefore + 1);
+}
+
+// The same cache with the picture decoder running, as in the game: pictures are decoded on its
+// worker and arrive in a later frame.
+class ImagesDataOffMainThreadTest : public ImagesDataTest {
+protected:
+    ImagesDataOffMainThreadTest() {
+        RunServices::Current().pictureDecodes = &decodes;
+        ImagesData::UsePackagedPictures(&decodedPackage);
+    }
+    // Frames until `done` holds; false when it never does (the worker answers in its own time).
+    bool FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+        }
+        return done();
+    }
+
+    engine::PictureDecodeQueue decodes{[this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }};
+    FolderPictures decodedPackage{folder.path / "package", *renderer, &decodes};
+};
+
+TEST_F(ImagesDataOffMainThreadTest, PackagedAndCachedPicturesAreDecodedOnTheWorkerAndShown) {
+    WriteFile(folder.path / "package" / "Images" / "p.png", png);
+    WriteFile(cache / "d.png", png);
+    const Target packagedTarget = MakeTarget("P");
+    const Target cachedTarget = MakeTarget("D");
+    const Target sameTarget = MakeTarget("P again");
+    ImagesData::GetImage("p.png", packagedTarget.image, packagedTarget.spinner);
+    ImagesData::GetImage("d.png", cachedTarget.image, cachedTarget.spinner);
+    ImagesData::GetImage("p.png", sameTarget.image, sameTarget.spinner);
+    ASSERT_TRUE(FramesUntil([&] { return Shown(packagedTarget) && Shown(cachedTarget) && Shown(sameTarget); }));
+    EXPECT_EQ(packagedTarget.image->GetSprite().region.width, 20);
+    EXPECT_EQ(cachedTarget.image->GetSprite().region.height, 10);
+    EXPECT_EQ(packagedTarget.image->GetSprite().texture, sameTarget.image->GetSprite().texture);
+    EXPECT_EQ(ImagesData::Sprites().size(), 2u);
+    EXPECT_TRUE(http.Requests().empty());
+}
+
+TEST_F(ImagesDataOffMainThreadTest, ADamagedCacheFileIsDeletedAndFetchedAgain) {
+    WriteFile(cache / "x.png", "not a picture");
+    const Target target = MakeTarget("X");
+    ImagesData::GetImage("x.png", target.image, target.spinner);
+    ASSERT_TRUE(FramesUntil([&] { return http.NextWaiting() != nullptr; }));
+    EXPECT_FALSE(fs::exists(cache / "x.png"));
+    AnswerHost("x.png", engine::HttpResult::Success(200, png));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(target); }));
+    writesDone = [this] { return fs::exists(cache / "x.png"); };
+    Settle();
+    EXPECT_EQ(engine::files::ReadAll(cache / "x.png").value_or(""), png);
+}
+
+TEST_F(ImagesDataOffMainThreadTest, PrefetchCachesWhatDecodesAndMakesNoTexture) {
+    LevelProgress level;
+    for (const char* name : {"good.png", "bad.png"}) level.levels.push_back(QuestionProgress{.imageName = name});
+    const std::size_t texturesBefore = renderer->TextureCount();
+    ImagesData::DownLoadImagesBackground(level);
+    ASSERT_TRUE(FramesUntil([&] { return http.NextWaiting() != nullptr; }));
+    AnswerHost("good.png", engine::HttpResult::Success(200, png));
+    ASSERT_TRUE(FramesUntil([&] { return http.NextWaiting() != nullptr; }));
+    AnswerHost("bad.png", engine::HttpResult::Success(200, "garbage"));
+    writesDone = [this] { return fs::exists(cache / "good.png"); };
+    Settle();
+    Frames(10);
+    EXPECT_TRUE(fs::exists(cache / "good.png"));
+    EXPECT_FALSE(fs::exists(cache / "bad.png"));
+    EXPECT_EQ(renderer->TextureCount(), texturesBefore);
+    EXPECT_TRUE(ImagesData::Sprites().empty());
 }
 
 TEST_F(ImagesDataTest, SpriteSheetFramesFollowTheGridAndAnimateAtTheirRate) {
