@@ -4,10 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -38,12 +42,20 @@ std::optional<Bitmap> FromSurface(SDL_Surface* surface, const std::string& what)
     return image;
 }
 
+// The image library sets up its decoders on first use; pictures are decoded from several
+// threads, so that happens once, before any of them.
+void PrepareDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
 }  // namespace
 
 Bitmap::Bitmap(int w, int h)
     : width(std::max(0, w)), height(std::max(0, h)), pixels(static_cast<std::size_t>(width) * height * 4, 0) {}
 
 std::optional<Bitmap> Bitmap::Load(const std::filesystem::path& file) {
+    PrepareDecoders();
     return FromSurface(IMG_Load(file.string().c_str()), file.string());
 }
 
@@ -52,8 +64,30 @@ std::optional<Bitmap> Bitmap::LoadFromMemory(const void* bytes, std::size_t size
         Log::Warning("Bitmap: no picture in a buffer of " + std::to_string(size) + " bytes");
         return std::nullopt;
     }
+    PrepareDecoders();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     return FromSurface(stream ? IMG_Load_RW(stream, 1) : nullptr, "a picture in memory");
+}
+
+std::vector<std::optional<Bitmap>> Bitmap::LoadAll(const std::vector<std::filesystem::path>& files) {
+    PrepareDecoders();
+    std::vector<std::optional<Bitmap>> pictures(files.size());
+    std::atomic<std::size_t> next{0};
+    auto decode = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) pictures[i] = Load(files[i]);
+    };
+    const std::size_t helpers = std::min<std::size_t>(files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < helpers; ++i) {
+        try {
+            threads.emplace_back(decode);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the caller's thread decodes the rest
+        }
+    }
+    decode();
+    for (auto& thread : threads) thread.join();
+    return pictures;
 }
 
 bool Bitmap::SavePng(const std::filesystem::path& file) const {

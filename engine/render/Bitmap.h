@@ -17,6 +17,8 @@ public:
     // PNG or JPEG; nullopt and a log line when missing or corrupt.
     static std::optional<Bitmap> Load(const std::filesystem::path& file);
     static std::optional<Bitmap> LoadFromMemory(const void* bytes, std::size_t size);
+    // Load of each file, decoded side by side on a few threads; in the order given.
+    static std::vector<std::optional<Bitmap>> LoadAll(const std::vector<std::filesystem::path>& files);
     bool SavePng(const std::filesystem::path& file) const;
 
     int Width() const { return width; }

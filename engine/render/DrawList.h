@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -49,6 +51,13 @@ public:
     void Clear() { commands.clear(); }
     const std::vector<DrawCommand>& Commands() const { return commands; }
     bool operator==(const DrawList& other) const;
+
+    // What a redraw must cover to turn a picture of `previous` into one of this list: the old and
+    // the new area of every command that changed (a turned quad by its turning circle), and of
+    // every command drawing a texture `changedTexture` names. Empty when nothing changed; nullopt
+    // when the lists differ in shape (another length, a moved clip) and everything must be drawn.
+    std::optional<Rect> ChangedArea(const DrawList& previous,
+                                    const std::function<bool(TextureHandle)>& changedTexture) const;
 
 private:
     std::vector<DrawCommand> commands;

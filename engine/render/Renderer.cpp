@@ -90,6 +90,7 @@ bool Renderer::Initialise() {
 Renderer::~Renderer() {
     for (auto& [handle, texture] : textures) SDL_DestroyTexture(texture);
     if (white) SDL_DestroyTexture(white);
+    if (canvas) SDL_DestroyTexture(canvas);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -152,6 +153,7 @@ bool Renderer::UpdateTexture(TextureHandle handle, int x, int y, int width, int 
         Log::Warning("Renderer: texture update failed: " + SdlError());
         return false;
     }
+    changedTextures.insert(handle);
     return true;
 }
 
@@ -186,32 +188,97 @@ SDL_Texture* Renderer::Find(TextureHandle handle) const {
 }
 
 void Renderer::Draw(const DrawList& list, Color background) {
-    DrawCommands(list, background);
-    if (window) {
-        lastList = list;
-        lastBackground = background;
-    } else {
+    if (!window) {
+        DrawCommands(list, background);
         // Headless: the surface must hold the frame once Draw returns.
         SDL_RenderFlush(renderer);
+        return;
     }
+    if (!DrawThroughCanvas(list, background)) DrawCommands(list, background);
+    lastList = list;
+    lastBackground = background;
+    changedTextures.clear();
 }
 
-void Renderer::DrawCommands(const DrawList& list, Color background) {
-    SDL_RenderSetClipRect(renderer, nullptr);
+bool Renderer::DrawThroughCanvas(const DrawList& list, Color background) {
+    if (canvasUnsupported) return false;
+    // SDL's software renderer scales a clipped quad from another sample origin, so a redrawn
+    // part would not meet the rest exactly; it draws every frame whole.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        canvasUnsupported = true;
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    std::optional<Rect> changed;
+    if (!canvas || width != canvasWidth || height != canvasHeight) {
+        if (canvas) SDL_DestroyTexture(canvas);
+        canvas = SDL_RenderTargetSupported(renderer)
+                     ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height)
+                     : nullptr;
+        if (!canvas) {
+            Log::Info("Renderer: no canvas to keep frames in (" + SdlError() + "); every frame is drawn whole");
+            canvasUnsupported = true;
+            return false;
+        }
+        // Copied over the window as it is, never blended with what was there.
+        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        canvasWidth = width;
+        canvasHeight = height;
+    } else {
+        changed = list.ChangedArea(lastList, [this](TextureHandle texture) { return changedTextures.contains(texture); });
+        if (background != lastBackground) changed.reset();
+    }
+    SDL_SetRenderTarget(renderer, canvas);
+    if (!changed) {
+        DrawCommands(list, background);
+    } else if (!changed->Empty()) {
+        // A margin for the pixels that filtering and rounding reach beyond a quad's edge.
+        constexpr float kMargin = 2;
+        const long left = std::max(0L, static_cast<long>(std::floor(changed->x - kMargin)));
+        const long top = std::max(0L, static_cast<long>(std::floor(changed->y - kMargin)));
+        const long right = std::min<long>(width, static_cast<long>(std::ceil(changed->Right() + kMargin)));
+        const long bottom = std::min<long>(height, static_cast<long>(std::ceil(changed->Bottom() + kMargin)));
+        if (right > left && bottom > top) {
+            const SDL_Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                                static_cast<int>(bottom - top)};
+            DrawCommands(list, background, &area);
+        }
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
+    return true;
+}
+
+void Renderer::DrawCommands(const DrawList& list, Color background, const SDL_Rect* area) {
+    SDL_RenderSetClipRect(renderer, area);
     SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b),
                            Channel(background.a));
-    SDL_RenderClear(renderer);
+    if (area) {
+        // A clear ignores the clip: the area is filled instead, replacing what was there.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, area);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer);
+    }
 
+    const std::optional<Rect> outer =
+        area ? std::optional<Rect>(Rect{static_cast<float>(area->x), static_cast<float>(area->y),
+                                        static_cast<float>(area->w), static_cast<float>(area->h)})
+             : std::nullopt;
     std::vector<Rect> clips;
     // SDL treats an empty clip rectangle as no clip at all, so an empty one is tracked here.
     bool clippedAway = false;
     auto applyClip = [&] {
         clippedAway = false;
         if (clips.empty()) {
-            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderSetClipRect(renderer, area);
             return;
         }
-        const SDL_Rect clip = ToPixels(clips.back());
+        const SDL_Rect clip = ToPixels(outer ? clips.back().Intersect(*outer) : clips.back());
         clippedAway = clip.w <= 0 || clip.h <= 0;
         SDL_RenderSetClipRect(renderer, clippedAway ? nullptr : &clip);
     };
@@ -279,11 +346,19 @@ void Renderer::Present() {
 }
 
 std::optional<Bitmap> Renderer::CaptureFrame() {
-    if (window) DrawCommands(lastList, lastBackground);
+    // A window's frame is its canvas; without one it is drawn again, as the back buffer is gone.
+    const bool fromCanvas = window && canvas;
+    if (fromCanvas) {
+        SDL_SetRenderTarget(renderer, canvas);
+    } else if (window) {
+        DrawCommands(lastList, lastBackground);
+    }
     const Vec2 size = OutputSize();
     Bitmap image(static_cast<int>(size.x), static_cast<int>(size.y));
-    if (image.Width() == 0 || image.Height() == 0 ||
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4) != 0) {
+    const bool read = image.Width() > 0 && image.Height() > 0 &&
+                      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4) == 0;
+    if (fromCanvas) SDL_SetRenderTarget(renderer, nullptr);
+    if (!read) {
         Log::Warning("Renderer: cannot read the frame: " + SdlError());
         return std::nullopt;
     }

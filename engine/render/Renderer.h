@@ -17,6 +17,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -46,7 +47,9 @@ public:
     Vec2 TextureSize(TextureHandle texture) const;  // {0, 0} when unknown
     void DestroyTexture(TextureHandle texture);
 
-    void Draw(const DrawList& list, Color background);  // clear, then every command
+    // Clear, then every command. A window keeps the frame in a canvas and draws again only the area
+    // that changed since the last frame, then shows the canvas whole.
+    void Draw(const DrawList& list, Color background);
     void Present();                                     // window: show; headless: nothing
     // The last drawn frame, in both modes.
     std::optional<Bitmap> CaptureFrame();
@@ -58,7 +61,10 @@ public:
 private:
     Renderer() = default;
     bool Initialise();
-    void DrawCommands(const DrawList& list, Color background);
+    // Into the current target; with `area`, only inside it (the rest of the target is kept).
+    void DrawCommands(const DrawList& list, Color background, const SDL_Rect* area = nullptr);
+    // A window's frame through the canvas; false when the canvas cannot be used.
+    bool DrawThroughCanvas(const DrawList& list, Color background);
     SDL_Texture* Find(TextureHandle texture) const;
     TextureHandle Adopt(SDL_Texture* texture);
 
@@ -70,9 +76,18 @@ private:
     std::unordered_map<TextureHandle, SDL_Texture*> textures;
     TextureHandle nextHandle = 1;
     std::unordered_set<TextureHandle> reportedMissing;  // log each unknown handle once
-    // A window's back buffer is gone after Present, so a screenshot draws this again.
+    // The last frame: what the next one is compared with, and what a screenshot draws again when
+    // the window has no canvas.
     DrawList lastList;
     Color lastBackground = Color::Black();
+    // The window's last frame, kept so a small change redraws only its area; null until the first
+    // frame, and after a resize.
+    SDL_Texture* canvas = nullptr;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    bool canvasUnsupported = false;
+    // Textures whose pixels changed since the last frame: their quads must be drawn again.
+    std::unordered_set<TextureHandle> changedTextures;
 };
 
 }  // namespace engine

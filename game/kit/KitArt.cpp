@@ -1,6 +1,7 @@
 #include "game/kit/KitArt.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -39,16 +40,20 @@ void KitArt::Load(engine::Renderer& renderer, const std::filesystem::path& folde
         engine::Log::Warning("no interface art at " + folder.string() + ": drawing plain shapes");
         return;
     }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") files.push_back(entry.path());
+    // The art is on the first screen: it is decoded side by side, while the start waits for it.
+    const auto pictures = engine::Bitmap::LoadAll(files);
     auto& sprites = Sprites();
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() != ".png") continue;
-        const engine::TextureHandle texture = renderer.LoadImage(entry.path());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!pictures[i]) continue;  // logged by the decoder
+        const engine::TextureHandle texture = renderer.CreateTexture(*pictures[i]);
         if (texture == 0) continue;  // logged by the renderer
-        const engine::Vec2 size = renderer.TextureSize(texture);
-        const std::string name = entry.path().stem().string();
+        const std::string name = files[i].stem().string();
         engine::Sprite sprite;
         sprite.texture = texture;
-        sprite.region = {0, 0, size.x, size.y};
+        sprite.region = {0, 0, static_cast<float>(pictures[i]->Width()), static_cast<float>(pictures[i]->Height())};
         sprite.borderLeft = sprite.borderTop = sprite.borderRight = sprite.borderBottom = BorderOf(name);
         sprites[name] = sprite;
     }

@@ -204,6 +204,15 @@ void LoaderController::JoinSteps() {
     if (finishLoadingData) return;
     OneTimeInitialisation();
     finishLoadingData = true;
+    OpenMainSceneWhenDue();
+}
+
+void LoaderController::OpenMainSceneWhenDue() {
+    if (!finishLoadingData || sceneRequested || currentTime < loadingTime) return;
+    ShowPercentage();
+    startloadData = false;
+    sceneRequested = true;
+    if (SceneController::instance) SceneController::instance->LoadMainMenu();
 }
 
 void LoaderController::OneTimeInitialisation() {
@@ -253,11 +262,7 @@ void LoaderController::Update(double deltaTime) {
         currentTime += static_cast<float>(deltaTime);
         return;
     }
-    if (!finishLoadingData || sceneRequested) return;
-    ShowPercentage();
-    startloadData = false;
-    sceneRequested = true;
-    if (SceneController::instance) SceneController::instance->LoadMainMenu();
+    OpenMainSceneWhenDue();
 }
 
 }  // namespace game

@@ -69,6 +69,8 @@ private:
     void StartLoadData();
     void ContentFailed(const char* how);
     void JoinSteps();
+    // Both steps are done and the minimum time is up: asks for the main scene, once.
+    void OpenMainSceneWhenDue();
     void OneTimeInitialisation();
     void ShowPercentage();
     void CheckStepTimeouts(double deltaTime);

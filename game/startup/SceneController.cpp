@@ -35,18 +35,18 @@ void SceneController::BuildFader(engine::Node& node) {
     caption.SetAlignment(engine::TextAlign::Center);
     captionNode.AddComponent<LoadingFaderTranslate>(caption);
     auto& animator = node.AddComponent<engine::Animator>();
-    auto fade = [&group](float alpha) {
-        return [&group, alpha](engine::Animator&, std::function<void()> done) {
+    auto fade = [&group](float alpha, double seconds) {
+        return [&group, alpha, seconds](engine::Animator&, std::function<void()> done) {
             group.SetBlocksRaycasts(true);
             engine::FadeTo(group, alpha,
-                           {.duration = kFadeSeconds, .onComplete = [&group, alpha, done = std::move(done)] {
+                           {.duration = seconds, .onComplete = [&group, alpha, done = std::move(done)] {
                                 group.SetBlocksRaycasts(alpha > 0);
                                 done();
                             }});
         };
     };
-    animator.AddClip("fade_out", fade(1));
-    animator.AddClip("fade_in", fade(0));
+    animator.AddClip("fade_out", fade(1, kFadeOutSeconds));
+    animator.AddClip("fade_in", fade(0, kFadeInSeconds));
 }
 
 void SceneController::Awake() {

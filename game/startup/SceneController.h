@@ -21,7 +21,9 @@ public:
     static constexpr int kBootScene = 0;
     static constexpr int kLoaderScene = 1;
     static constexpr int kMainScene = 2;
-    static constexpr double kFadeSeconds = 0.25;
+    // The screen left goes quickly, since the player waits for the next one; that one comes in gently.
+    static constexpr double kFadeOutSeconds = 0.1;
+    static constexpr double kFadeInSeconds = 0.25;
 
     explicit SceneController(engine::SceneManager& sceneManager) : scenes(sceneManager) {}
     ~SceneController() override;

@@ -223,12 +223,14 @@ TEST_F(LoaderControllerTest, AFadeLoadsTheSceneOnlyAfterItsFadeOutAndFadesInAfte
     switcher.Load(2);
     EXPECT_TRUE(switcher.faderImage->GetNode().ActiveSelf());
     EXPECT_EQ(switcher.screenFadeAnim->Playing(), "fade_out");
-    Seconds(SceneController::kFadeSeconds / 2);
+    Seconds(SceneController::kFadeOutSeconds / 2);
     EXPECT_FALSE(InMainScene());
-    Seconds(SceneController::kFadeSeconds);
+    Seconds(SceneController::kFadeOutSeconds);
     EXPECT_TRUE(InMainScene());
     EXPECT_EQ(switcher.screenFadeAnim->Playing(), "fade_in");
-    Seconds(SceneController::kFadeSeconds * 2);
+    Seconds(SceneController::kFadeInSeconds / 2);
+    EXPECT_TRUE(switcher.faderImage->GetNode().ActiveSelf());
+    Seconds(SceneController::kFadeInSeconds);
     EXPECT_FALSE(switcher.faderImage->GetNode().ActiveSelf());
 }
 
