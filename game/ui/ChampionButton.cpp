@@ -23,7 +23,7 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kBadge{210, 60};
+constexpr engine::Vec2 kBadge{210, 52};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ ChampionButton& ChampionButton::Build(engine::Node& entry, KitButton& button) {
     auto& champion = entry.AddComponent<ChampionButton>();
     button.onClick.Connect([&champion] { champion.ButtonClick(); });
     // Both sit across the foot of the round button, above the entry's name.
-    const RectTransform place = RectTransform::Fixed({0.5f, 0}, {0, 125}, kBadge, {0.5f, 0});
+    const RectTransform place = RectTransform::Fixed({0.5f, 0}, {0, 104}, kBadge, {0.5f, 0});
 
     engine::Image& badge = BuildPanel(entry, "Badge", Role::surfaceRaised, KitArt::disc);
     badge.SetRaycastTarget(false);
@@ -60,7 +60,8 @@ ChampionButton& ChampionButton::Build(engine::Node& entry, KitButton& button) {
     BuildIcon(row, "Star", Icons::star, 48);
     champion.starsToUnlockChampionText =
         &BuildRawLabel(row, "Amount", "", {.size = Style::caption, .bold = true, .minSize = 20});
-    champion.starsToUnlockChampionText->GetNode().SetSize({kBadge.x - 70, kBadge.y});
+    champion.starsToUnlockChampionText->GetNode().SetTransform(
+        RectTransform::Fixed({0.5f, 0.5f}, {0, 0}, {kBadge.x - 70, kBadge.y}));
 
     engine::Image& enter = BuildPanel(entry, "Enter", Role::pitch, KitArt::disc);
     enter.SetRaycastTarget(false);
@@ -93,8 +94,7 @@ void ChampionButton::InitButton() {
     const ChampionObject& run = *dataBase->championObject;
     const auto count = static_cast<int>(run.levelProgress.levels.size());
     progressFill->SetFillAmount(count > 0 ? static_cast<float>(run.levelProgress.doneCount) / static_cast<float>(count) : 0);
-    starsToUnlockChampionText->SetText(
-        Languagecontroller::FixRTLNumbers(std::to_string(run.questionSolved) + "/" + std::to_string(count)));
+    starsToUnlockChampionText->SetText(std::to_string(run.questionSolved) + "/" + std::to_string(count));
     if (state == ChampionState::playing) {
         isNeedToEnterGame = true;
         return;

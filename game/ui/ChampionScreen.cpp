@@ -32,6 +32,7 @@ using engine::RectTransform;
 using L = Languagecontroller;
 
 constexpr std::int64_t kDaySeconds = 86400;
+constexpr const char* kUnknownTimeLeft = "--:--:--";
 constexpr float kTextWidth = 860;
 constexpr float kButtonWidth = 680;
 // The panels start below the trophy and the title.
@@ -78,7 +79,7 @@ void IconBeforeLabel(KitButton& button, std::string_view icon, Role tint) {
     BuildIcon(row, "Icon", icon, 76, tint);
     engine::Node& label = button.LabelText()->GetNode();
     label.SetParent(row);
-    label.SetSize({0, Style::buttonHeight - 24});
+    label.SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, 0}, {0, Style::buttonHeight - 24}));
     label.AddComponent<engine::ContentSizeFitter>().fitWidth = true;
 }
 
@@ -122,7 +123,7 @@ engine::Node& ChampionScreen::Build(engine::Node& parent) {
     BuildIcon(badge, "Star", Icons::star, 120);
     screen.starsToUnlockChampionText =
         &BuildRawLabel(badge, "Amount", "", {.size = Style::title, .color = Role::gold, .bold = true});
-    screen.starsToUnlockChampionText->GetNode().SetSize({0, 120});
+    screen.starsToUnlockChampionText->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, 0}, {0, 120}));
     screen.starsToUnlockChampionText->GetNode().AddComponent<engine::ContentSizeFitter>().fitWidth = true;
     Paragraph(lock, "Info", L::champions_quiz_locked_info, 420, 150, Role::muted);
     PanelButton(lock, "KeepPlaying", ButtonKind::primary, L::champions_quiz_locked_button, 640)
@@ -139,7 +140,7 @@ engine::Node& ChampionScreen::Build(engine::Node& parent) {
     engine::Node& done = Panel(card, "Done");
     screen.doneScreen = &done;
     Paragraph(done, "Description", L::champions_quiz_complete_description, 0, 200);
-    screen.timer = &BuildRawLabel(done, "Timer", "00:00:00", {.size = Style::title * 1.3f, .color = Role::gold, .bold = true});
+    screen.timer = &BuildRawLabel(done, "Timer", kUnknownTimeLeft, {.size = Style::title * 1.3f, .color = Role::gold, .bold = true});
     PlaceFromTop(screen.timer->GetNode(), 210, {kTextWidth, 130});
     screen.champions_quiz_complete_info = &NumberParagraph(done, "Info", 370, 130);
     KitButton& buy = BuildRawButton(done, "Buy", ButtonKind::reward, "", {kButtonWidth, Style::buttonHeight});
@@ -184,10 +185,9 @@ void ChampionScreen::OnEnable() {
     case ChampionState::playing:
     case ChampionState::finished:
         ShowPanel(doneScreen);
-        TakeInternetTime();
         if (GameHelper* helper = GameHelper::instance)
             timeListener = helper->takeInternetTime.Connect([this] { TakeInternetTime(); });
-        isTimerOn = true;
+        TakeInternetTime();
         TakePrize(*dataBase->championObject);
         return;
     }
@@ -215,7 +215,12 @@ void ChampionScreen::TakePrize(ChampionObject& run) {
 
 void ChampionScreen::TakeInternetTime() {
     const GameHelper* helper = GameHelper::instance;
-    if (!helper) return;
+    // Until the server's time is known there is no midnight to count to (and none to end the run at).
+    isTimerOn = helper != nullptr && helper->currentDate != GameHelper::kZeroDate;
+    if (!isTimerOn) {
+        timer->SetText(kUnknownTimeLeft);
+        return;
+    }
     currentTime = helper->TrustedNow();
     endDay = EndOfDay(currentTime);
     timer->SetText(FormatTimeLeft(endDay - currentTime));

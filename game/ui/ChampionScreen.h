@@ -41,7 +41,7 @@ public:
     // A run of one question for a rewarded video.
     void Video();
     void OnRewardedAdFromVideo();
-    // Restarts the countdown from the trusted clock.
+    // Restarts the countdown from the trusted clock; without one it waits, showing no time.
     void TakeInternetTime();
 
     // The next UTC midnight after `now` (Unix seconds).

@@ -4,6 +4,7 @@
 // folder under the system's temporary folder). Fails when a text leaves the safe area.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/kit/KitArt.h"
 #include "game/kit/PopUpManager.h"
 #include "game/startup/CloudSettings.h"
+#include "game/startup/DateTimeUtilities.h"
+#include "game/startup/GameHelper.h"
 #include "game/startup/FolderPictures.h"
 #include "game/startup/OfflineData.h"
 #include "game/startup/PackagedResources.h"
@@ -74,6 +77,8 @@ TEST(ChampionsGallery, TheEntryThePanelsAndTheQuitPopupOnEveryScreenAndLanguage)
                 CloudSettings::ResetInstance();
                 ImagesData::Reset();
                 ASSERT_TRUE(OfflineData::LoadPackagedContent(GameData::Instance(), CloudSettings::Instance()));
+                // A player this far has long finished the first-level tutorial.
+                GameData::Instance().isFinishTutorial = true;
                 shot.profile(*Utilities::GetCurrentDataBase());
 
                 engine::ApplicationOptions options;
@@ -87,8 +92,15 @@ TEST(ChampionsGallery, TheEntryThePanelsAndTheQuitPopupOnEveryScreenAndLanguage)
                 FolderPictures pictures(PackagedResources::Folder(), app.GetRenderer());
                 ImagesData::UsePackagedPictures(&pictures);
                 ImagesData::InitImagesData();
-                app.Scenes().Register(0, [](engine::Node& root) {
+                engine::Platform& platform = app.GetPlatform();
+                app.Scenes().Register(0, [&platform](engine::Node& root) {
                     root.AddComponent<CanvasAdjust>();
+                    // The server's clock, synced at 09:25:30 UTC, for the countdown.
+                    auto& helper = root.CreateChild("GameHelper").AddComponent<GameHelper>(
+                        GameHelper::Services{.http = *platform.http, .lifecycle = platform.lifecycle});
+                    helper.internetState = InternetState::yesApi;
+                    helper.deltaDistance = Utilities::GetDateTimeNow().ToUnixTimeSeconds();
+                    helper.currentDate = std::chrono::sys_seconds(std::chrono::seconds(1'799'884'800 + 33930));
                     BuildMainScene(root);
                 });
                 app.Scenes().Load(0);

@@ -423,6 +423,21 @@ TEST_F(ChampionsTest, AtTheServersMidnightTheOpenScreenClosesAndTheRunIsDeleted)
     EXPECT_TRUE(Shown(std::string(kEntry) + "/Enter"));
 }
 
+TEST_F(ChampionsTest, BeforeTheFirstClockSyncTheCountdownWaitsAndKeepsTheRun) {
+    Unlock();
+    StartChampionRun(Data(), GetListOfLevels(Data(), 3, [](int lo, int) { return lo; }), false).questionSolved = 3;
+    MainMenuController& menu = Open();
+    Go(menu, Screens::championQuiz);
+    Step(5 * 60);
+    EXPECT_EQ(menu.currentScreen, Screens::championQuiz);
+    EXPECT_TRUE(Data().championObject.has_value());
+    EXPECT_EQ(TextAt(std::string(kQuiz) + "/Done/Timer"), "--:--:--");
+    Sync(kNoon);
+    EXPECT_EQ(TextAt(std::string(kQuiz) + "/Done/Timer"), "12:00:00") << "the sync starts the countdown";
+    Step(61);
+    EXPECT_EQ(TextAt(std::string(kQuiz) + "/Done/Timer"), "11:59:59");
+}
+
 TEST(ChampionCountdown, EndsAtTheNextUtcMidnightAndCountsHoursMinutesAndSeconds) {
     struct Case {
         std::int64_t now;
