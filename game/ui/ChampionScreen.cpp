@@ -267,6 +267,7 @@ void ChampionScreen::BuyButton() {
     MainMenuController* menu = MainMenuController::instance;
     if (!menu) return;
     if (profile.coins < price) {
+        menu->SoundClick();
         menu->OpenStore();
         return;
     }
