@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "game/gameplay/Gameplay.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
 #include "game/features/VantoroApi.h"
@@ -20,6 +21,8 @@
 #include "game/startup/PreLoadScene.h"
 #include "game/startup/RunServices.h"
 #include "game/startup/SceneController.h"
+#include "game/startup/VersionUtilities.h"
+#include "game/state/ChampionQueries.h"
 #include "game/state/GameData.h"
 #include "game/ui/MainScene.h"
 
@@ -86,7 +89,12 @@ void GameBoot::BuildBootScene(engine::Node& root) {
                                                              .lifecycle = platform.lifecycle,
                                                              .deviceUdid = platform.deviceId,
                                                              .probeUrl = {},
-                                                             .pictures = pictures.get()});
+                                                             .pictures = pictures.get(),
+                                                             .isGameplayShowing = &Gameplay::IsShowing,
+                                                             .checkDeleteChampion = [] {
+                                                                 if (LevelsDataBase* dataBase = Utilities::GetCurrentDataBase())
+                                                                     CheckDeleteChampion(*dataBase);
+                                                             }});
 
     analytics = std::make_unique<FileAnalyticsSink>(platform.folders.root);
     EventsManager::UseSink(analytics.get());

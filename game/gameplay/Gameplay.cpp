@@ -1264,7 +1264,10 @@ void Gameplay::NextClick() {
     MainMenuController* menu = MainMenuController::instance;
     if (menu == nullptr) return;
     if (isChampionNow) {
-        if (solve.championsFinished) {
+        const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
+        const bool dayIsOver = dataBase && dataBase->championObject && dataBase->championObject->needsToDelete;
+        // A run the day change marked ends with the question the player was on; the map deletes it.
+        if (solve.championsFinished || dayIsOver) {
             menu->isChampionEnter = false;
             menu->GoToScreen(Screens::levels);
         } else {

@@ -52,6 +52,8 @@ public:
 
     // The one screen, or null before it is built.
     static Gameplay* Instance;
+    // Whether the screen is open and showing.
+    static bool IsShowing() { return Instance != nullptr && Instance->IsLive(); }
 
     // Creates the screen's node tree under `parent`, hidden, named "Gameplay", and returns its
     // root; the component is on the root.

@@ -12,6 +12,7 @@
 #include "game/startup/CloudSettings.h"
 #include "game/startup/GameHelper.h"
 #include "game/state/GameData.h"
+#include "game/ui/ChampionButton.h"
 #include "game/ui/LevelsScrollRect.h"
 #include "game/ui/MainMenuController.h"
 
@@ -56,9 +57,9 @@ engine::Node& LevelsScreen::Build(engine::Node& parent) {
     layout.childAlignment = engine::ChildAlignment::MiddleCenter;
     layout.spacing = 20;
     layout.reverseArrangement = LanguageUtilities::IsRightToLeft();
-    Entry(row, "Champions", Icons::trophy, Languagecontroller::champions_quiz_title)
-        .onClick.Connect([&screen] { screen.ChampionClick(); });
+    KitButton& champions = Entry(row, "Champions", Icons::trophy, Languagecontroller::champions_quiz_title);
     screen.championMenu = row.Find("Champions");
+    ChampionButton::Build(*screen.championMenu, champions);
     Entry(row, "Leaderboard", Icons::star, Languagecontroller::leaderboard_title)
         .onClick.Connect([&screen] { screen.LeaderBoardClick(); });
     screen.leaderBoardMenu = row.Find("Leaderboard");
@@ -101,10 +102,6 @@ void LevelsScreen::LuckyWheelClick() {
 
 void LevelsScreen::LeaderBoardClick() {
     if (MainMenuController* menu = MainMenuController::instance) menu->GoToScreen(Screens::leaderBoard);
-}
-
-void LevelsScreen::ChampionClick() {
-    if (MainMenuController* menu = MainMenuController::instance) menu->GoToScreen(Screens::championQuiz);
 }
 
 }  // namespace game

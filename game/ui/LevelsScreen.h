@@ -25,7 +25,6 @@ public:
 
     void LuckyWheelClick();
     void LeaderBoardClick();
-    void ChampionClick();
 
     bool isScreenLoaded = false;
     engine::Node* championMenu = nullptr;

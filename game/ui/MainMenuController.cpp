@@ -11,6 +11,7 @@
 #include "game/services/SoundController.h"
 #include "game/startup/GameHelper.h"
 #include "game/startup/VersionUtilities.h"
+#include "game/state/ChampionQueries.h"
 #include "game/state/GameData.h"
 #include "game/state/LevelQueries.h"
 
@@ -130,6 +131,8 @@ void MainMenuController::BackClick() {
             }
             isChampionEnter = false;
             GoToScreen(Screens::levels);
+            // Gameplay has let go of the run: one the day change marked may go now.
+            if (LevelsDataBase* dataBase = CurrentDataBase()) CheckDeleteChampion(*dataBase);
         } else {
             GoToScreen(GameData::Instance().levelCompleted == -1 ? Screens::celebs : Screens::levels);
         }

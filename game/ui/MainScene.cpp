@@ -18,6 +18,7 @@
 #include "game/startup/PackagedResources.h"
 #include "game/state/GameData.h"
 #include "game/ui/CelebScreen.h"
+#include "game/ui/ChampionScreen.h"
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PlaceholderScreen.h"
@@ -25,6 +26,7 @@
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
 #include "game/ui/PopUpPlaceholder.h"
+#include "game/ui/PopUpQuitChampion.h"
 #include "game/ui/TopBar.h"
 
 namespace game {
@@ -72,6 +74,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelUnlocked), PopUpLevelUnlocked::Build);
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Build);
     Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
@@ -80,7 +83,6 @@ void RegisterPopups(PopUpManager& popups) {
         {PopUpManager::kNoAds, &Languagecontroller::no_ads_available_title},
         {PopUpManager::kNotifications, &Languagecontroller::notification_collect_popup_title},
         {PopUpManager::kChangeLanguage, &Languagecontroller::choose_language_title},
-        {PopUpManager::kQuitChampion, &Languagecontroller::champions_quiz_are_you_sure_title},
     };
     for (const auto& [id, title] : placeholders)
         popups.RegisterPopup(std::string(id), [title](engine::Node& node) -> PopUp& {
@@ -110,8 +112,7 @@ void BuildMainScene(engine::Node& root) {
         &PlaceholderScreen::Build(screens, "LuckyWheel", Languagecontroller::luckyspin_spin_title, Icons::wheel);
     menu.gameScreens[static_cast<std::size_t>(Screens::leaderBoard)] =
         &PlaceholderScreen::Build(screens, "Leaderboard", Languagecontroller::leaderboard_title, Icons::trophy);
-    menu.gameScreens[static_cast<std::size_t>(Screens::championQuiz)] =
-        &PlaceholderScreen::Build(screens, "ChampionQuiz", Languagecontroller::champions_quiz_title, Icons::trophy);
+    menu.gameScreens[static_cast<std::size_t>(Screens::championQuiz)] = &ChampionScreen::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::levels)]->SetActive(true);
 
     // The store covers the screens but not the bar, so the coins stay in view.

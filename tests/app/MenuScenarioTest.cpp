@@ -141,4 +141,26 @@ TEST_F(MenuScenarioTest, AFinishedLevelPaysItsRewardOnTheMapOnce) {
     EXPECT_EQ(Profile()["coins"], coins + reward);
 }
 
+TEST_F(MenuScenarioTest, AChampionsRunTheDayEndedIsDeletedAtTheNextStartAndAnyOtherIsKept) {
+    FirstRun();
+    for (const bool marked : {false, true}) {
+        EditProfile([marked](json&, json& dataBase) {
+            // A run of the first level's questions, one of them solved, as a day of play leaves it.
+            json run = {{"questionSolved", 1},
+                        {"levelProgress", dataBase["levelProgresses"][0]},
+                        {"needsToTakePrize", false},
+                        {"isFromVideo", false},
+                        {"needsToDelete", marked}};
+            run["levelProgress"]["levels"][0]["isDone"] = true;
+            dataBase["championObject"] = run;
+        });
+        Run({"wait MainScene/Safe/Screens/Levels 40", "advance 1", "quit"});
+        const json run = DataBase()["championObject"];
+        EXPECT_EQ(run.is_null(), marked) << (marked ? "marked" : "not marked") << "\n" << log;
+        if (!marked) {
+            EXPECT_EQ(run["questionSolved"], 1) << log;
+        }
+    }
+}
+
 }  // namespace

@@ -55,7 +55,11 @@ protected:
         if (!node) throw std::runtime_error("no node " + path);
         return *node;
     }
-    std::string TextAt(const std::string& path) { return Node(path).GetComponent<engine::Text>()->GetText(); }
+    std::string TextAt(const std::string& path) {
+        const auto* text = Node(path).GetComponent<engine::Text>();
+        EXPECT_NE(text, nullptr) << path << " has no text";
+        return text ? text->GetText() : std::string();
+    }
     bool Shown(const std::string& path) {
         engine::Node* node = world.Find(path);
         return node && node->ActiveInHierarchy();
