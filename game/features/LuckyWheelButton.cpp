@@ -7,6 +7,7 @@
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
 #include "game/kit/Style.h"
+#include "game/services/LanguageUtilities.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -21,7 +22,9 @@ constexpr float kBadge = 44;
 LuckyWheelButton& LuckyWheelButton::Build(engine::Node& entry, engine::Node& button, engine::Text& spinText) {
     engine::Image& badge = BuildPanel(button, "SpinReady", Role::danger, KitArt::disc);
     badge.SetRaycastTarget(false);
-    badge.GetNode().SetTransform(RectTransform::Fixed({0.85f, 0.15f}, {0, 0}, {kBadge, kBadge}));
+    // On the corner where reading starts.
+    const float corner = LanguageUtilities::IsRightToLeft() ? 0.15f : 0.85f;
+    badge.GetNode().SetTransform(RectTransform::Fixed({corner, 0.15f}, {0, 0}, {kBadge, kBadge}));
 
     engine::Node& name = spinText.GetNode();
     engine::Text& countdown = BuildRawLabel(*name.Parent(), "Countdown", "",

@@ -39,7 +39,7 @@ using Reward = LuckyWheelController::RewardEnum;
 constexpr float kHeaderTop = 30;
 constexpr engine::Vec2 kHeader{560, 170};
 constexpr float kWheelTop = 230;
-constexpr float kControlsHeight = 360;
+constexpr float kControlsHeight = 400;
 constexpr float kWheel = 940;
 // The pieces reach under the rim's inner edge.
 constexpr float kPieceRadius = kWheel / 2 * 0.9f;
@@ -56,13 +56,13 @@ constexpr int kHeaderPiece = 6;
 // The prizes, piece 0 to 7.
 constexpr std::array<LuckyWheelController::PieceFeatures, WheelSpin::kPieces> kPrizes{{
     {Reward::Coins, Role::pitch, Icons::coin, 50},
-    {Reward::life, Role::danger, Icons::heart, 0},
-    {Reward::Coins, Role::surfaceRaised, Icons::coin, 100},
-    {Reward::Coins, Role::gold, Icons::coin, 25},
+    {Reward::life, Role::surfaceRaised, Icons::heart, 0},
+    {Reward::Coins, Role::gold, Icons::coin, 100},
+    {Reward::Coins, Role::danger, Icons::coin, 25},
     {Reward::Coins, Role::pitch, Icons::coin, 200},
-    {Reward::life, Role::danger, Icons::heart, 0},
+    {Reward::life, Role::surfaceRaised, Icons::heart, 0},
     {Reward::Coins, Role::gold, Icons::coin, 500},
-    {Reward::Coins, Role::surfaceRaised, Icons::coin, 75},
+    {Reward::Coins, Role::danger, Icons::coin, 75},
 }};
 
 engine::Image& BuildArt(engine::Node& parent, std::string name, std::string_view art, engine::Vec2 size) {

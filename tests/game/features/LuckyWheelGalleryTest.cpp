@@ -38,7 +38,18 @@ struct Shot {
     const char* name;
     std::function<void(LuckyWheelController&)> prepare;
     double seconds;
+    // The node whose texts must stay inside the safe area.
+    const char* checked = "MainScene/Safe/Screens/LuckyWheel";
 };
+
+// No spin ready: the next free one three hours and a bit away on the device clock.
+void Wait(LuckyWheelController& wheel) {
+    GameData& profile = GameData::Instance();
+    profile.isSpinAvailable = false;
+    profile.spinAvailableUnixTime = 0;
+    profile.spinAvailableLocalTime = Utilities::GetDateTimeNow().ToUnixTimeSeconds() + 3 * 3600 + 25 * 60 + 7;
+    wheel.UpdateButtonsSpins();
+}
 
 TEST(LuckyWheelGallery, ReadyTurningAndWaitingOnEveryScreenAndLanguage) {
     const fs::path folder = review::GalleryFolder("brevanta_wheel_gallery");
@@ -49,15 +60,14 @@ TEST(LuckyWheelGallery, ReadyTurningAndWaitingOnEveryScreenAndLanguage) {
     const Shot shots[] = {
         {"wheel-ready", [](LuckyWheelController&) {}, 0.1},
         {"wheel-turning", [](LuckyWheelController& wheel) { wheel.TurnWheel(*wheel.turnButton); }, 1.2},
-        {"wheel-waiting",
+        {"wheel-waiting", Wait, 0.3},
+        // The level map's entry counts down too.
+        {"map-waiting",
          [](LuckyWheelController& wheel) {
-             GameData& profile = GameData::Instance();
-             profile.isSpinAvailable = false;
-             profile.spinAvailableUnixTime = 0;
-             profile.spinAvailableLocalTime = Utilities::GetDateTimeNow().ToUnixTimeSeconds() + 3 * 3600 + 25 * 60 + 7;
-             wheel.UpdateButtonsSpins();
+             Wait(wheel);
+             MainMenuController::instance->GoToScreen(Screens::levels);
          },
-         0.3},
+         0.6, "MainScene/Safe/Screens/Levels/Entries"},
     };
     for (const review::ScreenCase& screen : review::kScreens) {
         for (const auto& lang : review::kLanguages) {
@@ -68,6 +78,8 @@ TEST(LuckyWheelGallery, ReadyTurningAndWaitingOnEveryScreenAndLanguage) {
                 CloudSettings::ResetInstance();
                 ImagesData::Reset();
                 ASSERT_TRUE(OfflineData::LoadPackagedContent(GameData::Instance(), CloudSettings::Instance()));
+                // A player past the map's first-run tutorial, whose dimming would cover the screen's foot.
+                GameData::Instance().isFinishTutorial = true;
 
                 engine::ApplicationOptions options;
                 options.headless = true;
@@ -97,7 +109,7 @@ TEST(LuckyWheelGallery, ReadyTurningAndWaitingOnEveryScreenAndLanguage) {
                 shot.prepare(*LuckyWheelController::instance);
                 app.Advance(shot.seconds);
                 EXPECT_TRUE(app.Screenshot(folder / (where + ".png"))) << where;
-                engine::Node* checked = app.GetWorld().Find("MainScene/Safe/Screens/LuckyWheel");
+                engine::Node* checked = app.GetWorld().Find(shot.checked);
                 ASSERT_NE(checked, nullptr) << where;
                 review::ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
                 app.GetWorld().ClearScene();
