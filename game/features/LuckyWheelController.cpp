@@ -50,7 +50,7 @@ constexpr engine::Vec2 kButton{640, Style::buttonHeight};
 // Piece k is under the pointer at the wheel's angle kSectorsAngles[k], -90 - 45k: mounted a
 // quarter turn counter-clockwise, that puts it at the top, where the pointer is.
 constexpr float kMountRotation = -90;
-// The jackpot the header shows.
+// The jackpot the header shows from the start.
 constexpr int kHeaderPiece = 6;
 
 // The prizes, piece 0 to 7.
@@ -224,10 +224,6 @@ void LuckyWheelController::TurnWheel(engine::Button& button) {
     const WheelSpin::Draw draw = WheelSpin::DrawSpin(source);
     randomChange = draw.randomChange;
     currentLerpRotationTime = 0;
-    if (firstSpin) {
-        ShowHeaderPrize(kHeaderPiece);
-        firstSpin = false;
-    }
     finalAngle = WheelSpin::FinalAngle(draw.turns, draw.piece);
     isStarted = true;
     StartRoutine(Turning());

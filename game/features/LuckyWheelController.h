@@ -87,7 +87,6 @@ public:
     std::int32_t rewardIndex = 0;
     std::int32_t randomChange = 0;
     bool isStarted = false;
-    bool firstSpin = true;
 
     // The video entry (tests put a stand-in here) and the source of the spins' draws.
     RewardedAd showRewardedAd;

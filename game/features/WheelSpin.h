@@ -24,7 +24,6 @@ public:
     static constexpr float kPieceDegrees = 45;
     // The wheel's angle at which piece k stands under the pointer.
     static constexpr std::array<float, kPieces> kSectorsAngles{-90, -135, -180, -225, -270, -315, -360, -45};
-    static constexpr float kSpinSeconds = 5;
 
     // The random choices of one spin.
     struct Draw {
