@@ -27,8 +27,8 @@ LuckyWheelButton& LuckyWheelButton::Build(engine::Node& entry, engine::Node& but
     badge.GetNode().SetTransform(RectTransform::Fixed({corner, 0.15f}, {0, 0}, {kBadge, kBadge}));
 
     engine::Node& name = spinText.GetNode();
-    engine::Text& countdown = BuildRawLabel(*name.Parent(), "Countdown", "",
-                                            {.size = Style::caption, .color = Role::gold, .bold = true});
+    engine::Text& countdown =
+        BuildRawLabel(*name.Parent(), "Countdown", "", {.size = Style::caption, .color = Role::gold, .bold = true});
     countdown.GetNode().SetTransform(name.Transform());
     auto& timer = countdown.GetNode().AddComponent<LuckyWheelTimer>(countdown);
     return entry.AddComponent<LuckyWheelButton>(badge.GetNode(), timer, spinText);

@@ -75,8 +75,8 @@ engine::Image& BuildArt(engine::Node& parent, std::string name, std::string_view
 // button while a spin is ready.
 void BuildControls(engine::Node& root, LuckyWheelController& wheel) {
     engine::Node& controls = root.CreateChild("Controls");
-    controls.SetTransform(RectTransform::Fixed({0.5f, 1}, {0, -Style::margin}, {kCountdown.x, kControlsHeight - Style::margin},
-                                               {0.5f, 1}));
+    controls.SetTransform(RectTransform::Fixed({0.5f, 1}, {0, -Style::margin},
+                                               {kCountdown.x, kControlsHeight - Style::margin}, {0.5f, 1}));
 
     engine::Image& countdown = BuildPanel(controls, "Countdown", Role::surface);
     countdown.GetNode().SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 0}, kCountdown, {0.5f, 0}));
@@ -85,25 +85,30 @@ void BuildControls(engine::Node& root, LuckyWheelController& wheel) {
                {.size = Style::caption, .color = Role::muted, .bold = true, .minSize = Style::caption * 0.6f})
         .GetNode()
         .SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 16}, {kCountdown.x - 2 * Style::margin, 56}, {0.5f, 0}));
-    engine::Text& time = BuildRawLabel(countdown.GetNode(), "Timer", "", {.size = Style::title, .color = Role::gold, .bold = true});
-    time.GetNode().SetTransform(RectTransform::Fixed({0.5f, 1}, {0, -12}, {kCountdown.x - 2 * Style::margin, 90}, {0.5f, 1}));
+    engine::Text& time =
+        BuildRawLabel(countdown.GetNode(), "Timer", "", {.size = Style::title, .color = Role::gold, .bold = true});
+    time.GetNode().SetTransform(
+        RectTransform::Fixed({0.5f, 1}, {0, -12}, {kCountdown.x - 2 * Style::margin, 90}, {0.5f, 1}));
     wheel.luckyWheelTimer = &time.GetNode().AddComponent<LuckyWheelTimer>(time);
 
     const RectTransform bottom = RectTransform::Fixed({0.5f, 1}, {0, 0}, kButton, {0.5f, 1});
-    KitButton& spin = BuildButton(controls, "Spin", ButtonKind::primary, Languagecontroller::luckyspin_spin_title, kButton);
+    KitButton& spin =
+        BuildButton(controls, "Spin", ButtonKind::primary, Languagecontroller::luckyspin_spin_title, kButton);
     spin.GetNode().SetTransform(bottom);
     spin.onClick.Connect([&wheel, &spin] { wheel.TurnWheel(spin); });
     wheel.turnButton = &spin;
     wheel.spinButton = &spin.GetNode();
 
-    KitButton& video = BuildButton(controls, "Video", ButtonKind::reward, Languagecontroller::luckyspin_spin_title, kButton);
+    KitButton& video =
+        BuildButton(controls, "Video", ButtonKind::reward, Languagecontroller::luckyspin_spin_title, kButton);
     video.GetNode().SetTransform(bottom);
     video.onClick.Connect([&wheel, &video] { wheel.TurnWheel(video); });
     // The camera before the word in the reading direction.
     const bool rightToLeft = LanguageUtilities::IsRightToLeft();
     BuildIcon(video.Face(), "Icon", Icons::video, 72, Role::background)
         .GetNode()
-        .SetTransform(RectTransform::Fixed({rightToLeft ? 1.0f : 0.0f, 0.5f}, {rightToLeft ? -60.0f : 60.0f, 0}, {72, 72}));
+        .SetTransform(
+            RectTransform::Fixed({rightToLeft ? 1.0f : 0.0f, 0.5f}, {rightToLeft ? -60.0f : 60.0f, 0}, {72, 72}));
     wheel.watchVideoButton = &video.GetNode();
 }
 
@@ -127,9 +132,9 @@ engine::Node& LuckyWheelController::Build(engine::Node& parent) {
     header.GetNode().SetTransform(RectTransform::Fixed({0.5f, 0}, {0, kHeaderTop}, kHeader, {0.5f, 0}));
     wheel.rewardImageHeader = &BuildIcon(header.GetNode(), "Icon", Icons::coin, 120);
     wheel.rewardImageHeader->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {-130, 0}, {120, 120}));
-    wheel.rewardTextHeader = &BuildRawLabel(header.GetNode(), "Amount", "",
-                                            {.size = Style::title * 1.2f, .color = Role::gold,
-                                             .align = engine::TextAlign::Left, .bold = true});
+    wheel.rewardTextHeader = &BuildRawLabel(
+        header.GetNode(), "Amount", "",
+        {.size = Style::title * 1.2f, .color = Role::gold, .align = engine::TextAlign::Left, .bold = true});
     wheel.rewardTextHeader->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {90, 0}, {280, 140}));
     wheel.ShowHeaderPrize(kHeaderPiece);
 
@@ -205,7 +210,8 @@ void LuckyWheelController::TurnWheel(engine::Button& button) {
         GetFreeSpin(button);
         return;
     }
-    if (!WheelSpin::ScheduleNextFreeSpin(profile, LifeTimerController::Now(), CloudSettings::Instance().spinHoursInterval)) {
+    if (!WheelSpin::ScheduleNextFreeSpin(profile, LifeTimerController::Now(),
+                                         CloudSettings::Instance().spinHoursInterval)) {
         // No spin without a clock to time the next one by; the popup offers a new sync.
         if (PopUpManager::Instance) PopUpManager::Instance->Show(PopUpManager::kNoInternet);
         return;
@@ -263,7 +269,8 @@ engine::Routine LuckyWheelController::Turning() {
 }
 
 void LuckyWheelController::TurnStep(float step) {
-    SetWheelAngle(WheelSpin::AngleAt(startAngle, finalAngle, currentLerpRotationTime / maxLerpRotationTime, randomChange));
+    SetWheelAngle(
+        WheelSpin::AngleAt(startAngle, finalAngle, currentLerpRotationTime / maxLerpRotationTime, randomChange));
     currentLerpRotationTime += step;
     if (currentLerpRotationTime >= maxLerpRotationTime) FinishSpin();
 }

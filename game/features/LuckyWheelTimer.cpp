@@ -19,9 +19,10 @@ bool NoInternet() { return !GameHelper::instance || GameHelper::instance->intern
 LuckyWheelTimer::LuckyWheelTimer(engine::Text& timerText) : timer(timerText), fontSize(timerText.Style().fontSize) {}
 
 void LuckyWheelTimer::Awake() {
-    if (GameHelper::instance) internetTime = GameHelper::instance->takeInternetTime.Connect([this] {
-        if (IsLive()) TakeInternetTime();
-    });
+    if (GameHelper::instance)
+        internetTime = GameHelper::instance->takeInternetTime.Connect([this] {
+            if (IsLive()) TakeInternetTime();
+        });
 }
 
 void LuckyWheelTimer::OnEnable() {

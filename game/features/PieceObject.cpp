@@ -43,10 +43,10 @@ PieceObject& PieceObject::Build(engine::Node& wheel, int index, float radius) {
     piece.rewardIcon = &BuildIcon(node, "Icon", Icons::coin, iconSize);
     piece.rewardIcon->GetNode().SetTransform(
         RectTransform::Fixed({0.5f, 1}, {0, -radius * kIconAt}, {iconSize, iconSize}));
-    piece.rewardAmount = &BuildRawLabel(node, "Amount", "",
-                                        {.size = Style::heading, .bold = true, .minSize = Style::caption * 0.6f});
-    piece.rewardAmount->GetNode().SetTransform(RectTransform::Fixed(
-        {0.5f, 1}, {0, -radius * kAmountAt}, {radius * kAmountBox.x, radius * kAmountBox.y}));
+    piece.rewardAmount =
+        &BuildRawLabel(node, "Amount", "", {.size = Style::heading, .bold = true, .minSize = Style::caption * 0.6f});
+    piece.rewardAmount->GetNode().SetTransform(
+        RectTransform::Fixed({0.5f, 1}, {0, -radius * kAmountAt}, {radius * kAmountBox.x, radius * kAmountBox.y}));
     return piece;
 }
 

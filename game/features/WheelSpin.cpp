@@ -42,14 +42,14 @@ int WheelSpin::PieceAtAngle(float angle) {
 bool WheelSpin::ScheduleNextFreeSpin(GameData& profile, const HeartRefill::Clocks& clocks,
                                      std::int64_t intervalSeconds) {
     switch (clocks.state) {
-    case InternetState::yesApi:
-        profile.spinAvailableUnixTime = clocks.internetNow + intervalSeconds;
-        break;
-    case InternetState::noApiYeaInternet:
-        profile.spinAvailableUnixTime = 0;
-        break;
-    case InternetState::noInternet:
-        return false;
+        case InternetState::yesApi:
+            profile.spinAvailableUnixTime = clocks.internetNow + intervalSeconds;
+            break;
+        case InternetState::noApiYeaInternet:
+            profile.spinAvailableUnixTime = 0;
+            break;
+        case InternetState::noInternet:
+            return false;
     }
     profile.spinAvailableLocalTime = clocks.deviceNow + intervalSeconds;
     return true;

@@ -51,7 +51,8 @@ public:
     // A spin was made: the next free spin is due one interval ahead on the device clock, and on
     // the trusted clock when it is known (else 0, so the wait runs on the device clock). False,
     // with nothing changed, without internet: no spin can start then.
-    static bool ScheduleNextFreeSpin(GameData& profile, const HeartRefill::Clocks& clocks, std::int64_t intervalSeconds);
+    static bool ScheduleNextFreeSpin(GameData& profile, const HeartRefill::Clocks& clocks,
+                                     std::int64_t intervalSeconds);
 
     // What the countdown shows while no spin is ready: "now" and the due time by the clock in use.
     struct Countdown {

@@ -49,7 +49,8 @@ protected:
         log = run.log;
         EXPECT_EQ(run.answers.size(), commands.size()) << log;
         for (std::size_t i = 0; i < run.answers.size(); ++i)
-            EXPECT_EQ(run.answers[i].value("ok", false), true) << commands[i] << ": " << run.answers[i].dump() << "\n" << log;
+            EXPECT_EQ(run.answers[i].value("ok", false), true) << commands[i] << ": " << run.answers[i].dump() << "\n"
+                                                               << log;
         return run.answers;
     }
 
@@ -83,8 +84,8 @@ TEST_F(WheelScenarioTest, AFreeSpinWaitsOnTheServersClockAcrossARestartAndADevic
 
     // A first run: from the map to the wheel, one free spin, and the prize paid.
     Run({"wait Loading/Accept 10", "tap Loading/Accept/AcceptButton", "wait MainScene/Safe/Screens/Levels 40",
-         "advance 1", "tap " + std::string(kEntry) + "/Button", "wait " + spin + " 5", "advance 0.5", "tap " + spin, "advance 6",
-         "quit"},
+         "advance 1", "tap " + std::string(kEntry) + "/Button", "wait " + spin + " 5", "advance 0.5", "tap " + spin,
+         "advance 6", "quit"},
         device);
     const json profile = Saved("game_data.json");
     const std::int64_t interval = Saved("cloud_data.json").value("spin_hours_interval", 0);
@@ -97,10 +98,10 @@ TEST_F(WheelScenarioTest, AFreeSpinWaitsOnTheServersClockAcrossARestartAndADevic
 
     // An hour later by the server; the player has set the device clock back a day.
     studio.SetTime(kServerStart + 3600);
-    const std::vector<json> later = Run({"wait MainScene/Safe/Screens/Levels 40", "advance 1", "tree " + std::string(kEntry),
-                                         "tap " + std::string(kEntry) + "/Button", "wait " + timer + " 5", "advance 1",
-                                         "tree " + timer, "quit"},
-                                        device - 86400);
+    const std::vector<json> later =
+        Run({"wait MainScene/Safe/Screens/Levels 40", "advance 1", "tree " + std::string(kEntry),
+             "tap " + std::string(kEntry) + "/Button", "wait " + timer + " 5", "advance 1", "tree " + timer, "quit"},
+            device - 86400);
     ASSERT_EQ(later.size(), 8u) << log;
     EXPECT_EQ(NodeIn(later[2], std::string(kEntry) + "/Button/SpinReady").value("active", true), false)
         << "no badge while waiting";
@@ -111,9 +112,8 @@ TEST_F(WheelScenarioTest, AFreeSpinWaitsOnTheServersClockAcrossARestartAndADevic
 
     // The server's time passes the wait: the map shows the badge and the wheel offers the spin.
     studio.SetTime(due + 5);
-    const std::vector<json> ready = Run({"wait MainScene/Safe/Screens/Levels 40", "advance 2",
-                                         "tree " + std::string(kEntry), "quit"},
-                                        device - 86400);
+    const std::vector<json> ready = Run(
+        {"wait MainScene/Safe/Screens/Levels 40", "advance 2", "tree " + std::string(kEntry), "quit"}, device - 86400);
     ASSERT_EQ(ready.size(), 4u) << log;
     EXPECT_EQ(NodeIn(ready[2], std::string(kEntry) + "/Button/SpinReady").value("active", false), true) << log;
     EXPECT_EQ(Saved("game_data.json").value("is_spin_available", false), true);

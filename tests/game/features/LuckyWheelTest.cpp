@@ -97,8 +97,11 @@ TEST(WheelSpin, CountdownReadsTheTrustedClockWhenItHasADueTimeAndNeverWaitsMoreT
         {"trusted clock unknown at the spin: device", {InternetState::yesApi, 1000, 50}, 0, 50 + 9000, 9000},
         {"time server down: device", {InternetState::noApiYeaInternet, 1000, 50}, 1000 + 600, 50 + 9000, 9000},
         {"device clock set forward: trusted unmoved", {InternetState::yesApi, 1000, 86450}, 1000 + 600, 50 + 9000, 600},
-        {"device clock set back a day: one interval at most", {InternetState::noApiYeaInternet, 0, 50 - 86400}, 0,
-         50 + 9000, interval},
+        {"device clock set back a day: one interval at most",
+         {InternetState::noApiYeaInternet, 0, 50 - 86400},
+         0,
+         50 + 9000,
+         interval},
         {"trusted due far ahead: one interval at most", {InternetState::yesApi, 1000, 50}, 1000 + 90000, 0, interval},
         {"due", {InternetState::noApiYeaInternet, 0, 9050}, 0, 9050, 0},
     };
@@ -135,8 +138,9 @@ TEST(WheelSpin, NextFreeSpinIsTimedByTheClockThereIs) {
 }
 
 TEST(WheelSpin, TimeLeftInHoursMinutesAndSeconds) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {14400, "04:00:00"}, {14399, "03:59:59"}, {61, "00:01:01"}, {0, "00:00:00"}, {-5, "00:00:00"}, {360000, "100:00:00"}};
+    const std::pair<std::int64_t, const char*> cases[] = {{14400, "04:00:00"}, {14399, "03:59:59"},
+                                                          {61, "00:01:01"},    {0, "00:00:00"},
+                                                          {-5, "00:00:00"},    {360000, "100:00:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(WheelSpin::FormatTimeLeft(seconds), text) << seconds;
 }
 

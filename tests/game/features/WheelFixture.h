@@ -51,9 +51,13 @@ protected:
         EventsManager::UseSink(&events);
         ServicesBootstrap::isServicesInit = true;
         UseDataBase({0, 10}, 0, 3);
-        helper = &world.PersistentRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
-            GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "device-1"});
-        Utilities::SetDateTimeSource([this] { return DeviceDateTime{static_cast<double>(deviceNow) + clock.Now(), 0}; });
+        helper = &world.PersistentRoot()
+                      .CreateChild("GameHelper")
+                      .AddComponent<GameHelper>(
+                          GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "device-1"});
+        Utilities::SetDateTimeSource([this] {
+            return DeviceDateTime{static_cast<double>(deviceNow) + clock.Now(), 0};
+        });
         UseClocks(InternetState::yesApi);
         BuildScene();
     }
@@ -85,7 +89,8 @@ protected:
         engine::Node& popups = root.CreateChild("PopUps");
         popupManager = &popups.AddComponent<PopUpManager>();
         for (std::string_view id : {PopUpManager::kNoAds, PopUpManager::kNoInternet})
-            popupManager->RegisterPopup(std::string(id), [](engine::Node& node) -> PopUp& { return node.AddComponent<PopUp>(); });
+            popupManager->RegisterPopup(std::string(id),
+                                        [](engine::Node& node) -> PopUp& { return node.AddComponent<PopUp>(); });
         root.SetActive(true);
         Step();
     }
