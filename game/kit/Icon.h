@@ -53,6 +53,12 @@ struct Icons {
     static constexpr std::string_view vibrationOff = "icon_vibration_off";
     static constexpr std::string_view finger = "finger";
 
+    // The lucky wheel: a piece (one-colour, tinted by its prize), the rim, the hub and the pointer.
+    static constexpr std::string_view wheelPiece = "wheel_piece";
+    static constexpr std::string_view wheelRim = "wheel_rim";
+    static constexpr std::string_view wheelHub = "wheel_hub";
+    static constexpr std::string_view wheelPointer = "wheel_pointer";
+
     // The portrait frames of question pictures, by kind of subject.
     static constexpr std::string_view shieldPlayer = "shield_player";
     static constexpr std::string_view shieldLegend = "shield_legend";

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "game/features/LuckyWheelButton.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
@@ -63,8 +64,10 @@ engine::Node& LevelsScreen::Build(engine::Node& parent) {
     Entry(row, "Leaderboard", Icons::star, Languagecontroller::leaderboard_title)
         .onClick.Connect([&screen] { screen.LeaderBoardClick(); });
     screen.leaderBoardMenu = row.Find("Leaderboard");
-    Entry(row, "LuckyWheel", Icons::wheel, Languagecontroller::luckyspin_spin_title)
-        .onClick.Connect([&screen] { screen.LuckyWheelClick(); });
+    KitButton& wheel = Entry(row, "LuckyWheel", Icons::wheel, Languagecontroller::luckyspin_spin_title);
+    wheel.onClick.Connect([&screen] { screen.LuckyWheelClick(); });
+    engine::Node& wheelEntry = *row.Find("LuckyWheel");
+    LuckyWheelButton::Build(wheelEntry, wheel.GetNode(), *wheelEntry.Find("Name")->GetComponent<engine::Text>());
 
     engine::Node& list = root.CreateChild("List");
     list.SetTransform(RectTransform::Stretch(0, kEntriesHeight, 0, 0));

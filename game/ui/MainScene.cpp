@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Tweens.h"
+#include "game/features/LuckyWheelController.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KitButton.h"
@@ -108,8 +109,7 @@ void BuildMainScene(engine::Node& root) {
     menu.gameScreens[static_cast<std::size_t>(Screens::levels)] = &LevelsScreen::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::celebs)] = &CelebScreen::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::gamePlay)] = &Gameplay::Build(screens);
-    menu.gameScreens[static_cast<std::size_t>(Screens::luckyWheel)] =
-        &PlaceholderScreen::Build(screens, "LuckyWheel", Languagecontroller::luckyspin_spin_title, Icons::wheel);
+    menu.gameScreens[static_cast<std::size_t>(Screens::luckyWheel)] = &LuckyWheelController::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::leaderBoard)] =
         &PlaceholderScreen::Build(screens, "Leaderboard", Languagecontroller::leaderboard_title, Icons::trophy);
     menu.gameScreens[static_cast<std::size_t>(Screens::championQuiz)] = &ChampionScreen::Build(screens);
