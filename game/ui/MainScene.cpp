@@ -18,6 +18,7 @@
 #include "game/startup/PackagedResources.h"
 #include "game/state/GameData.h"
 #include "game/ui/CelebScreen.h"
+#include "game/ui/LeaderBoardScreen.h"
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PlaceholderScreen.h"
@@ -25,6 +26,7 @@
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
 #include "game/ui/PopUpPlaceholder.h"
+#include "game/ui/PopUpUserName.h"
 #include "game/ui/TopBar.h"
 
 namespace game {
@@ -72,6 +74,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelUnlocked), PopUpLevelUnlocked::Build);
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kUserName), PopUpUserName::Build);
     Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
@@ -109,7 +112,7 @@ void BuildMainScene(engine::Node& root) {
     menu.gameScreens[static_cast<std::size_t>(Screens::luckyWheel)] =
         &PlaceholderScreen::Build(screens, "LuckyWheel", Languagecontroller::luckyspin_spin_title, Icons::wheel);
     menu.gameScreens[static_cast<std::size_t>(Screens::leaderBoard)] =
-        &PlaceholderScreen::Build(screens, "Leaderboard", Languagecontroller::leaderboard_title, Icons::trophy);
+        &LeaderBoardScreen::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::championQuiz)] =
         &PlaceholderScreen::Build(screens, "ChampionQuiz", Languagecontroller::champions_quiz_title, Icons::trophy);
     menu.gameScreens[static_cast<std::size_t>(Screens::levels)]->SetActive(true);
