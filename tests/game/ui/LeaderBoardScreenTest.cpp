@@ -12,6 +12,7 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/FakeHttp.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/features/VantoroApi.h"
@@ -152,6 +153,39 @@ TEST_F(LeaderBoardScreenTest, ThePinnedRowGoesWhileThePlayersOwnRowIsInViewAndCo
     List().Top();
     Step(2);
     EXPECT_FALSE(List().PinnedRowShown());
+}
+
+TEST_F(LeaderBoardScreenTest, TheJumpButtonsShowWhileDraggingFadeAfterAndJumpToEitherEnd) {
+    server.rows["getLeaderboardQuiz17"] = Rows(200);
+    OpenLeaderboard();
+    ASSERT_EQ(List().ItemCount(), 202);
+    EXPECT_EQ(List().topScroll->Alpha(), 0);
+    EXPECT_EQ(List().bottomScroll->Alpha(), 0);
+
+    engine::Vec2 at = List().scrollView.GetNode().WorldBounds().Center();
+    world.PointerDown(0, at);
+    for (int i = 0; i < 10; ++i) {
+        at.y -= 30;
+        world.PointerMove(0, at);
+        Step();
+    }
+    EXPECT_EQ(List().topScroll->Alpha(), 1);
+    EXPECT_EQ(List().bottomScroll->Alpha(), 1);
+    world.PointerUp(0, at);
+    Step(60);  // shown in full for two seconds
+    EXPECT_EQ(List().bottomScroll->Alpha(), 1);
+    Step(150);  // then gone over the last one
+    EXPECT_EQ(List().topScroll->Alpha(), 0);
+    EXPECT_EQ(List().bottomScroll->Alpha(), 0);
+
+    List().Bottom();
+    Step(2);
+    EXPECT_TRUE(List()._recyclingListView.ShownRows().count(201));
+    EXPECT_EQ(List().scrollView.VerticalNormalizedPosition(), 0);
+    List().Top();
+    Step(2);
+    EXPECT_TRUE(List()._recyclingListView.ShownRows().count(0));
+    EXPECT_EQ(RowText(0, "Name/Text"), "P0");
 }
 
 TEST_F(LeaderBoardScreenTest, ANewWeekIsLearntItsCountResetAndReportedAgainBeforeTheListIsFetched) {

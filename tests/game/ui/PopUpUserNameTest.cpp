@@ -11,6 +11,7 @@
 #include "engine/platform/FakeHttp.h"
 #include "engine/ui/InputField.h"
 #include "game/features/VantoroApi.h"
+#include "game/kit/Label.h"
 #include "game/kit/PopUpManager.h"
 #include "game/services/EventsManager.h"
 #include "game/services/RecordingAnalyticsSink.h"
@@ -254,6 +255,24 @@ TEST_F(PopUpUserNameTest, ANamedPlayerRenamesFromTheirRowAndCanCloseTheNamePopup
     Step(30);
     EXPECT_EQ(CurrentPopup(), nullptr);
     EXPECT_EQ(menu.currentScreen, Screens::leaderBoard);  // only the first visit leaves with the popup
+}
+
+TEST_F(PopUpUserNameTest, TheMapsEntryInvitesThePlayerInUntilTheyHaveANameAndIsTheLeaderboardAfter) {
+    MainMenuController& menu = Open();
+    const std::string name = "MainScene/Safe/Screens/Levels/Entries/Leaderboard/Name";
+    const Label* label = Node(name).GetComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(&label->Key(), &Languagecontroller::champions_quiz_unlock_enter);
+
+    OpenLeaderboard(menu);
+    PopUpUserName* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    popup->userNameText->SetText("NEW PLAYER");
+    popup->OKButton();
+    Step(30);
+    menu.GoToScreen(Screens::levels);
+    Step(20);
+    EXPECT_EQ(&label->Key(), &Languagecontroller::leaderboard_title);
 }
 
 }  // namespace
