@@ -24,7 +24,8 @@ class PopUpUserName : public PopUp {
 public:
     // The characters a name may hold.
     static constexpr std::string_view stringInput =
-        "abcdefghijklmnopqrstuvwxyzàèùéèçäöüáéíóúüñáâãàçéêíóôõúABCDEFGHIJKLMNOPQRSTUVWXYZÀÈÙÉÈÇÄÖÜÁÉÍÓÚÜÑÁÂÃÀÇÉÊÍÓÔÕÚ"
+        "abcdefghijklmnopqrstuvwxyzàèùéèçäöüáéíóúüñáâãàçéêíóôõú"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÈÙÉÈÇÄÖÜÁÉÍÓÚÜÑÁÂÃÀÇÉÊÍÓÔÕÚ"
         "0123456789_!|?@#$%^&*()+ ";
     // Words a name may not contain, in any letter case, even inside a longer word. None is part of a common first
     // name or of a name the catalogue or the name generator uses.

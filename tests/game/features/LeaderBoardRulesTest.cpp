@@ -222,8 +222,8 @@ TEST(LeaderBoardObject, AnswerWithoutItsFieldsIsRefusedAndTheListKept) {
 
 TEST(LeaderBoardObject, HugeAmountsAndPlacesAreHeldToTheRangeOfACount) {
     LeaderBoardObject list;
-    ASSERT_TRUE(list.ReadAnswer(ListAnswer(json::array({Row("a", json(std::int64_t{1'000'000'000'000}), R"({"user_name":"A"})")}), 99999999999LL),
-                                "me", "", kOwn));
+    const json huge = json(std::int64_t{1'000'000'000'000});
+    ASSERT_TRUE(list.ReadAnswer(ListAnswer(json::array({Row("a", huge, R"({"user_name":"A"})")}), huge), "me", "", kOwn));
     EXPECT_EQ(list.LeaderBoard[0].stars, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(list.userPlace, std::numeric_limits<std::int32_t>::max());
 }

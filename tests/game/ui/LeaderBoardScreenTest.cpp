@@ -245,32 +245,38 @@ TEST_F(LeaderBoardScreenTest, EveryFailureShowsTheErrorPanelOnceTheGameGoesOnAnd
     struct Case {
         const char* what;
         std::function<std::optional<HttpResult>(const json& batch)> answer;
+        // The reports went in: the retry only fetches.
         bool failListOnly;
     };
-    auto each = [](const json& batch, const std::function<json(const json& asked)>& element) {
-        json answer = json::array();
-        for (const json& asked : batch["requests"]) answer.push_back(element(asked));
-        return HttpResult::Success(200, answer.dump());
+    using Answer = std::function<std::optional<HttpResult>(const json& batch)>;
+    // Each request of a batch answered with `element(request)`.
+    auto each = [](std::function<json(const json& asked)> element) -> Answer {
+        return [element](const json& batch) {
+            json answer = json::array();
+            for (const json& asked : batch["requests"]) answer.push_back(element(asked));
+            return std::optional(HttpResult::Success(200, answer.dump()));
+        };
     };
+    // Reports accepted, lists answered with `data`.
+    auto lists = [&each](json data) {
+        return each([data](const json& asked) {
+            if (asked["requestType"] == "updateLeaderboardQuiz")
+                return json{{"id", asked["id"]}, {"data", {{"message", "stored"}}}};
+            return json{{"id", asked["id"]}, {"data", data}};
+        });
+    };
+    auto whole = [](HttpResult result) -> Answer { return [result](const json&) { return result; }; };
     const Case cases[] = {
-        {"no connection", [](const json&) { return HttpResult::Failure(engine::HttpError::CannotConnect, "refused"); }, false},
-        {"an error page", [](const json&) { return HttpResult::Success(200, "<html>busy</html>"); }, false},
-        {"an empty body", [](const json&) { return HttpResult::Success(200, ""); }, false},
-        {"status 500", [](const json&) { return HttpResult::Success(500, "[]"); }, false},
-        {"unknown ids", [&](const json& batch) { return each(batch, [](const json&) { return json{{"id", "999"}, {"data", json::object()}}; }); }, false},
-        {"errors", [&](const json& batch) { return each(batch, [](const json& asked) { return json{{"id", asked["id"]}, {"errorId", 3}, {"data", json::object()}}; }); }, false},
-        {"rows without fields", [&](const json& batch) {
-             return each(batch, [](const json& asked) {
-                 if (asked["requestType"] == "updateLeaderboardQuiz") return json{{"id", asked["id"]}, {"data", {{"message", "stored"}}}};
-                 return json{{"id", asked["id"]}, {"data", {{"result", json::array({{{"userId", "x"}}})}, {"userResult", 0}}}};
-             });
-         }, true},
-        {"a list of the wrong type", [&](const json& batch) {
-             return each(batch, [](const json& asked) {
-                 if (asked["requestType"] == "updateLeaderboardQuiz") return json{{"id", asked["id"]}, {"data", {{"message", "stored"}}}};
-                 return json{{"id", asked["id"]}, {"data", {{"result", "none"}, {"userResult", "0"}}}};
-             });
-         }, true},
+        {"no connection", whole(HttpResult::Failure(engine::HttpError::CannotConnect, "refused")), false},
+        {"an error page", whole(HttpResult::Success(200, "<html>busy</html>")), false},
+        {"an empty body", whole(HttpResult::Success(200, "")), false},
+        {"status 500", whole(HttpResult::Success(500, "[]")), false},
+        {"unknown ids", each([](const json&) { return json{{"id", "999"}, {"data", json::object()}}; }), false},
+        {"errors",
+         each([](const json& asked) { return json{{"id", asked["id"]}, {"errorId", 3}, {"data", json::object()}}; }),
+         false},
+        {"rows without fields", lists({{"result", json::array({{{"userId", "x"}}})}, {"userResult", 0}}), true},
+        {"a list of the wrong type", lists({{"result", "none"}, {"userResult", "0"}}), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
