@@ -1,8 +1,8 @@
 // The menus in the real program, driven headless through its control interface with a fixed seed
 // and clock, offline (the studio server's port is closed): a level opened by stars at start and
 // one bought with coins, the reward of a finished level paid on the map, and the leaderboard's name
-// popup on a first visit. Each ends with the
-// program quitting, which saves, and the saved profile is read back.
+// popup on a first visit. Each ends with the program quitting, which saves, and the saved profile
+// is read back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
