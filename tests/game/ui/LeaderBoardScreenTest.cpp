@@ -59,6 +59,13 @@ protected:
         profile.monthId = "M1";
     }
 
+    // The run's managers (the clock, the client) go before the services this fixture gave them.
+    ~LeaderBoardScreenTest() override {
+        world.ClearScene();
+        for (std::size_t i = 0; i < world.PersistentRoot().ChildCount(); ++i) world.PersistentRoot().Child(i).Destroy();
+        Step();
+    }
+
     // Opens the scene and the leaderboard, then lets every batch go and come back.
     MainMenuController& OpenLeaderboard() {
         MainMenuController& menu = Open();

@@ -45,6 +45,13 @@ protected:
         Step();
     }
 
+    // The run's managers (the clock, the client) go before the services this fixture gave them.
+    ~LeaderBoardServerTest() override {
+        world.ClearScene();
+        for (std::size_t i = 0; i < world.PersistentRoot().ChildCount(); ++i) world.PersistentRoot().Child(i).Destroy();
+        Step();
+    }
+
     // Real-time frames until `done`, for at most 20 s; then a few more, so that a late second answer would show.
     bool WaitUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
