@@ -184,30 +184,29 @@ bool& LeaderBoardScreen::PeriodFlag(LeaderboardType type) {
     return isAllTimeUpdate;
 }
 
+bool LeaderBoardScreen::AllPeriodsAccepted() const { return isWeekUpdate && isMonthUpdate && isAllTimeUpdate; }
+
 void LeaderBoardScreen::UpdateAllLeaderBoards() {
     noInternetObject->SetActive(false);
     imageBlock->SetActive(true);
-    reportsFinished = 0;
     hasCallError = false;
     ++round;
+    reportsFinished = static_cast<int>(isWeekUpdate) + static_cast<int>(isMonthUpdate) + static_cast<int>(isAllTimeUpdate);
+    if (AllPeriodsAccepted()) {
+        CurrentLeaderBoardClick();
+        return;
+    }
     VantoroApi* api = VantoroApi::Get();
-    int alreadyAccepted = 0;
+    if (!api) {
+        engine::Log::Warning("no leaderboard client: the leaderboard cannot load");
+        ShowError();
+        return;
+    }
     for (LeaderboardType type : protocol::kLeaderboardTypes) {
-        if (PeriodFlag(type)) {
-            ++alreadyAccepted;
-            continue;
-        }
-        if (!api) continue;
+        if (PeriodFlag(type)) continue;
         LeaderBoardReport::ReportStars(*api, type, [this, type, still = StillWaiting()](LeaderBoardReport::Outcome outcome) {
             if (still()) OnReported(type, outcome);
         });
-    }
-    reportsFinished = alreadyAccepted;
-    if (alreadyAccepted == static_cast<int>(std::size(protocol::kLeaderboardTypes))) {
-        CurrentLeaderBoardClick();
-    } else if (!api) {
-        engine::Log::Warning("no leaderboard client: the leaderboard cannot load");
-        ShowError();
     }
 }
 
@@ -215,7 +214,7 @@ void LeaderBoardScreen::OnReported(LeaderboardType type, LeaderBoardReport::Outc
     if (outcome == LeaderBoardReport::Outcome::failed) hasCallError = true;
     if (outcome == LeaderBoardReport::Outcome::accepted) PeriodFlag(type) = true;
     if (++reportsFinished < static_cast<int>(std::size(protocol::kLeaderboardTypes))) return;
-    if (isWeekUpdate && isMonthUpdate && isAllTimeUpdate) {
+    if (AllPeriodsAccepted()) {
         CurrentLeaderBoardClick();
     } else if (!hasCallError) {
         UpdateAllLeaderBoards();  // a new period: its stars go again with its id
@@ -232,7 +231,7 @@ void LeaderBoardScreen::ShowError() {
 void LeaderBoardScreen::TryAgainGetData() { UpdateAllLeaderBoards(); }
 
 void LeaderBoardScreen::CurrentLeaderBoardClick() {
-    if (!(isWeekUpdate && isMonthUpdate && isAllTimeUpdate)) {
+    if (!AllPeriodsAccepted()) {
         UpdateAllLeaderBoards();
         return;
     }

@@ -84,6 +84,7 @@ private:
     // Reports every period not yet accepted in this showing; shows the chosen list once all are.
     void UpdateAllLeaderBoards();
     void OnReported(protocol::LeaderboardType type, LeaderBoardReport::Outcome outcome);
+    bool AllPeriodsAccepted() const;
     // Shows the chosen list, fetching it when this showing has not yet.
     void CurrentLeaderBoardClick();
     void GetLeaderBoardCall(protocol::LeaderboardType type, LeaderBoardListIndex index, bool isGlobal);
