@@ -18,6 +18,7 @@
 #include "game/features/VantoroApi.h"
 #include "game/kit/Palette.h"
 #include "game/startup/GameHelper.h"
+#include "game/startup/IPackagedPictures.h"
 #include "game/ui/LeaderBoardCell.h"
 #include "game/ui/LeaderBoardScreen.h"
 #include "game/ui/LeaderBoardScroll.h"
@@ -43,12 +44,41 @@ TEST(LeaderBoardCellRules, PlacesCountFromOneUpToTheLastCountedAndShinesByNameLe
     for (const auto& [length, distance] : shines) EXPECT_EQ(LeaderBoardCell::ShineDistance(length), distance) << length;
 }
 
+// Packaged flags answered a frame later, as the real pictures are: "flags/XY" has a texture of its own per code.
+class FakeFlags : public IPackagedPictures {
+public:
+    static engine::TextureHandle TextureOf(std::string_view code) {
+        return static_cast<engine::TextureHandle>(code.size() == 2 ? code[0] * 256 + code[1] : 0);
+    }
+    std::optional<engine::Sprite> Load(std::string_view path) override {
+        if (!path.starts_with("flags/")) return std::nullopt;
+        return engine::Sprite{.texture = TextureOf(path.substr(6)), .region = {0, 0, 4, 3}};
+    }
+    void LoadAsync(std::string path, Done done) override {
+        if (hold) {
+            held.emplace_back(std::move(path), std::move(done));
+            return;
+        }
+        engine::WaitFrameFunction([this, path, done] { done(Load(path)); });
+    }
+    // Answers every held request, the last asked first: a row's earlier flag comes after its later one.
+    void DeliverNewestFirst() {
+        auto answers = std::move(held);
+        held.clear();
+        for (auto it = answers.rbegin(); it != answers.rend(); ++it) it->second(Load(it->first));
+    }
+
+    bool hold = false;
+    std::vector<std::pair<std::string, Done>> held;
+};
+
 class LeaderBoardScreenTest : public testing::MainSceneFixture {
 protected:
     LeaderBoardScreenTest() : http([this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }) {
         http.SetHandler([this](const engine::FakeHttp::Request& request) { return server.Answer(request); });
         world.SceneRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
-            GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "me", .probeUrl = "http://probe.test/"});
+            GameHelper::Services{
+                .http = http, .lifecycle = lifecycle, .deviceUdid = "me", .probeUrl = "http://probe.test/", .pictures = &flags});
         world.SceneRoot().CreateChild("VantoroApi").AddComponent<VantoroApi>(http, "http://leaderboard.test/");
         GameData& profile = GameData::Instance();
         profile.isEnterLeaderBoard = true;
@@ -111,6 +141,7 @@ protected:
     }
 
     engine::AppLifecycle lifecycle;
+    FakeFlags flags;
     ScriptedLeaderboard server;
     engine::FakeHttp http;
 };
@@ -193,6 +224,34 @@ TEST_F(LeaderBoardScreenTest, TheJumpButtonsShowWhileDraggingFadeAfterAndJumpToE
     Step(2);
     EXPECT_TRUE(List()._recyclingListView.ShownRows().count(0));
     EXPECT_EQ(RowText(0, "Name/Text"), "P0");
+}
+
+TEST_F(LeaderBoardScreenTest, EveryRowShowsItsOwnFlagHoweverFastTheRowsAreReused) {
+    server.rows["getLeaderboardQuiz17"] = Rows(300);
+    server.rows["getLeaderboardQuiz17"][5]["country"] = "";
+    GameData::Instance().countryCode = "IL";
+    OpenLeaderboard();
+    auto flagOf = [](const engine::Node& row) -> engine::TextureHandle {
+        const engine::Node* flag = row.Find("Flag");
+        const auto* image = flag ? flag->GetComponent<engine::Image>() : nullptr;
+        return image && flag->ActiveSelf() ? image->GetSprite().texture : 0;
+    };
+    // The pinned row was drawn while hidden; its flag came when it showed.
+    EXPECT_EQ(flagOf(Pinned().GetNode()), FakeFlags::TextureOf("IL"));
+    // Rows are reused for other players before any flag asked for has come.
+    flags.hold = true;
+    for (int i = 0; i < 40; ++i) {
+        List().scrollView.SetOffset({0, List().scrollView.Offset().y + 700});
+        Step();
+    }
+    List().Top();
+    Step();
+    flags.DeliverNewestFirst();
+    Step(3);
+    for (const auto& [index, row] : List()._recyclingListView.ShownRows()) {
+        const std::string& code = List()._contactList[static_cast<std::size_t>(index)].countryCode;
+        EXPECT_EQ(flagOf(*row), code.empty() ? 0 : FakeFlags::TextureOf(code)) << index;
+    }
 }
 
 TEST_F(LeaderBoardScreenTest, ANewWeekIsLearntItsCountResetAndReportedAgainBeforeTheListIsFetched) {
