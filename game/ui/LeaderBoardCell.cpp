@@ -27,7 +27,7 @@ constexpr engine::Vec2 kFlag{84, 63};
 constexpr float kStrip = 14;
 constexpr float kIcon = 56;
 constexpr engine::Vec2 kShine{28, 76};
-constexpr float kShineAlpha = 0.22f;
+constexpr float kShineAlpha = 0.14f;
 constexpr float kShineSlant = 20;
 // Left edges of the parts, read from the leading side.
 constexpr float kPlaceX = 24;
@@ -101,13 +101,14 @@ LeaderBoardCell& LeaderBoardCell::Build(engine::Node& cell) {
     engine::Node& name = cell.CreateChild("Name");
     name.SetTransform(Lead(kNameX, {kNameWidth, kNameHeight}));
     row.nameArea = &name;
-    row.userName = &BuildRawLabel(name, "Text", "", {.size = Style::body, .align = Leading(), .bold = true,
-                                                      .minSize = Style::caption * 0.75f});
+    // The shine is a light passing behind the letters.
     engine::Image& gloss = BuildPanel(name, "Shine", Role::ink, KitArt::tile);
     gloss.SetRaycastTarget(false);
     gloss.GetNode().AddComponent<engine::OpacityGroup>(kShineAlpha);
     row.shine = &gloss.GetNode();
     row.shine->SetActive(false);
+    row.userName = &BuildRawLabel(name, "Text", "", {.size = Style::body, .align = Leading(), .bold = true,
+                                                      .minSize = Style::caption * 0.75f});
 
     row.editorIcon = &BuildIcon(cell, "Pencil", Icons::pencil, kIcon, Role::muted).GetNode();
     row.editorIcon->SetTransform(Lead(kNameX + kUserNameWidth + 8, {kIcon, kIcon}));

@@ -20,6 +20,7 @@
 #include "game/services/LanguageUtilities.h"
 #include "game/startup/CloudSettings.h"
 #include "game/state/GameData.h"
+#include "game/ui/LeaderBoardCell.h"
 #include "game/ui/LeaderBoardScroll.h"
 #include "game/ui/PopUpUserName.h"
 
@@ -97,7 +98,12 @@ engine::Node& LeaderBoardScreen::Build(engine::Node& parent) {
     screen.SetTabs();
 
     engine::Node& list = root.CreateChild("List");
-    list.SetTransform(RectTransform::Stretch(kSide, kHeaderHeight, kSide, 20));
+    // As wide as a row on every screen, the height of what is left under the tabs.
+    constexpr float kBottom = 20;
+    list.SetTransform(RectTransform{.anchorMin = {0.5f, 0},
+                                    .anchorMax = {0.5f, 1},
+                                    .anchoredPosition = {0, (kHeaderHeight - kBottom) / 2},
+                                    .sizeDelta = {LeaderBoardCell::kWidth, -(kHeaderHeight + kBottom)}});
     screen.leaderBoardScroll = &LeaderBoardScroll::Build(list);
     screen.leaderBoardScroll->onEditName = [&screen] { screen.OpenNamePopup(false); };
 
