@@ -52,6 +52,10 @@ struct Icons {
     static constexpr std::string_view vibrationOn = "icon_vibration_on";
     static constexpr std::string_view vibrationOff = "icon_vibration_off";
     static constexpr std::string_view finger = "finger";
+    static constexpr std::string_view pencil = "icon_pencil";
+    static constexpr std::string_view caretUp = "icon_caret_up";
+    static constexpr std::string_view caretDown = "icon_caret_down";
+    static constexpr std::string_view dice = "icon_dice";
 
     // The lucky wheel: a piece (one-colour, tinted by its prize), the rim, the hub and the pointer.
     static constexpr std::string_view wheelPiece = "wheel_piece";

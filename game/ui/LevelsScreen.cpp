@@ -1,6 +1,7 @@
 #include "game/ui/LevelsScreen.h"
 
 #include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/features/LuckyWheelButton.h"
@@ -14,6 +15,7 @@
 #include "game/startup/GameHelper.h"
 #include "game/state/GameData.h"
 #include "game/ui/ChampionButton.h"
+#include "game/ui/LeaderBoardButton.h"
 #include "game/ui/LevelsScrollRect.h"
 #include "game/ui/MainMenuController.h"
 
@@ -61,9 +63,11 @@ engine::Node& LevelsScreen::Build(engine::Node& parent) {
     KitButton& champions = Entry(row, "Champions", Icons::trophy, Languagecontroller::champions_quiz_title);
     screen.championMenu = row.Find("Champions");
     ChampionButton::Build(*screen.championMenu, champions);
-    Entry(row, "Leaderboard", Icons::star, Languagecontroller::leaderboard_title)
-        .onClick.Connect([&screen] { screen.LeaderBoardClick(); });
+    KitButton& leaderBoard = Entry(row, "Leaderboard", Icons::ranking, Languagecontroller::leaderboard_title);
+    leaderBoard.onClick.Connect([&screen] { screen.LeaderBoardClick(); });
     screen.leaderBoardMenu = row.Find("Leaderboard");
+    screen.leaderBoardMenu->AddComponent<LeaderBoardButton>(*screen.leaderBoardMenu->Find("Name")->GetComponent<engine::Text>(),
+                                                            *leaderBoard.Face().Find("Icon")->GetComponent<engine::Image>());
     KitButton& wheel = Entry(row, "LuckyWheel", Icons::wheel, Languagecontroller::luckyspin_spin_title);
     wheel.onClick.Connect([&screen] { screen.LuckyWheelClick(); });
     engine::Node& wheelEntry = *row.Find("LuckyWheel");

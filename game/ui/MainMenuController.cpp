@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Animator.h"
+#include "game/features/LeaderBoardReport.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/kit/CoinController.h"
 #include "game/kit/PopUpManager.h"
@@ -53,6 +54,7 @@ void MainMenuController::Start() {
     currentScreen = Screens::levels;
     ShowTopBarFor(currentScreen);
     CheckIfNeedsToOpenChooseLanguagePopUp();
+    LeaderBoardReport::UpdateLeaderBoard();
 }
 
 void MainMenuController::OnDestroy() {

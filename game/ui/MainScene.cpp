@@ -20,6 +20,7 @@
 #include "game/state/GameData.h"
 #include "game/ui/CelebScreen.h"
 #include "game/ui/ChampionScreen.h"
+#include "game/ui/LeaderBoardScreen.h"
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PlaceholderScreen.h"
@@ -28,6 +29,7 @@
 #include "game/ui/PopUpNewLevel.h"
 #include "game/ui/PopUpPlaceholder.h"
 #include "game/ui/PopUpQuitChampion.h"
+#include "game/ui/PopUpUserName.h"
 #include "game/ui/TopBar.h"
 
 namespace game {
@@ -76,6 +78,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
     popups.RegisterPopup(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kUserName), PopUpUserName::Build);
     Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
@@ -111,7 +114,7 @@ void BuildMainScene(engine::Node& root) {
     menu.gameScreens[static_cast<std::size_t>(Screens::gamePlay)] = &Gameplay::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::luckyWheel)] = &LuckyWheelController::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::leaderBoard)] =
-        &PlaceholderScreen::Build(screens, "Leaderboard", Languagecontroller::leaderboard_title, Icons::trophy);
+        &LeaderBoardScreen::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::championQuiz)] = &ChampionScreen::Build(screens);
     menu.gameScreens[static_cast<std::size_t>(Screens::levels)]->SetActive(true);
 

@@ -1,7 +1,8 @@
 // The menus in the real program, driven headless through its control interface with a fixed seed
 // and clock, offline (the studio server's port is closed): a level opened by stars at start and
-// one bought with coins, and the reward of a finished level paid on the map. Each ends with the
-// program quitting, which saves, and the saved profile is read back.
+// one bought with coins, the reward of a finished level paid on the map, and the leaderboard's name
+// popup on a first visit. Each ends with the program quitting, which saves, and the saved profile
+// is read back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -161,6 +162,17 @@ TEST_F(MenuScenarioTest, AChampionsRunTheDayEndedIsDeletedAtTheNextStartAndAnyOt
             EXPECT_EQ(run["questionSolved"], 1) << log;
         }
     }
+}
+
+TEST_F(MenuScenarioTest, AFirstVisitToTheLeaderboardTakesANameAndOfflineShowsTheErrorPanel) {
+    FirstRun();
+    EditProfile([](json& profile, json&) { profile["is_finish_tutorial"] = true; });
+    const std::string popup = "MainScene/PopUps/user_name";
+    Run({"wait MainScene/Safe/Screens/Levels 40", "advance 1", "tap MainScene/Safe/Screens/Levels/Entries/Leaderboard/Button",
+         "wait " + popup + " 5", "advance 0.5", "type zé<9>", "tap " + popup + "/Dialog/Body/OK",
+         "wait MainScene/Safe/Screens/Leaderboard/List/NoInternet 20", "quit"});
+    EXPECT_EQ(Profile()["user_name"], "ZÉ9") << log;
+    EXPECT_EQ(Profile()["is_enter_leaderboard"], true);
 }
 
 }  // namespace
