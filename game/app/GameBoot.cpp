@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/features/PushMessagingController.h"
 #include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/KitBoot.h"
@@ -57,6 +58,7 @@ bool GameBoot::Start() {
     run.pictureCache = platform.folders.pictureCache;
     run.loadingTime = options.loadingTime;
     run.initializePictures = [] { ImagesData::InitImagesData(); };
+    run.initializeNotifications = [] { PushMessagingController::InitializeNotification(); };
     run.soundClick = [] { SoundController::Play(SoundController::kClick); };
     ContentRules::UseWordFromAnswer([](std::string_view answer) { return WordleGame().SetWordFromCloud(answer); });
 
@@ -80,11 +82,16 @@ bool GameBoot::Start() {
 
 void GameBoot::BuildBootScene(engine::Node& root) {
     engine::Platform& platform = app.GetPlatform();
+    reminders = std::make_unique<NotificationController>(*platform.notifications);
+    // A reminder activated while the game runs; one activated while it is closed starts the game
+    // from its desktop entry, and the start-up pays what is due.
+    platform.notifications->OnActivated([this](const std::string& data) { reminders->OnNotificationActivated(data); });
     engine::Node& helperNode = root.CreateChild("GameHelper");
     helperNode.AddComponent<GameHelper>(GameHelper::Services{.http = *platform.http,
                                                              .lifecycle = platform.lifecycle,
                                                              .deviceUdid = platform.deviceId,
                                                              .probeUrl = {},
+                                                             .notifications = reminders.get(),
                                                              .pictures = pictures.get()});
 
     analytics = std::make_unique<FileAnalyticsSink>(platform.folders.root);
@@ -98,6 +105,13 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     app.GetWorld().DontDestroyOnLoad(managers);
     BootKit(app, managers, GameData::Instance(), PackagedResources::Folder());
     managers.CreateChild("VantoroApi").AddComponent<VantoroApi>(*platform.http);
+    managers.CreateChild("PushMessagingController")
+        .AddComponent<PushMessagingController>(PushMessagingController::Services{
+            .http = *platform.http,
+            .lifecycle = platform.lifecycle,
+            .tokenFile = platform.folders.root / "push_token",
+            .saveProfile = [store = saveStore.get()] { return store->Save(GameData::Instance()); },
+            .clipboard = platform.clipboard.get()});
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);
