@@ -25,8 +25,8 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{920, 1000};
-constexpr float kRewardHeight = 360;
+constexpr engine::Vec2 kDialog{920, 960};
+constexpr float kRewardHeight = 340;
 constexpr float kCoinSize = 180;
 constexpr float kHintSize = 150;
 
@@ -128,7 +128,7 @@ void PopUpNotification::Credit() {
         Place(coinSprite->GetNode(), -130, kCoinSize);
     }
     amountText->SetText(amount);
-    const float textX = showCoins && showHints ? 150 : 110;
+    const float textX = showCoins && showHints ? 150 : 140;
     const float textWidth = showCoins && showHints ? 400 : 300;
     amountText->GetNode().SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {textX, 0}, {textWidth, 200}));
 }
