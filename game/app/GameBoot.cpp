@@ -8,6 +8,7 @@
 #include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/KitBoot.h"
+#include "game/kit/PopUpManager.h"
 #include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
@@ -22,6 +23,7 @@
 #include "game/startup/RunServices.h"
 #include "game/startup/SceneController.h"
 #include "game/state/GameData.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/MainScene.h"
 
 namespace game {
@@ -111,7 +113,17 @@ void GameBoot::BuildBootScene(engine::Node& root) {
             .lifecycle = platform.lifecycle,
             .tokenFile = platform.folders.root / "push_token",
             .saveProfile = [store = saveStore.get()] { return store->Save(GameData::Instance()); },
-            .clipboard = platform.clipboard.get()});
+            .clipboard = platform.clipboard.get(),
+            .giftArrived = [] {
+                // With the map in view the gift shows at once; elsewhere the map opens it when it shows.
+                MainMenuController* menu = MainMenuController::instance;
+                if (!menu || menu->currentScreen != Screens::levels ||
+                    (menu->storeScreen && menu->storeScreen->ActiveInHierarchy()) ||
+                    !PopUpManager::Instance || PopUpManager::Instance->Current())
+                    return;
+                GameHelper::instance->isNeedToOpenNotification = false;
+                PopUpManager::Instance->OpenNotificationPopUp();
+            }});
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);

@@ -155,6 +155,9 @@ engine::HttpDone PushMessagingController::WhileAlive(std::function<void(engine::
 
 void PushMessagingController::Begin() {
     started = true;
+    const GameData& profile = GameData::Instance();
+    if ((profile.pushCoins > 0 || profile.pushHints > 0) && GameHelper::instance)
+        GameHelper::instance->isNeedToOpenNotification = true;
     lifecycleListener = services.lifecycle.Subscribe([this](engine::LifecycleEvent event) {
         if (event == engine::LifecycleEvent::Foreground) Fetch();
     });
@@ -236,6 +239,8 @@ void PushMessagingController::OnFetched(const engine::HttpResult& answer) {
         return;
     }
     Acknowledge(unacknowledged);
+    if (stored && services.giftArrived && GameHelper::instance && GameHelper::instance->isNeedToOpenNotification)
+        services.giftArrived();
 }
 
 void PushMessagingController::Acknowledge(const std::set<std::int64_t>& ids) {

@@ -43,6 +43,8 @@ public:
         std::function<bool()> saveProfile;
         // Not owned; null: the token cannot be copied.
         engine::IClipboard* clipboard = nullptr;
+        // A fetch stored a gift (the bonus popup is asked for already); empty: nothing more.
+        std::function<void()> giftArrived;
     };
 
     explicit PushMessagingController(Services services);
@@ -51,7 +53,8 @@ public:
     // The live controller, or null.
     static PushMessagingController* instance;
 
-    // Registers the token with the server and starts fetching. Once per run.
+    // Registers the token with the server and starts fetching; gifts kept from an earlier run ask
+    // for the bonus popup. Once per run.
     static void InitializeNotification();
     // Puts the registration token on the clipboard, unless the trusted clock saw no internet.
     static void GetTokenAsync();

@@ -69,7 +69,8 @@ protected:
                                                   ++saves;
                                                   return saveWorks;
                                               },
-                                              .clipboard = &clipboard});
+                                              .clipboard = &clipboard,
+                                              .giftArrived = [this] { ++gifts; }});
     }
 
     void Step(int frames = 1, double dt = 1.0 / 60.0) {
@@ -117,6 +118,7 @@ protected:
     GameHelper* helper = nullptr;
     PushMessagingController* controller = nullptr;
     int saves = 0;
+    int gifts = 0;
     bool saveWorks = true;
 };
 
@@ -133,6 +135,15 @@ TEST_F(PushMessagingControllerTest, MessagesAddToThePendingBonusAndAreAcknowledg
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(acknowledged, (std::vector<std::int64_t>{1, 2, 3, 4})) << "another type is dropped for good";
     EXPECT_EQ(profile.pushUnacknowledged, "");
+    EXPECT_EQ(gifts, 1) << "one call for the fetch, so the map can show the popup at once";
+}
+
+TEST_F(PushMessagingControllerTest, GiftsKeptFromAnEarlierRunAskForThePopupAtStart) {
+    GameData::Instance().pushHints = 2;
+    Register();
+    EXPECT_TRUE(helper->isNeedToOpenNotification);
+    AnswerFetch(json::array());
+    EXPECT_EQ(gifts, 0) << "nothing new arrived";
 }
 
 TEST_F(PushMessagingControllerTest, AMessageOfAnotherTypeChangesNothing) {
@@ -141,6 +152,7 @@ TEST_F(PushMessagingControllerTest, AMessageOfAnotherTypeChangesNothing) {
     EXPECT_EQ(GameData::Instance().pushCoins, 0);
     EXPECT_EQ(GameData::Instance().pushHints, 0);
     EXPECT_FALSE(helper->isNeedToOpenNotification);
+    EXPECT_EQ(gifts, 0);
 }
 
 TEST_F(PushMessagingControllerTest, HostileAmountsAreIgnoredAndNeverAdded) {
