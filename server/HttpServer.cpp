@@ -91,6 +91,7 @@ HttpServer::HttpServer(const ServerConfig& config_, Storage& storage_)
       batches(leaderboards, metrics, BatchHandler::Limits{config_.leaderboardLimit, config_.maxAmount, config_.reportsPerMinute,
                                                           config_.newPlayersPerMinute}),
       pictures(config_.imagesDir),
+      push(storage_),
       messageLimiter(config_.messagesPerMinute),
       listener(config_.http, *this) {}
 
@@ -209,6 +210,7 @@ std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& 
             if (method == "PUT") return {Route::DocumentPut, PutDocument(request, parts[0], parts[1])};
         }
     }
+    if (path.starts_with(PushQueue::kPrefix)) return {Route::Push, push.Handle(request, IsStudio(request), clock.Now())};
     if (path.starts_with(kImagesPrefix) && path.size() > kImagesPrefix.size()) {
         std::string name = path.substr(kImagesPrefix.size());
         if (get) return {Route::ImageGet, GetPicture(request, name)};

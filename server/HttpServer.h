@@ -14,6 +14,7 @@
 #include "server/Leaderboards.h"
 #include "server/Metrics.h"
 #include "server/PictureStore.h"
+#include "server/PushQueue.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -60,6 +61,7 @@ private:
     Leaderboards leaderboards;
     BatchHandler batches;
     PictureStore pictures;
+    PushQueue push;
     AddressLimiter messageLimiter;
     std::optional<std::string> studioToken;
     std::optional<std::string> countryKey;

@@ -63,6 +63,17 @@ inline const std::vector<Migration>& Migrations() {
         {10, "ALTER TABLE flagged_reports ADD COLUMN stored INTEGER NOT NULL DEFAULT 0"},
         // The instance that wrote a row: its own change feed skips what it applied already.
         {11, "ALTER TABLE scores ADD COLUMN written_by BIGINT NOT NULL DEFAULT 0"},
+        // The push queue: the games' tokens, and their messages until each game acknowledges them.
+        {12, R"(CREATE TABLE push_tokens (
+                 token TEXT PRIMARY KEY,
+                 registered BIGINT NOT NULL))"},
+        {13, R"(CREATE TABLE push_messages (
+                 seq BIGINT PRIMARY KEY,
+                 token TEXT NOT NULL,
+                 type TEXT NOT NULL,
+                 amount BIGINT NOT NULL,
+                 queued BIGINT NOT NULL))"},
+        {14, "CREATE INDEX push_messages_by_token ON push_messages (token, seq)"},
     };
     return steps;
 }

@@ -407,4 +407,52 @@ std::optional<std::optional<std::string>> PostgresStorage::GetMessage(const std:
         Run(lease.Get(), "SELECT body FROM messages WHERE doc_id = $1 ORDER BY seq DESC LIMIT 1", {id}));
 }
 
+bool PostgresStorage::RegisterPushToken(const std::string& token, std::int64_t now) {
+    Lease lease(*this);
+    return Run(lease.Get(),
+               "INSERT INTO push_tokens (token, registered) VALUES ($1, $2) ON CONFLICT (token) DO NOTHING",
+               {token, Number(now)})
+        .Ok();
+}
+
+std::optional<std::int64_t> PostgresStorage::QueuePush(const std::optional<std::string>& token,
+                                                       const std::string& type, std::int64_t amount,
+                                                       std::int64_t now) {
+    Lease lease(*this);
+    // One numbered message per registered token the message is for.
+    const Result result =
+        token ? Run(lease.Get(),
+                    "WITH queued AS (INSERT INTO push_messages (seq, token, type, amount, queued) "
+                    "SELECT nextval('brevanta_seq'), token, $1, $2, $3 FROM push_tokens WHERE token = $4 "
+                    "RETURNING 1) SELECT count(*) FROM queued",
+                    {type, Number(amount), Number(now), *token})
+              : Run(lease.Get(),
+                    "WITH queued AS (INSERT INTO push_messages (seq, token, type, amount, queued) "
+                    "SELECT nextval('brevanta_seq'), token, $1, $2, $3 FROM push_tokens ORDER BY token "
+                    "RETURNING 1) SELECT count(*) FROM queued",
+                    {type, Number(amount), Number(now)});
+    if (!result.Ok() || result.Rows() != 1) return std::nullopt;
+    return result.Int(0, 0);
+}
+
+std::optional<std::vector<PushMessage>> PostgresStorage::PendingPushes(const std::string& token, std::size_t limit) {
+    Lease lease(*this);
+    const Result result = Run(lease.Get(),
+                              "SELECT seq, type, amount FROM push_messages WHERE token = $1 ORDER BY seq LIMIT $2",
+                              {token, Number(static_cast<std::int64_t>(limit))});
+    if (!result.Ok()) return std::nullopt;
+    std::vector<PushMessage> messages;
+    for (int i = 0; i < result.Rows(); ++i) messages.push_back({result.Int(i, 0), result.Text(i, 1), result.Int(i, 2)});
+    return messages;
+}
+
+bool PostgresStorage::RemovePushes(const std::string& token, const std::vector<std::int64_t>& ids) {
+    std::string list = "{";
+    for (std::int64_t id : ids) list += (list.size() > 1 ? "," : "") + Number(id);
+    list += "}";
+    Lease lease(*this);
+    return Run(lease.Get(), "DELETE FROM push_messages WHERE token = $1 AND seq = ANY($2::bigint[])", {token, list})
+        .Ok();
+}
+
 }  // namespace server

@@ -41,6 +41,12 @@ public:
     std::optional<std::vector<StoredDocument>> ListMessages() override;
     std::optional<std::optional<std::string>> GetMessage(const std::string& id) override;
 
+    bool RegisterPushToken(const std::string& token, std::int64_t now) override;
+    std::optional<std::int64_t> QueuePush(const std::optional<std::string>& token, const std::string& type,
+                                          std::int64_t amount, std::int64_t now) override;
+    std::optional<std::vector<PushMessage>> PendingPushes(const std::string& token, std::size_t limit) override;
+    bool RemovePushes(const std::string& token, const std::vector<std::int64_t>& ids) override;
+
 private:
     class Lease;
     explicit PostgresStorage(std::vector<PGconn*> connections);

@@ -493,4 +493,48 @@ std::optional<std::optional<std::string>> SqliteStorage::GetMessage(const std::s
     return ReadOptionalText(query);
 }
 
+bool SqliteStorage::RegisterPushToken(const std::string& token, std::int64_t now) {
+    std::lock_guard lock(mutex);
+    Statement insert(db, Prepare("INSERT INTO push_tokens (token, registered) VALUES (?1, ?2) "
+                                 "ON CONFLICT (token) DO NOTHING"));
+    return insert.Bind(1, token).Bind(2, now).Run();
+}
+
+std::optional<std::int64_t> SqliteStorage::QueuePush(const std::optional<std::string>& token, const std::string& type,
+                                                     std::int64_t amount, std::int64_t now) {
+    std::lock_guard lock(mutex);
+    // One numbered message per registered token the message is for.
+    Statement insert(db, Prepare("INSERT INTO push_messages (seq, token, type, amount, queued) "
+                                 "SELECT (SELECT COALESCE(MAX(seq), 0) FROM push_messages) + "
+                                 "ROW_NUMBER() OVER (ORDER BY token), token, ?2, ?3, ?4 FROM push_tokens "
+                                 "WHERE ?1 IS NULL OR token = ?1"));
+    if (token) insert.Bind(1, *token);
+    if (!insert.Bind(2, type).Bind(3, amount).Bind(4, now).Run()) return std::nullopt;
+    return static_cast<std::int64_t>(sqlite3_changes(db));
+}
+
+std::optional<std::vector<PushMessage>> SqliteStorage::PendingPushes(const std::string& token, std::size_t limit) {
+    std::lock_guard lock(mutex);
+    Statement query(db, Prepare("SELECT seq, type, amount FROM push_messages WHERE token = ?1 ORDER BY seq LIMIT ?2"));
+    query.Bind(1, token).Bind(2, static_cast<std::int64_t>(limit));
+    std::vector<PushMessage> messages;
+    int code;
+    while ((code = query.Step()) == SQLITE_ROW) messages.push_back({query.Int(0), query.Text(1), query.Int(2)});
+    if (code != SQLITE_DONE) return std::nullopt;
+    return messages;
+}
+
+bool SqliteStorage::RemovePushes(const std::string& token, const std::vector<std::int64_t>& ids) {
+    std::lock_guard lock(mutex);
+    if (!Execute("BEGIN IMMEDIATE")) return false;
+    for (std::int64_t id : ids) {
+        Statement remove(db, Prepare("DELETE FROM push_messages WHERE token = ?1 AND seq = ?2"));
+        if (!remove.Bind(1, token).Bind(2, id).Run()) {
+            Execute("ROLLBACK");
+            return false;
+        }
+    }
+    return Execute("COMMIT");
+}
+
 }  // namespace server

@@ -52,6 +52,13 @@ struct StoredDocument {
     std::int64_t received = 0;
 };
 
+// One message of a player's push queue.
+struct PushMessage {
+    std::int64_t id = 0;
+    std::string type;  // "coins" or "hints"
+    std::int64_t amount = 0;
+};
+
 // Rows changed since a cursor, and the cursor to ask with next time.
 struct ChangeFeed {
     std::vector<BoardRow> rows;
@@ -102,6 +109,15 @@ public:
     virtual std::optional<std::vector<StoredDocument>> ListMessages() = 0;
     // The latest message with that id.
     virtual std::optional<std::optional<std::string>> GetMessage(const std::string& id) = 0;
+
+    // Push queue: a game registers its token once; the studio queues messages for one token or
+    // for every registered one (the number queued: 0 for a token never registered); the game
+    // reads its oldest messages and removes what it has stored.
+    virtual bool RegisterPushToken(const std::string& token, std::int64_t now) = 0;
+    virtual std::optional<std::int64_t> QueuePush(const std::optional<std::string>& token, const std::string& type,
+                                                  std::int64_t amount, std::int64_t now) = 0;
+    virtual std::optional<std::vector<PushMessage>> PendingPushes(const std::string& token, std::size_t limit) = 0;
+    virtual bool RemovePushes(const std::string& token, const std::vector<std::int64_t>& ids) = 0;
 
 protected:
     // Marks the rows this instance writes; random, so instances never need to agree on numbers.

@@ -5,9 +5,11 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/features/PushMessagingController.h"
 #include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/KitBoot.h"
+#include "game/kit/PopUpManager.h"
 #include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
@@ -24,6 +26,7 @@
 #include "game/startup/VersionUtilities.h"
 #include "game/state/ChampionQueries.h"
 #include "game/state/GameData.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/MainScene.h"
 
 namespace game {
@@ -61,6 +64,7 @@ bool GameBoot::Start() {
     run.pictureCache = platform.folders.pictureCache;
     run.loadingTime = options.loadingTime;
     run.initializePictures = [] { ImagesData::InitImagesData(); };
+    run.initializeNotifications = [] { PushMessagingController::InitializeNotification(); };
     run.soundClick = [] { SoundController::Play(SoundController::kClick); };
     ContentRules::UseWordFromAnswer([](std::string_view answer) { return WordleGame().SetWordFromCloud(answer); });
 
@@ -84,11 +88,16 @@ bool GameBoot::Start() {
 
 void GameBoot::BuildBootScene(engine::Node& root) {
     engine::Platform& platform = app.GetPlatform();
+    reminders = std::make_unique<NotificationController>(*platform.notifications);
+    // A reminder activated while the game runs; one activated while it is closed starts the game
+    // from its desktop entry, and the start-up pays what is due.
+    platform.notifications->OnActivated([this](const std::string& data) { reminders->OnNotificationActivated(data); });
     engine::Node& helperNode = root.CreateChild("GameHelper");
     helperNode.AddComponent<GameHelper>(GameHelper::Services{.http = *platform.http,
                                                              .lifecycle = platform.lifecycle,
                                                              .deviceUdid = platform.deviceId,
                                                              .probeUrl = {},
+                                                             .notifications = reminders.get(),
                                                              .pictures = pictures.get(),
                                                              .isGameplayShowing = &Gameplay::IsShowing,
                                                              .checkDeleteChampion = [] {
@@ -107,6 +116,23 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     app.GetWorld().DontDestroyOnLoad(managers);
     BootKit(app, managers, GameData::Instance(), PackagedResources::Folder());
     managers.CreateChild("VantoroApi").AddComponent<VantoroApi>(*platform.http);
+    managers.CreateChild("PushMessagingController")
+        .AddComponent<PushMessagingController>(PushMessagingController::Services{
+            .http = *platform.http,
+            .lifecycle = platform.lifecycle,
+            .tokenFile = platform.folders.root / "push_token",
+            .saveProfile = [store = saveStore.get()] { return store->Save(GameData::Instance()); },
+            .clipboard = platform.clipboard.get(),
+            .giftArrived = [] {
+                // With the map in view the gift shows at once; elsewhere the map opens it when it shows.
+                MainMenuController* menu = MainMenuController::instance;
+                if (!menu || menu->currentScreen != Screens::levels ||
+                    (menu->storeScreen && menu->storeScreen->ActiveInHierarchy()) ||
+                    !PopUpManager::Instance || PopUpManager::Instance->Current())
+                    return;
+                GameHelper::instance->isNeedToOpenNotification = false;
+                PopUpManager::Instance->OpenNotificationPopUp();
+            }});
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "game/features/NotificationController.h"
 #include "game/services/FileAnalyticsSink.h"
 #include "game/services/GameDataServicesProfile.h"
 #include "game/services/SaveStoreAnalytics.h"
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<FileAnalyticsSink> analytics;
     std::unique_ptr<GameDataServicesProfile> servicesProfile;
     ImmediateAdStartup ads;
+    std::unique_ptr<NotificationController> reminders;
     engine::AppLifecycle::ListenerId saveOnLifecycle = 0;
 };
 

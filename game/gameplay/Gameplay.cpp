@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
 #include "game/features/AdsManager.h"
+#include "game/features/NotificationController.h"
 #include "game/gameplay/HeartRefill.h"
 #include "game/gameplay/HintPayment.h"
 #include "game/gameplay/Letter.h"
@@ -808,6 +809,11 @@ void Gameplay::WaitBeforeAnswer(std::vector<ILetter*> lettersToKeyboardList) {
         RefreshBoard();
         ActiveStepButtons();
         SetLifeUI();
+        QuestionProgress& question = *questionProgress;
+        NotificationController::UpdateHeartNotification(
+            question.id, question.topicId,
+            HeartRefill::FullAt(question, LifeTimerController::Now().deviceNow,
+                                LifeTimerController::RefillSeconds()));
         HintHandle();
         UpdateChampionHearts();
     });
@@ -1009,6 +1015,7 @@ void Gameplay::FinishLevel() {
                                             menu->currentCelebIndex, isChampionNow, CloudSettings::Instance(),
                                             [](int lo, int hi) { return engine::Random::Shared().Range(lo, hi); });
     isLastLevel = solve.isLastLevel;
+    NotificationController::RemoveFromHeartNotification(questionProgress->id, questionProgress->topicId);
     if (!isChampionNow) menu->currentCelebIndex = solve.nextCelebIndex;
     if (solve.newLevelOpened) menu->isNewLevelOpen = true;
     ShowToUnlockLine();

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "game/features/AdsManager.h"
+#include "game/features/NotificationController.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/HeartRefill.h"
 #include "game/gameplay/LifeTimerController.h"
@@ -87,6 +88,7 @@ void PopUpOutOfHearts::RefiellHearths() {
         if (MainMenuController::instance) MainMenuController::instance->OpenStore();
     } else {
         HeartRefill::RefillWithCoins(profile, *question, refillCost);
+        NotificationController::RemoveFromHeartNotification(question->id, question->topicId);
         if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
         screen->SetLifeUI();
         screen->UpdateChampionHearts();
@@ -103,6 +105,10 @@ void PopUpOutOfHearts::Get1Heart() {
             if (screen && screen->questionProgress) {
                 QuestionProgress& question = *screen->questionProgress;
                 question.lifeNum = std::min(question.lifeNum + 1, QuestionProgress::kMaxLives);
+                NotificationController::DecreaseFromHeartNotification(
+                    question.id, question.topicId,
+                    HeartRefill::FullAt(question, LifeTimerController::Now().deviceNow,
+                                        LifeTimerController::RefillSeconds()));
                 screen->UpdateChampionHearts();
                 screen->SetLifeUI();
             }

@@ -74,6 +74,9 @@ const std::vector<ProfileField>& ProfileFields() {
         {"month_id", &G::monthId},
         {"game_version", &G::gameVersion},
         {"game_first_version", &G::gameFirstVersion},
+        {"push_coins", &G::pushCoins},
+        {"push_hints", &G::pushHints},
+        {"push_unacknowledged", &G::pushUnacknowledged},
     };
     return fields;
 }

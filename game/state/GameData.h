@@ -87,6 +87,13 @@ public:
     // The build's own version until a start records the running one.
     std::string gameVersion = engine::AppVersion();
     std::string gameFirstVersion = "none";
+    // Coins and hints received by push and not yet credited by the bonus popup: kept with the
+    // profile so that quitting before the popup loses nothing.
+    std::int32_t pushCoins = 0;
+    std::int32_t pushHints = 0;
+    // The ids ("12,13") of push messages stored here whose acknowledgement the server has not
+    // confirmed: one fetched again is not paid twice.
+    std::string pushUnacknowledged;
 };
 
 }  // namespace game

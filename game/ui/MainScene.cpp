@@ -27,6 +27,7 @@
 #include "game/ui/PopUpLevelCompleted.h"
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
+#include "game/ui/PopUpNotification.h"
 #include "game/ui/PopUpPlaceholder.h"
 #include "game/ui/PopUpQuitChampion.h"
 #include "game/ui/PopUpUserName.h"
@@ -79,13 +80,13 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
     popups.RegisterPopup(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Build);
     popups.RegisterPopup(std::string(PopUpManager::kUserName), PopUpUserName::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kNotifications), PopUpNotification::Build);
     Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
         {PopUpManager::kSettings, &Languagecontroller::settings_title},
         {PopUpManager::kRateUs, &Languagecontroller::rate_us_title},
         {PopUpManager::kNoAds, &Languagecontroller::no_ads_available_title},
-        {PopUpManager::kNotifications, &Languagecontroller::notification_collect_popup_title},
         {PopUpManager::kChangeLanguage, &Languagecontroller::choose_language_title},
     };
     for (const auto& [id, title] : placeholders)

@@ -12,6 +12,7 @@
 #include "studio/HttpClient.h"
 #include "studio/LikenessCheck.h"
 #include "studio/Publisher.h"
+#include "studio/PushCommand.h"
 #include "studio/SecretFile.h"
 #include "studio/ServerReports.h"
 #include "studio/StudioApi.h"
@@ -195,6 +196,15 @@ int main(int argc, char** argv) {
     leaderboard->add_option("--country", country, "Two-letter country code");
     leaderboard->add_option("--limit", limit, "Rows to show")->check(CLI::Range(1, 10000));
 
+    studio::PushCommand::Options pushOptions;
+    auto* push = app.add_subcommand("push", "Queue a gift of coins or hints for one game or for every game");
+    push->add_option("--server", pushOptions.server, "The studio server's address")->required();
+    push->add_option("--token-file", pushOptions.tokenFile, "File with the studio token")->required();
+    push->add_option("--type", pushOptions.type, "coins or hints")->required();
+    push->add_option("--amount", pushOptions.amount, "How many, 1 to 1000000")->required();
+    push->add_option("--to", pushOptions.to, "One game's push token");
+    push->add_flag("--all", pushOptions.all, "Every registered game");
+
     auto* periods = app.add_subcommand("periods", "Show the current period id of each leaderboard type");
     periods->add_option("--server", server, "The studio server's address")->required();
     periods->add_option("--token-file", tokenFile, "File with the studio token")->required();
@@ -268,6 +278,7 @@ int main(int argc, char** argv) {
         if (!country.empty()) path += "&country=" + studio::HttpClient::Escape(country);
         return Fetch(server, tokenFile, path, studio::ServerReports::Leaderboard);
     }
+    if (push->parsed()) return studio::PushCommand::Run(pushOptions, std::cout, std::cerr);
     if (periods->parsed()) {
         return Fetch(server, tokenFile, "studio/periods", studio::ServerReports::Periods);
     }

@@ -264,9 +264,18 @@ TEST_F(GameplayScenario, HeartsRunOutAndComeBackAcrossARestart) {
     Run(OpenQuestion(0, false), kClock + 60 + refill + 1);
     EXPECT_EQ(Question(0)["lifeNum"].get<int>(), 2) << Log();
     EXPECT_EQ(Question(0)["timeNextLifeLocal"].get<long long>(), kClock + 60 + 2 * refill);
-    Run(OpenQuestion(0, false), kClock + 60 + 8 * refill);
+    // By then the first run's 15-minute reminder has passed too: its come-back bonus opens on
+    // the map first and is collected.
+    std::vector<std::string> later = OpenQuestion(0, false);
+    later.insert(later.begin() + 3, {"wait MainScene/PopUps/notifications 5",
+                                     "tap MainScene/PopUps/notifications/Dialog/Body/Collect", "advance 1"});
+    Run(later, kClock + 60 + 8 * refill);
     EXPECT_EQ(Question(0)["lifeNum"].get<int>(), 8) << Log();
     EXPECT_EQ(Question(0)["timeNextLifeLocal"].get<long long>(), 0);
+    const json bonuses = json::parse(Profile()["retention_notification_objects"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(bonuses.is_array()) << Profile();
+    EXPECT_EQ(bonuses[0]["notificationName"], "Day0");
+    EXPECT_TRUE(bonuses[0]["isTookBonus"].get<bool>()) << bonuses;
 }
 
 TEST_F(GameplayScenario, HintsUseTheFreeHintsAndThenCoins) {

@@ -204,6 +204,41 @@ TEST_F(StartupPathsTest, TheRealServerFillsAFirstRunAndAReturningPlayerSkipsTheP
     EXPECT_EQ(SavedProfile()["coins"], 777);
 }
 
+// The studio pushes a gift to one game: the next run fetches it, shows it in the bonus popup and
+// pays it once; the run after pays nothing more.
+TEST_F(StartupPathsTest, AGiftPushedByTheStudioIsPaidOnceInTheBonusPopup) {
+    server::test::ServerProcess studio;
+    ASSERT_TRUE(studio.Start());
+    const std::string base = "http://127.0.0.1:" + std::to_string(studio.Port()) + "/";
+    ExpectMainSceneWithLevels(RunToMainScene(base, true));
+    const std::string token = ReadFile(folder / "data" / "push_token").substr(0, 32);
+    const std::int64_t coins = SavedProfile()["coins"].get<std::int64_t>();
+
+    const httplib::Headers studioToken = {{"Authorization", "Bearer " + studio.Settings().token}};
+    const auto queued = studio.Client()->Put("/push/messages", studioToken,
+                                             json{{"type", "coins"}, {"amount", 50}, {"to", token}}.dump(),
+                                             "application/json");
+    ASSERT_TRUE(queued && queued->status == 200) << (queued ? queued->body : "no answer") << studio.LogText();
+
+    const std::string popup = "MainScene/PopUps/notifications";
+    const ProgramRun gift = Run({"wait Loading 10", "wait " + popup + "/Dialog/Body/Collect 40", "advance 0.5",
+                                 "tree " + popup + "/Dialog/Body/Reward/Amount", "tap " + popup + "/Dialog/Body/Collect",
+                                 "advance 3", "quit"},
+                                base);
+    ASSERT_GE(gift.answers.size(), 4u) << gift.log;
+    EXPECT_EQ(gift.answers[1]["ok"], true) << gift.log;
+    EXPECT_EQ(gift.answers[3]["nodes"][0]["text"], "50") << gift.answers[3];
+    EXPECT_EQ(SavedProfile()["coins"], coins + 50) << gift.log;
+    EXPECT_EQ(SavedProfile()["push_coins"], 0);
+
+    const ProgramRun after = Run({"wait Loading 10", "wait " + std::string(kLevelList) + "/Level 0 40", "advance 3",
+                                  "tree " + popup, "quit"},
+                                 base);
+    ASSERT_GE(after.answers.size(), 4u) << after.log;
+    EXPECT_FALSE(after.answers[3].contains("nodes") && !after.answers[3]["nodes"].empty()) << after.answers[3];
+    EXPECT_EQ(SavedProfile()["coins"], coins + 50) << "paid once";
+}
+
 TEST_F(StartupPathsTest, EveryBrokenServerFallsBackToThePackagedContentAndKeepsProgress) {
     struct Case {
         const char* name;

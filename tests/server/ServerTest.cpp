@@ -287,6 +287,82 @@ TEST_P(ServerTest, TwoMessagesWithOneIdAreBothKeptAndStayPrivate) {
     EXPECT_EQ(messages[1]["received"], kMonday);
 }
 
+TEST_P(ServerTest, ThePushQueueDeliversEachMessageUntilItsGameAcknowledgesIt) {
+    auto server = Launch();
+    auto client = server->Client();
+    const std::string game(32, '7'), other(32, 'e');
+    auto post = [&](const std::string& path, const json& body) {
+        auto answer = client->Post(path, body.dump(), "application/json");
+        EXPECT_TRUE(answer) << path;
+        return answer ? std::pair(answer->status, answer->body) : std::pair(0, std::string());
+    };
+    auto queue = [&](const json& body, httplib::Headers headers) {
+        auto answer = client->Put("/push/messages", headers, body.dump(), "application/json");
+        EXPECT_TRUE(answer);
+        return answer ? std::pair(answer->status, answer->body) : std::pair(0, std::string());
+    };
+    auto fetch = [&](const std::string& token) {
+        auto [status, body] = post("/push/fetch", {{"token", token}});
+        EXPECT_EQ(status, 200) << body;
+        return json::parse(body, nullptr, false)["messages"];
+    };
+    EXPECT_EQ(post("/push/register", {{"token", game}}).first, 204);
+    EXPECT_EQ(post("/push/register", {{"token", other}}).first, 204);
+
+    // Only the studio queues, and only sound gifts.
+    EXPECT_EQ(queue({{"type", "coins"}, {"amount", 50}, {"to", game}}, {}).first, 401);
+    EXPECT_EQ(queue({{"type", "coins"}, {"amount", 50}, {"to", game}}, {{"Authorization", "Bearer wrong"}}).first,
+              401);
+    const json refused[] = {
+        {{"type", "gems"}, {"amount", 5}, {"all", true}},
+        {{"type", "coins"}, {"amount", 0}, {"all", true}},
+        {{"type", "coins"}, {"amount", -5}, {"all", true}},
+        {{"type", "coins"}, {"amount", 2147483648LL}, {"all", true}},
+        {{"type", "coins"}, {"amount", "12abc"}, {"all", true}},
+        {{"type", "coins"}, {"amount", 1.5}, {"all", true}},
+        {{"type", "coins"}, {"amount", 5}},
+        {{"type", "coins"}, {"amount", 5}, {"all", true}, {"to", game}},
+        {{"type", "coins"}, {"amount", 5}, {"to", "../../etc"}},
+    };
+    for (const json& body : refused) EXPECT_EQ(queue(body, Studio(*server)).first, 400) << body;
+    EXPECT_EQ(queue({{"type", "coins"}, {"amount", 5}, {"to", std::string(32, '0')}}, Studio(*server)).first, 404);
+    EXPECT_TRUE(fetch(game).empty()) << "nothing refused was queued";
+
+    auto [one, oneBody] = queue({{"type", "coins"}, {"amount", 50}, {"to", game}}, Studio(*server));
+    EXPECT_EQ(one, 200);
+    EXPECT_EQ(json::parse(oneBody)["queued"], 1);
+    auto [all, allBody] = queue({{"type", "hints"}, {"amount", 3}, {"all", true}}, Studio(*server));
+    EXPECT_EQ(all, 200);
+    EXPECT_EQ(json::parse(allBody)["queued"], 2);
+
+    const json messages = fetch(game);
+    ASSERT_EQ(messages.size(), 2u) << messages;
+    EXPECT_EQ(messages[0]["type"], "coins");
+    EXPECT_EQ(messages[0]["data"], "50");
+    EXPECT_EQ(messages[1]["data"], "3");
+    EXPECT_EQ(fetch(game), messages) << "fetched again until acknowledged";
+    EXPECT_EQ(post("/push/ack", {{"token", other}, {"ids", {messages[0]["id"]}}}).first, 204);
+    EXPECT_EQ(fetch(game).size(), 2u) << "another game cannot remove this one's messages";
+    EXPECT_EQ(post("/push/ack", {{"token", game}, {"ids", {messages[0]["id"], messages[1]["id"]}}}).first, 204);
+    EXPECT_TRUE(fetch(game).empty());
+    EXPECT_EQ(fetch(other).size(), 1u);
+
+    // Hostile requests are refused whole.
+    for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+             {"/push/fetch", "not json"},
+             {"/push/fetch", R"({"token": "short"})"},
+             {"/push/register", R"({"token": "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"})"},
+             {"/push/ack", R"({"token": ")" + game + R"(", "ids": ["1"]})"},
+             {"/push/ack", R"({"token": ")" + game + R"(", "ids": 5})"},
+         }) {
+        auto answer = client->Post(path, body, "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 400) << path << " " << body;
+    }
+    EXPECT_EQ(client->Get("/push/fetch")->status, 404);
+    EXPECT_EQ(server->LogText().find(server->Settings().token), std::string::npos);
+}
+
 TEST_P(ServerTest, PicturesStayInTheirFolder) {
     auto server = Launch();
     auto client = server->Client();

@@ -201,6 +201,37 @@ TEST_P(StorageTest, DocumentsReplaceAndMessagesWithOneIdAreAllKept) {
     EXPECT_EQ(**latest, R"({"Text":"second"})");
 }
 
+TEST_P(StorageTest, PushMessagesWaitPerTokenUntilRemoved) {
+    const std::string first(32, 'a'), second(32, 'b'), stranger(32, 'c');
+    ASSERT_TRUE(storage->RegisterPushToken(first, kNow));
+    ASSERT_TRUE(storage->RegisterPushToken(first, kNow + 5)) << "registering again changes nothing";
+    ASSERT_TRUE(storage->RegisterPushToken(second, kNow));
+
+    EXPECT_EQ(storage->QueuePush(first, "coins", 50, kNow), 1);
+    EXPECT_EQ(storage->QueuePush(std::nullopt, "hints", 3, kNow), 2) << "one message per registered game";
+    EXPECT_EQ(storage->QueuePush(stranger, "coins", 9, kNow), 0) << "no message for a token never registered";
+
+    auto pending = storage->PendingPushes(first, 100);
+    ASSERT_TRUE(pending);
+    ASSERT_EQ(pending->size(), 2u);
+    EXPECT_EQ((*pending)[0].type, "coins");
+    EXPECT_EQ((*pending)[0].amount, 50);
+    EXPECT_EQ((*pending)[1].type, "hints");
+    EXPECT_LT((*pending)[0].id, (*pending)[1].id) << "oldest first";
+    auto limited = storage->PendingPushes(first, 1);
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->size(), 1u);
+
+    // Another game's ids remove nothing of this one's.
+    ASSERT_TRUE(storage->RemovePushes(second, {(*pending)[0].id, (*pending)[1].id}));
+    EXPECT_EQ(storage->PendingPushes(first, 100)->size(), 2u);
+    EXPECT_EQ(storage->PendingPushes(second, 100)->size(), 1u);
+    ASSERT_TRUE(storage->RemovePushes(first, {(*pending)[0].id, (*pending)[1].id, 999999}));
+    EXPECT_TRUE(storage->PendingPushes(first, 100)->empty());
+    EXPECT_EQ(storage->PendingPushes(second, 100)->size(), 1u);
+    EXPECT_TRUE(storage->PendingPushes(stranger, 100)->empty());
+}
+
 TEST_P(StorageTest, ReopeningKeepsDataAndRunsNoMigrationTwice) {
     ASSERT_TRUE(storage->ApplyReports({Report("e", 7)}, RaiseLimit{60}, kNow));
     storage.reset();

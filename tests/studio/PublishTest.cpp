@@ -10,12 +10,14 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "studio/Catalogue.h"
 #include "studio/FileStore.h"
 #include "studio/PictureList.h"
 #include "studio/Publisher.h"
+#include "studio/PushCommand.h"
 #include "studio/ServerReports.h"
 #include "studio/StudioApi.h"
 #include "tests/studio/TestCatalogue.h"
@@ -444,6 +446,66 @@ TEST(StudioCommands, LeaderboardShowsWhatPlayersReported) {
     ASSERT_TRUE(text) << board.body;
     EXPECT_NE(text->find("period " + week + ", 1 row"), std::string::npos) << *text;
     EXPECT_NE(text->find("1. blue_fox073  stars 5  country FR  player player-1"), std::string::npos) << *text;
+}
+
+// A gift sent with the command reaches the games the way they fetch it, once each.
+TEST(StudioCommands, PushQueuesAGiftForOneGameOrForEveryGame) {
+    if (!RealServer::Available()) GTEST_SKIP() << "brevanta-server is not built: " << RealServer::Binary();
+    RealServer server;
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    TempFolder folder;
+    test::WriteText(folder.Path() / "token", std::string(kToken) + "\n");
+    httplib::Client game("127.0.0.1", std::stoi(server.Url().substr(17)));
+    const std::string first(32, 'a'), second(32, 'b'), unknown(32, 'c');
+    for (const auto& token : {first, second}) {
+        const auto registered = game.Post("/push/register", nlohmann::json{{"token", token}}.dump(), "application/json");
+        ASSERT_TRUE(registered);
+        ASSERT_EQ(registered->status, 204) << registered->body;
+    }
+    auto fetch = [&game](const std::string& token) {
+        const auto answer = game.Post("/push/fetch", nlohmann::json{{"token", token}}.dump(), "application/json");
+        EXPECT_TRUE(answer && answer->status == 200);
+        return answer ? nlohmann::json::parse(answer->body, nullptr, false)["messages"] : nlohmann::json();
+    };
+    auto push = [&](std::string type, std::int64_t amount, std::string to, bool all) {
+        PushCommand::Options options{server.Url(), (folder.Path() / "token").string(), std::move(type), amount,
+                                     std::move(to), all};
+        std::ostringstream out, err;
+        const int status = PushCommand::Run(options, out, err);
+        return std::tuple(status, out.str(), err.str());
+    };
+
+    const auto [toOne, oneOut, oneErr] = push("coins", 50, first, false);
+    EXPECT_EQ(toOne, 0) << oneErr;
+    EXPECT_EQ(oneOut, "queued 1 push message: 50 coins\n");
+    const auto [toAll, allOut, allErr] = push("hints", 3, "", true);
+    EXPECT_EQ(toAll, 0) << allErr;
+    EXPECT_EQ(allOut, "queued 2 push messages: 3 hints\n");
+
+    const auto messages = fetch(first);
+    ASSERT_EQ(messages.size(), 2u) << messages;
+    EXPECT_EQ(messages[0]["type"], "coins");
+    EXPECT_EQ(messages[0]["data"], "50");
+    EXPECT_EQ(messages[1]["type"], "hints");
+    EXPECT_EQ(messages[1]["data"], "3");
+    EXPECT_EQ(fetch(second).size(), 1u);
+    // Fetched again before the acknowledgement: still there; after it, gone.
+    EXPECT_EQ(fetch(first).size(), 2u);
+    const nlohmann::json ack = {{"token", first}, {"ids", {messages[0]["id"], messages[1]["id"]}}};
+    const auto acknowledged = game.Post("/push/ack", ack.dump(), "application/json");
+    ASSERT_TRUE(acknowledged);
+    EXPECT_EQ(acknowledged->status, 204);
+    EXPECT_TRUE(fetch(first).empty());
+    EXPECT_EQ(fetch(second).size(), 1u) << "another game's acknowledgement removes nothing of its own";
+
+    const auto [missing, missingOut, missingErr] = push("coins", 5, unknown, false);
+    EXPECT_EQ(missing, 1);
+    EXPECT_NE(missingErr.find("no game registered that token"), std::string::npos) << missingErr;
+    test::WriteText(folder.Path() / "token", "wrong\n");
+    const auto [refused, refusedOut, refusedErr] = push("coins", 5, first, false);
+    EXPECT_EQ(refused, 1);
+    EXPECT_NE(refusedErr.find("401"), std::string::npos) << refusedErr;
+    EXPECT_TRUE(fetch(first).empty());
 }
 
 }  // namespace

@@ -82,5 +82,31 @@ TEST(StudioCommand, ServerCommandsNeedAReadableToken) {
     EXPECT_NE(notAnAddress.output.find("http:// or https://"), std::string::npos) << notAnAddress.output;
 }
 
+// A push that is not one is refused before anything is sent (the server address is closed).
+TEST(StudioCommand, PushRefusesOptionsThatMakeNoGift) {
+    TempFolder folder;
+    test::WriteText(folder.Path() / "token", "t\n");
+    const std::string common = "push --server http://127.0.0.1:9 --token-file " + (folder.Path() / "token").string();
+    const std::string token(32, 'a');
+    const struct {
+        const char* options;
+        const char* says;
+    } cases[] = {
+        {" --type gems --amount 5 --all", "--type must be coins or hints"},
+        {" --type coins --amount 0 --all", "--amount must be a whole number from 1 to 1000000"},
+        {" --type coins --amount -5 --all", "--amount must be a whole number"},
+        {" --type coins --amount 2147483648 --all", "--amount must be a whole number"},
+        {" --type coins --amount 5", "give exactly one of --to TOKEN and --all"},
+        {" --type hints --amount 5 --all --to ", "give exactly one of --to TOKEN and --all"},
+        {" --type hints --amount 5 --to abc", "--to must be a game's push token"},
+    };
+    for (const auto& c : cases) {
+        const std::string options = std::string(c.options) + (std::string(c.options).ends_with("--to ") ? token : "");
+        const auto run = Studio(common + options);
+        EXPECT_EQ(run.status, 2) << options << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << options << "\n" << run.output;
+    }
+}
+
 }  // namespace
 }  // namespace studio

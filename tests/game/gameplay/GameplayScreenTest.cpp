@@ -82,6 +82,27 @@ TEST_F(GameplayScreen, AFailedAttemptCostsAHeartAndTheKeysComeBackAfterOneSecond
     EXPECT_NE(q.timeNextLifeLocal, 0);
 }
 
+TEST_F(GameplayScreen, AFailedAttemptSetsTheHeartsReminderAndTheSolveTakesItAway) {
+    Open(0, 0);
+    const QuestionProgress& q = Question(0, 0);
+    Type(Rotated(Answer()));
+    Seconds(1.1);
+    const auto& reminders = GameData::Instance().heartNotificationObjects;
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_EQ(reminders[0].id, q.id);
+    EXPECT_EQ(reminders[0].topicId, q.topicId);
+    EXPECT_TRUE(reminders[0].isCurrentNotification);
+    // The moment the whole pool is back, by the device clock.
+    const auto deviceSeconds = static_cast<std::int64_t>(deviceNow + clock.Now());
+    EXPECT_NEAR(static_cast<double>(reminders[0].timeToSend),
+                static_cast<double>(deviceSeconds + CloudSettings::Instance().minToHeartsRefill *
+                                                        (QuestionProgress::kMaxLives - q.lifeNum)),
+                2.0);
+    Type(Answer());
+    EXPECT_TRUE(q.isDone);
+    EXPECT_TRUE(reminders.empty());
+}
+
 TEST_F(GameplayScreen, WithoutHeartsTapsOpenTheOutOfHeartsPopupOnceAndHintsWait) {
     Question(0, 0).lifeNum = 0;
     Open(0, 0);

@@ -73,11 +73,11 @@ TEST_F(GameDataTest, FileListsTheKeysInOrderWithListsAsJsonStrings) {
     EXPECT_NE(text.find(R"(\"timeToTake\":9223372036854775807})"), std::string::npos);
     EXPECT_NE(text.find(R"("total_coins_spend":0,"total_ad_revenue":0,"user_name":"default","country_code":"WW",)"
                         R"("all_time_id":"0","week_id":"0","month_id":"0","game_version":"1.0.0",)"
-                        R"("game_first_version":"none"})"),
+                        R"("game_first_version":"none","push_coins":0,"push_hints":0,"push_unacknowledged":""})"),
               std::string::npos)
         << text;
     const auto keys = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(keys.size(), 50u);
+    EXPECT_EQ(keys.size(), 53u);
 }
 
 TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
@@ -102,6 +102,9 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     data.countryCode = "IL";
     data.weekId = "2026-51";
     data.gameFirstVersion = "1.0.3";
+    data.pushCoins = 75;
+    data.pushHints = 3;
+    data.pushUnacknowledged = "9000000000,12";
     const std::string before = FileText(data);
     ASSERT_TRUE(store.SaveData());
 

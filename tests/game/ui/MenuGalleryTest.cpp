@@ -1,6 +1,6 @@
-// Draws the level map, the question grid and the level popups over the packaged content on the
-// three reference screens in English, Hebrew and Arabic, and saves a picture of each for a reader
-// to check (BREVANTA_GALLERY_DIR, or a folder under the system's temporary folder). Fails when a
+// Draws the level map, the question grid, the level popups and the come-back bonus over the
+// packaged content on the three reference screens in English, Hebrew and Arabic, and saves a
+// picture of each for a reader to check (BREVANTA_GALLERY_DIR, or a folder under the system's temporary folder). Fails when a
 // text of the top bar or of a popup leaves the safe area.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ struct Shot {
     const char* checked;
 };
 
-TEST(MenuGallery, TheMapTheGridAndTheLevelPopupsOnEveryScreenAndLanguage) {
+TEST(MenuGallery, TheMapTheGridAndThePopupsOnEveryScreenAndLanguage) {
     const fs::path folder = review::GalleryFolder("brevanta_menu_gallery");
     fs::create_directories(folder);
     test::FakeServicesProfile language;
@@ -68,6 +68,25 @@ TEST(MenuGallery, TheMapTheGridAndTheLevelPopupsOnEveryScreenAndLanguage) {
          },
          5.0, "MainScene/PopUps"},
         {"newlevel", [](MainMenuController&) { PopUpManager::Instance->OpenNewLevelOpen(); }, 0.6, "MainScene/PopUps"},
+        {"bonus-coins",
+         [](MainMenuController&) {
+             GameData::Instance().retentionNotificationObjects[4].isNeedToTake = true;
+             PopUpManager::Instance->OpenNotificationPopUp();
+         },
+         0.6, "MainScene/PopUps"},
+        {"bonus-hints",
+         [](MainMenuController&) {
+             GameData::Instance().pushHints = 3;
+             PopUpManager::Instance->OpenNotificationPopUp();
+         },
+         0.6, "MainScene/PopUps"},
+        {"bonus-both",
+         [](MainMenuController&) {
+             GameData::Instance().pushCoins = 1500;
+             GameData::Instance().pushHints = 2;
+             PopUpManager::Instance->OpenNotificationPopUp();
+         },
+         0.6, "MainScene/PopUps"},
     };
     for (const review::ScreenCase& screen : review::kScreens) {
         for (const auto& lang : review::kLanguages) {
