@@ -13,6 +13,7 @@
 #include "game/features/AdsManager.h"
 #include "game/features/LuckyWheelTimer.h"
 #include "game/features/PieceObject.h"
+#include "game/features/NotificationController.h"
 #include "game/features/WheelSpin.h"
 #include "game/gameplay/LifeTimerController.h"
 #include "game/kit/CoinController.h"
@@ -221,6 +222,7 @@ void LuckyWheelController::TurnWheel(engine::Button& button) {
     if (profile.totalSpins == 0) EventsManager::LogEventWithLanguageParameter(EventsManager::EventFirstSpin);
     ++profile.totalSpins;
     EventsManager::LogEventSpinWheel(profile.totalSpins);
+    NotificationController::WheelSpinUsed();
 
     turnButton->SetInteractable(false);
     imageBlock->SetActive(true);
@@ -307,6 +309,8 @@ void LuckyWheelController::ClaimReward(int pieceIndex) {
         }
     } else if (LevelsDataBase* dataBase = MainMenuController::CurrentDataBase()) {
         WheelSpin::RefillAllHearts(*dataBase);
+        // Every heart is back: no question waits for a refill any more.
+        NotificationController::DeleteAllHeartsNotifications();
     }
     turnButton->SetInteractable(true);
     UpdateButtonsSpins();

@@ -19,6 +19,8 @@ using FieldRef = std::variant<bool GameData::*, std::int32_t GameData::*, std::i
 struct ProfileField {
     const char* key;
     FieldRef field;
+    // Added after the first edition: a save written before it lacks the key, which is no damage.
+    bool addedLater = false;
 };
 
 const std::vector<ProfileField>& ProfileFields() {
@@ -74,9 +76,9 @@ const std::vector<ProfileField>& ProfileFields() {
         {"month_id", &G::monthId},
         {"game_version", &G::gameVersion},
         {"game_first_version", &G::gameFirstVersion},
-        {"push_coins", &G::pushCoins},
-        {"push_hints", &G::pushHints},
-        {"push_unacknowledged", &G::pushUnacknowledged},
+        {"push_coins", &G::pushCoins, true},
+        {"push_hints", &G::pushHints, true},
+        {"push_unacknowledged", &G::pushUnacknowledged, true},
     };
     return fields;
 }
@@ -166,9 +168,12 @@ SaveDictionary GameData::Save() const {
 SaveLoadResult GameData::LoadSaveData(bool exists, const nlohmann::json& saveData) {
     SaveLoadResult result;
     if (!exists || !saveData.is_object()) return result;
+    std::size_t expected = 0;
     for (const auto& entry : ProfileFields()) {
         const auto found = saveData.find(entry.key);
-        if (found == saveData.end() || found->is_null()) continue;
+        const bool present = found != saveData.end() && !found->is_null();
+        if (!entry.addedLater || present) ++expected;
+        if (!present) continue;
         // The lists are megabytes of text: read them from the node, not from a copy.
         const std::string valueText = found->is_string() ? std::string() : GetData(&*found, {});
         const std::string& text = found->is_string() ? found->get_ref<const std::string&>() : valueText;
@@ -182,7 +187,7 @@ SaveLoadResult GameData::LoadSaveData(bool exists, const nlohmann::json& saveDat
         ++result.converted;
     }
     // A copy without some of the keys (`{}`, a byte flip in a key) is less than whole too.
-    result.whole = result.converted == ProfileFields().size();
+    result.whole = result.converted == expected;
     return result;
 }
 

@@ -242,6 +242,25 @@ TEST_F(GameDataTest, DamagedCopiesAreKeptAsideBeforeTheNextSaveOverwritesThem) {
               "game_data.damaged-20251223-000000.json");
 }
 
+TEST_F(GameDataTest, ASaveFromBeforeTheLaterKeysLoadsWholeAndIsNotKeptAside) {
+    GameData older;
+    older.coins = 654;
+    nlohmann::json text = nlohmann::json::parse(FileText(older));
+    for (const char* later : {"push_coins", "push_hints", "push_unacknowledged"}) ASSERT_EQ(text.erase(later), 1u);
+    WriteMain(text.dump());
+    const GameData& data = Reload();
+    EXPECT_EQ(data.coins, 654);
+    EXPECT_EQ(data.pushCoins, 0);
+    ASSERT_TRUE(store.SaveData());
+    EXPECT_TRUE(AsideCopies(primary).empty());
+    // A key of the first edition missing is still a sign of damage.
+    text.erase("coins");
+    WriteMain(text.dump());
+    Reload();
+    ASSERT_TRUE(store.SaveData());
+    EXPECT_EQ(AsideCopies(primary).size(), 1u);
+}
+
 TEST_F(GameDataTest, InstanceIsCreatedOnceAndRegistersForSaving) {
     GameData& first = GameData::Instance();
     EXPECT_EQ(&GameData::Instance(), &first);
