@@ -41,7 +41,10 @@
 #include "game/state/LevelQueries.h"
 #include "game/state/SaveManager.h"
 #include "game/state/Utf16.h"
+#include "game/services/LanguageUtilities.h"
+#include "game/ui/FlowingRateUs.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/PopUpRateUs.h"
 
 namespace game {
 
@@ -51,6 +54,9 @@ using engine::Vec2;
 using L = Languagecontroller;
 
 namespace {
+
+// After a solve the rate-us popup waits this long, and so do its close buttons.
+constexpr float kRateUsDelay = 2.5f;
 
 // The screen's layout on the 1080 × 1920 reference, below the main menu's top bar: y is the
 // centre's distance from the top of the screen's area, which is 1750 high on the reference.
@@ -205,6 +211,8 @@ struct Gameplay::Parts {
     engine::GridLayoutGroup* keyboardGrid = nullptr;
 
     Node* bottomBar = nullptr;
+    // The rate-us strip over the keyboard's place on a solved question.
+    Node* rateUsBack = nullptr;
     KitButton* stepBack = nullptr;
     KitButton* removeAll = nullptr;
     KitButton* hintFree = nullptr;
@@ -412,6 +420,10 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Place(p.share->GetNode(), {430, kNextY}, {Style::iconButton, Style::iconButton});
     p.share->onClick.Connect([&screen] { screen.ShareClick(); });
     p.share->GetNode().SetActive(false);
+    constexpr Vec2 kRateUsSize{1000, 205};
+    p.rateUsBack = &FlowingRateUs::Build(root, kRateUsSize, true).GetNode();
+    Place(*p.rateUsBack, {0, kKeyboardY}, kRateUsSize);
+    p.rateUsBack->SetActive(false);
 
     // The enlarged picture's backdrop, the tutorial overlay, the share confirmation.
     p.bigImageBackground = &root.CreateChild("BigImage", false);
@@ -583,7 +595,8 @@ void Gameplay::ShowPictureFrame() {
     case CategoryFootball::legend:
         SetIcon(*p.shield, category == CategoryFootball::player ? Icons::shieldPlayer : Icons::shieldLegend);
         p.bottomShield->SetActive(true);
-        L::LocalizeSingleString(*p.position, questionProgress->position);
+        if (const auto* key = LanguageUtilities::GetPositionKey(questionProgress->position)) L::Localize(*p.position, *key);
+        else L::LocalizeSingleString(*p.position, questionProgress->position);
         break;
     case CategoryFootball::jersey:
     case CategoryFootball::retro:
@@ -733,6 +746,11 @@ void Gameplay::ShowSolvedBoard() {
     p.hintCoin->GetNode().SetActive(false);
     p.back->GetNode().SetActive(true);
     p.share->GetNode().SetActive(true);
+    const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
+    const MainMenuController* menu = MainMenuController::instance;
+    p.rateUsBack->SetActive(!GameData::Instance().isRateUs && dataBase &&
+                            dataBase->questionSolved >= CloudSettings::Instance().ratingDialogQuestions &&
+                            (!menu || menu->canOpenRateUsGamePlay));
     if (questionProgress->hasFullLogo)
         ImagesData::GetImage("full_" + questionProgress->imageName, p.celebImage, p.loader, true);
 }
@@ -1221,9 +1239,7 @@ void Gameplay::NextClickUI() {
     const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
     if (dataBase && !profile.isRateUs && dataBase->questionSolved >= settings.ratingDialogQuestions &&
         (dataBase->questionSolved - settings.ratingDialogQuestions) % 15 == 0) {
-        Utilities::WaitFunction(*this, 2.5, [] {
-            if (PopUpManager::Instance) PopUpManager::Instance->Show(PopUpManager::kRateUs);
-        });
+        Utilities::WaitFunction(*this, kRateUsDelay, [] { PopUpRateUs::Open(kRateUsDelay); });
     }
     MainMenuController* menu = MainMenuController::instance;
     if (menu && menu->isNewLevelOpen) {
@@ -1299,7 +1315,7 @@ void Gameplay::CloseSequence() {
     p.removeAll->GetNode().SetActive(true);
     for (Node* node : {p.present, &p.back->GetNode(), &p.next->GetNode(), p.claim, p.claimButtons, p.coin,
                        p.presentAnim, p.imageDark, p.toUnlock, p.imageToSkip, p.imageBlock, p.shine,
-                       &p.noThanks->GetNode(), p.bottomShield, &p.categoryText->GetNode()})
+                       &p.noThanks->GetNode(), p.bottomShield, &p.categoryText->GetNode(), p.rateUsBack})
         node->SetActive(false);
     p.share->GetNode().SetActive(false);
     activeLifeTimer = false;
