@@ -16,7 +16,7 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{Style::popupWidth, 900};
+constexpr engine::Vec2 kDialog{Style::popupWidth, 840};
 constexpr float kInner = kDialog.x - 2 * Style::margin;
 constexpr float kIconSize = 160;
 

@@ -23,10 +23,11 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{Style::popupWidth, 1180};
+constexpr engine::Vec2 kDialog{Style::popupWidth, 1070};
 constexpr float kInner = kDialog.x - 2 * Style::margin;
 constexpr float kStarSize = 136;
 constexpr float kStarsTop = 340;
+constexpr float kSubmitTop = kStarsTop + kStarSize + 70;
 
 bool SystemReadsRightToLeft() {
     const int slot = LanguageUtilities::GetPlayerPhoneSystemLanguage(RunServices::Current().systemLanguage);
@@ -63,9 +64,9 @@ PopUp& PopUpRateUs::Build(engine::Node& node) {
         .GetNode()
         .SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 0}, {kInner, 170}, {0.5f, 0}));
     BuildLabel(body, "Description2", Languagecontroller::rate_us_description2,
-               {.size = Style::caption, .color = Role::muted, .wrap = true, .minSize = Style::caption * 0.75f})
+               {.size = Style::heading, .color = Role::gold, .bold = true, .minSize = Style::caption})
         .GetNode()
-        .SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 180}, {kInner, 140}, {0.5f, 0}));
+        .SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 180}, {kInner, 120}, {0.5f, 0}));
 
     for (int i = 0; i < kStarCount; ++i) {
         engine::Image& star = BuildIcon(body, "Star " + std::to_string(i), Icons::starEmpty, kStarSize);
@@ -81,12 +82,12 @@ PopUp& PopUpRateUs::Build(engine::Node& node) {
 
     popup.submitButton = &BuildButton(body, "Submit", ButtonKind::primary, Languagecontroller::rate_us_button_submit);
     popup.submitButton->GetNode().SetTransform(
-        RectTransform::Fixed({0.5f, 0}, {0, kStarsTop + kStarSize + 70}, {640, Style::buttonHeight}, {0.5f, 0}));
+        RectTransform::Fixed({0.5f, 0}, {0, kSubmitTop}, {640, Style::buttonHeight}, {0.5f, 0}));
     popup.submitButton->onClick.Connect([&popup] { popup.SubmitClick(); });
     popup.notThanksButton = &BuildButton(body, "NoThanks", ButtonKind::secondary, Languagecontroller::rate_us_button_no,
                                          {640, Style::buttonHeight});
     popup.notThanksButton->GetNode().SetTransform(
-        RectTransform::Fixed({0.5f, 1}, {0, 0}, {640, Style::buttonHeight}, {0.5f, 1}));
+        RectTransform::Fixed({0.5f, 0}, {0, kSubmitTop + Style::buttonHeight + 30}, {640, Style::buttonHeight}, {0.5f, 0}));
     popup.notThanksButton->tapSound.clear();  // closing clicks
     popup.notThanksButton->onClick.Connect([&popup] { popup.ClosePopUp(); });
 

@@ -19,7 +19,7 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{Style::popupWidth, 900};
+constexpr engine::Vec2 kDialog{Style::popupWidth, 860};
 constexpr float kInner = kDialog.x - 2 * Style::margin;
 
 }  // namespace

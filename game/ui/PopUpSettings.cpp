@@ -23,7 +23,7 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{Style::popupWidth, 1400};
+constexpr engine::Vec2 kDialog{Style::popupWidth, 1260};
 constexpr float kInner = kDialog.x - 2 * Style::margin;
 constexpr float kSwitchSize = 170;
 constexpr float kRowHeight = 120;

@@ -21,7 +21,7 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{Style::popupWidth, 1260};
+constexpr engine::Vec2 kDialog{Style::popupWidth, 1200};
 constexpr float kInner = kDialog.x - 2 * Style::margin;
 constexpr float kRowHeight = 100;
 constexpr float kRowGap = 14;

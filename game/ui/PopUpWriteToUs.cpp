@@ -21,7 +21,7 @@ namespace {
 
 using engine::RectTransform;
 
-constexpr engine::Vec2 kDialog{Style::popupWidth, 1040};
+constexpr engine::Vec2 kDialog{Style::popupWidth, 900};
 constexpr float kInner = kDialog.x - 2 * Style::margin;
 constexpr float kFieldHeight = 420;
 constexpr float kFieldPad = 28;

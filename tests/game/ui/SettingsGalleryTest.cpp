@@ -4,7 +4,9 @@
 // under the system's temporary folder). Fails when a text of a popup leaves the safe area.
 #include <gtest/gtest.h>
 
+#include "game/gameplay/WordleGame.h"
 #include "game/kit/PopUpManager.h"
+#include "game/startup/VersionUtilities.h"
 #include "game/state/GameData.h"
 #include "game/ui/PopUpNoInternet.h"
 #include "game/ui/PopUpRateUs.h"
@@ -16,6 +18,23 @@ namespace {
 using review::Shot;
 
 void Show(std::string_view id) { PopUpManager::Instance->Show(id); }
+
+// The first questions of the first level solved, enough for the rating prompts.
+void SolveFirstQuestions(int count) {
+    LevelsDataBase& data = *Utilities::GetCurrentDataBase();
+    LevelProgress& level = data.levelProgresses[0];
+    for (int q = 0; q < count; ++q) {
+        QuestionProgress& question = level.levels[static_cast<std::size_t>(q)];
+        question.isDone = true;
+        question.word = WordleGame::Shared().SetWordFromCloud(question.answer);
+        question.wordColorState = std::vector<ColorLetterState>(question.word->size(), ColorLetterState::green);
+        // The keys the tiles were taken from, as a solve leaves them.
+        question.letters = question.word;
+        question.lettersColorState = question.wordColorState;
+    }
+    level.doneCount = count;
+    data.questionSolved = data.stars = count;
+}
 
 TEST(SettingsGallery, EveryPopupOfTheSettingsOnEveryScreenAndLanguage) {
     const Shot shots[] = {
@@ -41,6 +60,22 @@ TEST(SettingsGallery, EveryPopupOfTheSettingsOnEveryScreenAndLanguage) {
         {"writetous", [](MainMenuController&) { Show(PopUpManager::kWriteToUs); }, 0.6, "MainScene/PopUps"},
         {"nointernet", [](MainMenuController&) { PopUpNoInternet::Open({}); }, 0.6, "MainScene/PopUps"},
         {"language", [](MainMenuController&) { Show(PopUpManager::kChangeLanguage); }, 0.6, "MainScene/PopUps"},
+        {"mapstrip",
+         [](MainMenuController& menu) {
+             GameData::Instance().isFinishTutorial = true;
+             SolveFirstQuestions(9);
+             menu.GoToScreen(Screens::levels);
+         },
+         1.0, "MainScene/Safe/Screens/Levels/List/LevelsList/RateUs"},
+        {"gameplaystrip",
+         [](MainMenuController& menu) {
+             GameData::Instance().isFinishTutorial = true;
+             SolveFirstQuestions(9);
+             menu.currentLevelIndex = 0;
+             menu.currentCelebIndex = 0;
+             menu.GoToScreen(Screens::gamePlay);
+         },
+         1.5, "MainScene/Safe/Screens/Gameplay/RateUs"},
     };
     review::ShootMainScene(review::GalleryFolder("brevanta_settings_gallery"), shots);
 }
