@@ -442,5 +442,51 @@ TEST_F(SettingsPopupsTest, TheLanguageListLeadsWithTheCurrentLanguage) {
     EXPECT_EQ(CurrentId(), "change_language");
 }
 
+struct StripCase {
+    const char* what;
+    int stars;  // 0: the close button
+    const char* popup;
+    std::size_t pagesOpened;
+    bool rated;
+};
+
+TEST_F(SettingsPopupsTest, TheMapStripRatesOrHandsOverToThePopupAndThenGoesForTheRun) {
+    CloudSettings::Instance().minimumRateUsStars = 4;
+    const StripCase cases[] = {
+        {"a low rating", 2, "rate_us", 0, false},
+        {"a good rating", 4, "none", 1, true},
+        {"closed", 0, "none", 0, false},
+    };
+    const std::string strip = "MainScene/Safe/Screens/Levels/List/LevelsList/RateUs";
+    const std::string list = "MainScene/Safe/Screens/Levels/List/LevelsList/Scroll";
+    for (const StripCase& c : cases) {
+        GameData::Instance().isFinishTutorial = true;
+        GameData::Instance().isRateUs = false;
+        Data().questionSolved = CloudSettings::Instance().ratingDialogQuestions;
+        MainMenuController& menu = *MainMenuController::instance;
+        menu.canOpenRateUsMenu = true;
+        opened.clear();
+        menu.GoToScreen(Screens::celebs);
+        Step(2);
+        menu.GoToScreen(Screens::levels);
+        Step(30);
+        ASSERT_TRUE(Shown(strip)) << c.what;
+        const float listTop = Node(list).WorldBounds().y;
+        Tap(strip + (c.stars > 0 ? "/Star " + std::to_string(c.stars - 1) : std::string("/Close")));
+        Step(30);
+        EXPECT_FALSE(Shown(strip)) << c.what;
+        EXPECT_LT(Node(list).WorldBounds().y, listTop)
+            << c.what << ": the list takes the strip's place";
+        EXPECT_EQ(CurrentId(), c.popup) << c.what;
+        EXPECT_EQ(opened.size(), c.pagesOpened) << c.what;
+        EXPECT_EQ(GameData::Instance().isRateUs, c.rated) << c.what;
+        if (c.stars < 4) {
+            EXPECT_FALSE(menu.canOpenRateUsMenu) << c.what << ": it stays away for the run";
+        }
+        if (PopUp* popup = CurrentPopup()) popup->ClosePopUp();
+        Step(30);
+    }
+}
+
 }  // namespace
 }  // namespace game
