@@ -14,6 +14,7 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "game/gameplay/WordleGame.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Palette.h"
 #include "game/services/MusicBackround.h"
@@ -486,6 +487,40 @@ TEST_F(SettingsPopupsTest, TheMapStripRatesOrHandsOverToThePopupAndThenGoesForTh
         if (PopUp* popup = CurrentPopup()) popup->ClosePopUp();
         Step(30);
     }
+}
+
+TEST_F(SettingsPopupsTest, ASolvedQuestionReopenedOffersTheGameplayStripUntilItIsClosed) {
+    const std::string strip = "MainScene/Safe/Screens/Gameplay/RateUs";
+    QuestionProgress& question = Level(0).levels[0];
+    question.isDone = true;
+    question.word = WordleGame::Shared().SetWordFromCloud(question.answer);
+    question.wordColorState = std::vector<ColorLetterState>(question.word->size(), ColorLetterState::green);
+    question.letters = question.word;
+    question.lettersColorState = question.wordColorState;
+    MainMenuController& menu = *MainMenuController::instance;
+    menu.currentLevelIndex = 0;
+    menu.currentCelebIndex = 0;
+    auto reopen = [&] {
+        menu.GoToScreen(Screens::celebs);
+        Step(30);
+        menu.GoToScreen(Screens::gamePlay);
+        Step(30);
+        return Shown(strip);
+    };
+    const int needed = CloudSettings::Instance().ratingDialogQuestions;
+    Data().questionSolved = needed - 1;
+    EXPECT_FALSE(reopen()) << "too few solved";
+    Data().questionSolved = needed;
+    GameData::Instance().isRateUs = true;
+    EXPECT_FALSE(reopen()) << "rated";
+    GameData::Instance().isRateUs = false;
+    ASSERT_TRUE(reopen());
+
+    Tap(strip + "/Close");
+    Step(60);
+    EXPECT_FALSE(Shown(strip)) << "faded out";
+    EXPECT_FALSE(menu.canOpenRateUsGamePlay);
+    EXPECT_FALSE(reopen()) << "closed for the rest of the run";
 }
 
 }  // namespace
