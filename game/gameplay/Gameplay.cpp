@@ -57,6 +57,17 @@ namespace {
 
 // After a solve the rate-us popup waits this long, and so do its close buttons.
 constexpr float kRateUsDelay = 2.5f;
+// After a solve that paid a present, the rate-us strip waits this long.
+constexpr float kRateUsStripDelay = 0.5f;
+
+// The rate-us strip is offered to a player who has solved enough and not rated, until closed.
+bool OffersRateUsStrip() {
+    const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
+    const MainMenuController* menu = MainMenuController::instance;
+    return !GameData::Instance().isRateUs && dataBase &&
+           dataBase->questionSolved >= CloudSettings::Instance().ratingDialogQuestions &&
+           (!menu || menu->canOpenRateUsGamePlay);
+}
 
 // The screen's layout on the 1080 × 1920 reference, below the main menu's top bar: y is the
 // centre's distance from the top of the screen's area, which is 1750 high on the reference.
@@ -746,11 +757,7 @@ void Gameplay::ShowSolvedBoard() {
     p.hintCoin->GetNode().SetActive(false);
     p.back->GetNode().SetActive(true);
     p.share->GetNode().SetActive(true);
-    const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
-    const MainMenuController* menu = MainMenuController::instance;
-    p.rateUsBack->SetActive(!GameData::Instance().isRateUs && dataBase &&
-                            dataBase->questionSolved >= CloudSettings::Instance().ratingDialogQuestions &&
-                            (!menu || menu->canOpenRateUsGamePlay));
+    p.rateUsBack->SetActive(OffersRateUsStrip());
     if (questionProgress->hasFullLogo)
         ImagesData::GetImage("full_" + questionProgress->imageName, p.celebImage, p.loader, true);
 }
@@ -1241,6 +1248,8 @@ void Gameplay::NextClickUI() {
         (dataBase->questionSolved - settings.ratingDialogQuestions) % 15 == 0) {
         Utilities::WaitFunction(*this, kRateUsDelay, [] { PopUpRateUs::Open(kRateUsDelay); });
     }
+    if (solve.presentDue && OffersRateUsStrip())
+        Utilities::WaitFunction(*this, kRateUsStripDelay, [this] { parts->rateUsBack->SetActive(true); });
     MainMenuController* menu = MainMenuController::instance;
     if (menu && menu->isNewLevelOpen) {
         menu->isNewLevelOpen = false;
