@@ -220,6 +220,7 @@ TEST_F(GameplayScreen, ASolveThatPaysAPresentOffersTheRateUsStripToAPlayerWhoHas
         Seconds(1.1);
         EXPECT_FALSE(Node("Main/Gameplay/RateUs").ActiveSelf()) << rated << ": it waits half a second";
         Seconds(0.6);
+        EXPECT_TRUE(Node("Main/Gameplay/Finish/Next").ActiveSelf()) << rated;
         EXPECT_EQ(Node("Main/Gameplay/RateUs").ActiveSelf(), !rated) << rated;
     }
 }
