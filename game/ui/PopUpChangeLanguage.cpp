@@ -56,7 +56,8 @@ void PopUpChangeLanguage::OnFirstShown() { PlaceButtons(); }
 void PopUpChangeLanguage::PlaceButtons() {
     const int current = GameData::Instance().currentLanguage;
     const bool rtl = LanguageUtilities::IsRightToLeft();
-    int position = 1;
+    // A slot outside the table (a damaged save) marks none and leaves no gap at the top.
+    int position = current >= 0 && current < Languagecontroller::LanguageCount ? 1 : 0;
     for (int slot = 0; slot < Languagecontroller::LanguageCount; ++slot) {
         KitButton* button = imagesLang[static_cast<std::size_t>(slot)];
         const bool isCurrent = slot == current;

@@ -436,11 +436,25 @@ TEST_F(SettingsPopupsTest, TheLanguageListLeadsWithTheCurrentLanguage) {
     EXPECT_LT(firstY, Node(In(PopUpManager::kChangeLanguage, "id")).WorldBounds().Center().y);
     EXPECT_EQ(TextAt(In(PopUpManager::kChangeLanguage, "de/Face/Label")), "Deutsch");
 
-    // The current one again: no sound, nothing changes.
+    // The current one again: no sound, nothing changes; a slot outside the table is ignored.
     Tap(In(PopUpManager::kChangeLanguage, "pt"));
+    popup->LanguageClick(12);
+    popup->LanguageClick(-1);
+    EXPECT_EQ(GameData::Instance().currentLanguage, 4);
     EXPECT_EQ(Played("click"), 0);
     EXPECT_FALSE(GameData::Instance().isChangeLanguage);
     EXPECT_EQ(CurrentId(), "change_language");
+}
+
+TEST_F(SettingsPopupsTest, ASavedLanguageOutsideTheTableMarksNoneAndLeavesNoGap) {
+    GameData::Instance().currentLanguage = 40;
+    OpenPopup(PopUpManager::kChangeLanguage);
+    engine::Node& body = Node(std::string(kPopUps) + "/change_language/Dialog/Body");
+    EXPECT_EQ(body.Child(0).Name(), "en");
+    const engine::Rect first = Node(In(PopUpManager::kChangeLanguage, "en")).WorldBounds();
+    const engine::Rect area = body.WorldBounds();
+    EXPECT_NEAR(first.y, area.y, 1) << "the list starts at the top";
+    EXPECT_NEAR(first.x, area.x, 1) << "in the first cell";
 }
 
 struct StripCase {
