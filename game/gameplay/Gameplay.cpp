@@ -42,7 +42,10 @@
 #include "game/state/LevelQueries.h"
 #include "game/state/SaveManager.h"
 #include "game/state/Utf16.h"
+#include "game/services/LanguageUtilities.h"
+#include "game/ui/FlowingRateUs.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/PopUpRateUs.h"
 
 namespace game {
 
@@ -52,6 +55,20 @@ using engine::Vec2;
 using L = Languagecontroller;
 
 namespace {
+
+// After a solve the rate-us popup waits this long, and so do its close buttons.
+constexpr float kRateUsDelay = 2.5f;
+// After a solve that paid a present, the rate-us strip waits this long.
+constexpr float kRateUsStripDelay = 0.5f;
+
+// The rate-us strip is offered to a player who has solved enough and not rated, until closed.
+bool OffersRateUsStrip() {
+    const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
+    const MainMenuController* menu = MainMenuController::instance;
+    return !GameData::Instance().isRateUs && dataBase &&
+           dataBase->questionSolved >= CloudSettings::Instance().ratingDialogQuestions &&
+           (!menu || menu->canOpenRateUsGamePlay);
+}
 
 // The screen's layout on the 1080 × 1920 reference, below the main menu's top bar: y is the
 // centre's distance from the top of the screen's area, which is 1750 high on the reference.
@@ -206,6 +223,8 @@ struct Gameplay::Parts {
     engine::GridLayoutGroup* keyboardGrid = nullptr;
 
     Node* bottomBar = nullptr;
+    // The rate-us strip over the keyboard's place on a solved question.
+    Node* rateUsBack = nullptr;
     KitButton* stepBack = nullptr;
     KitButton* removeAll = nullptr;
     KitButton* hintFree = nullptr;
@@ -413,6 +432,10 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     Place(p.share->GetNode(), {430, kNextY}, {Style::iconButton, Style::iconButton});
     p.share->onClick.Connect([&screen] { screen.ShareClick(); });
     p.share->GetNode().SetActive(false);
+    constexpr Vec2 kRateUsSize{1000, 205};
+    p.rateUsBack = &FlowingRateUs::Build(root, kRateUsSize, true).GetNode();
+    Place(*p.rateUsBack, {0, kKeyboardY}, kRateUsSize);
+    p.rateUsBack->SetActive(false);
 
     // The enlarged picture's backdrop, the tutorial overlay, the share confirmation.
     p.bigImageBackground = &root.CreateChild("BigImage", false);
@@ -584,7 +607,8 @@ void Gameplay::ShowPictureFrame() {
     case CategoryFootball::legend:
         SetIcon(*p.shield, category == CategoryFootball::player ? Icons::shieldPlayer : Icons::shieldLegend);
         p.bottomShield->SetActive(true);
-        L::LocalizeSingleString(*p.position, questionProgress->position);
+        if (const auto* key = LanguageUtilities::GetPositionKey(questionProgress->position)) L::Localize(*p.position, *key);
+        else L::LocalizeSingleString(*p.position, questionProgress->position);
         break;
     case CategoryFootball::jersey:
     case CategoryFootball::retro:
@@ -734,6 +758,7 @@ void Gameplay::ShowSolvedBoard() {
     p.hintCoin->GetNode().SetActive(false);
     p.back->GetNode().SetActive(true);
     p.share->GetNode().SetActive(true);
+    p.rateUsBack->SetActive(OffersRateUsStrip());
     if (questionProgress->hasFullLogo)
         ImagesData::GetImage("full_" + questionProgress->imageName, p.celebImage, p.loader, true);
 }
@@ -1228,10 +1253,10 @@ void Gameplay::NextClickUI() {
     const LevelsDataBase* dataBase = MainMenuController::CurrentDataBase();
     if (dataBase && !profile.isRateUs && dataBase->questionSolved >= settings.ratingDialogQuestions &&
         (dataBase->questionSolved - settings.ratingDialogQuestions) % 15 == 0) {
-        Utilities::WaitFunction(*this, 2.5, [] {
-            if (PopUpManager::Instance) PopUpManager::Instance->Show(PopUpManager::kRateUs);
-        });
+        Utilities::WaitFunction(*this, kRateUsDelay, [] { PopUpRateUs::Open(kRateUsDelay); });
     }
+    if (solve.presentDue && OffersRateUsStrip())
+        Utilities::WaitFunction(*this, kRateUsStripDelay, [this] { parts->rateUsBack->SetActive(true); });
     MainMenuController* menu = MainMenuController::instance;
     if (menu && menu->isNewLevelOpen) {
         menu->isNewLevelOpen = false;
@@ -1309,7 +1334,7 @@ void Gameplay::CloseSequence() {
     p.removeAll->GetNode().SetActive(true);
     for (Node* node : {p.present, &p.back->GetNode(), &p.next->GetNode(), p.claim, p.claimButtons, p.coin,
                        p.presentAnim, p.imageDark, p.toUnlock, p.imageToSkip, p.imageBlock, p.shine,
-                       &p.noThanks->GetNode(), p.bottomShield, &p.categoryText->GetNode()})
+                       &p.noThanks->GetNode(), p.bottomShield, &p.categoryText->GetNode(), p.rateUsBack})
         node->SetActive(false);
     p.share->GetNode().SetActive(false);
     activeLifeTimer = false;

@@ -33,6 +33,8 @@ struct Icons {
     static constexpr std::string_view dot = "icon_dot";
     static constexpr std::string_view strike = "icon_strike";
     static constexpr std::string_view play = "icon_play";
+    // The play mark of right-to-left screens.
+    static constexpr std::string_view playBack = "icon_play_back";
     static constexpr std::string_view plus = "icon_plus";
     static constexpr std::string_view video = "icon_video";
     static constexpr std::string_view store = "icon_store";

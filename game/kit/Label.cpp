@@ -13,7 +13,8 @@ void Label::SetKey(const Languagecontroller::Translations& textKey) {
     if (IsLive()) Refresh();
 }
 
-void Label::Refresh() { Languagecontroller::Localize(text, *key); }
+// Digits and Latin words inside a right-to-left string (a brand name) keep their own order.
+void Label::Refresh() { Languagecontroller::LocalizeSingleString(text, Languagecontroller::Text(*key)); }
 
 void ApplyLabelStyle(engine::Text& text, const LabelStyle& style) {
     text.SetFontSize(style.size);

@@ -85,4 +85,23 @@ void LanguageUtilities::ApplyLanguageAtStart(IServicesProfile& profile,
     profile.SetCurrentLanguage(GetPlayerPhoneSystemLanguage(systemLanguage));
 }
 
+const Languagecontroller::Translations* LanguageUtilities::GetPositionKey(std::string_view position) {
+    struct Position {
+        std::string_view name;
+        std::string_view abbreviation;
+        const Languagecontroller::Translations* key;
+    };
+    static constexpr Position kPositions[] = {
+        {"goalkeeper", "gk", &Languagecontroller::position_goalkeeper},
+        {"defender", "df", &Languagecontroller::position_defender},
+        {"midfielder", "mf", &Languagecontroller::position_midfielder},
+        {"forward", "fw", &Languagecontroller::position_forward},
+    };
+    std::string lower;
+    for (const char c : position) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Position& known : kPositions)
+        if (lower == known.name || lower == known.abbreviation) return known.key;
+    return nullptr;
+}
+
 }  // namespace game

@@ -26,6 +26,10 @@ public:
     // own (jersey, retro, stadiums, highlight, and 0 for none) read "PLAYER".
     static const Languagecontroller::Translations& GetLocalizeNameByEnum(CategoryFootball categoryFootball);
 
+    // The key of a player's position as the catalogue writes it ("Goalkeeper" or "GK", any
+    // case, for the four positions); null for anything else, which is shown as stored.
+    static const Languagecontroller::Translations* GetPositionKey(std::string_view position);
+
     // Until the player has picked a language by hand, the device decides at every start.
     static void ApplyLanguageAtStart(IServicesProfile& profile, std::string_view systemLanguage);
 };

@@ -140,7 +140,11 @@ class Text;
     KEY(notification_lucky_wheel_reminder_description) \
     KEY(notification_collect_popup_title) \
     KEY(notification_collect_popup_description) \
-    KEY(notification_collect_popup_button)
+    KEY(notification_collect_popup_button) \
+    KEY(position_goalkeeper) \
+    KEY(position_defender) \
+    KEY(position_midfielder) \
+    KEY(position_forward)
 
 namespace game {
 

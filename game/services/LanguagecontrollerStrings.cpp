@@ -1790,4 +1790,60 @@ constinit const Languagecontroller::Translations Languagecontroller::notificatio
     /* ja */ "受け取る",
     /* id */ "AMBIL");
 
+constinit const Languagecontroller::Translations Languagecontroller::position_goalkeeper = Row(
+    /* en */ "GOALKEEPER",
+    /* fr */ "GARDIEN",
+    /* de */ "TORWART",
+    /* es */ "PORTERO",
+    /* pt */ "GOLEIRO",
+    /* ru */ "ВРАТАРЬ",
+    /* pl */ "BRAMKARZ",
+    /* it */ "PORTIERE",
+    /* he */ "שוער",
+    /* ar */ "حارس مرمى",
+    /* ja */ "ゴールキーパー",
+    /* id */ "KIPER");
+
+constinit const Languagecontroller::Translations Languagecontroller::position_defender = Row(
+    /* en */ "DEFENDER",
+    /* fr */ "DÉFENSEUR",
+    /* de */ "VERTEIDIGER",
+    /* es */ "DEFENSA",
+    /* pt */ "DEFENSOR",
+    /* ru */ "ЗАЩИТНИК",
+    /* pl */ "OBROŃCA",
+    /* it */ "DIFENSORE",
+    /* he */ "מגן",
+    /* ar */ "مدافع",
+    /* ja */ "ディフェンダー",
+    /* id */ "BEK");
+
+constinit const Languagecontroller::Translations Languagecontroller::position_midfielder = Row(
+    /* en */ "MIDFIELDER",
+    /* fr */ "MILIEU",
+    /* de */ "MITTELFELDSPIELER",
+    /* es */ "CENTROCAMPISTA",
+    /* pt */ "MEIO-CAMPISTA",
+    /* ru */ "ПОЛУЗАЩИТНИК",
+    /* pl */ "POMOCNIK",
+    /* it */ "CENTROCAMPISTA",
+    /* he */ "קשר",
+    /* ar */ "لاعب وسط",
+    /* ja */ "ミッドフィルダー",
+    /* id */ "GELANDANG");
+
+constinit const Languagecontroller::Translations Languagecontroller::position_forward = Row(
+    /* en */ "FORWARD",
+    /* fr */ "ATTAQUANT",
+    /* de */ "STÜRMER",
+    /* es */ "DELANTERO",
+    /* pt */ "ATACANTE",
+    /* ru */ "НАПАДАЮЩИЙ",
+    /* pl */ "NAPASTNIK",
+    /* it */ "ATTACCANTE",
+    /* he */ "חלוץ",
+    /* ar */ "مهاجم",
+    /* ja */ "フォワード",
+    /* id */ "PENYERANG");
+
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/startup/DateTimeUtilities.h"
 #include "game/startup/CountryLookup.h"
 #include "game/startup/GameHelper.h"
+#include "game/startup/LinkOpener.h"
 #include "game/startup/OfflineData.h"
 #include "game/startup/RunServices.h"
 #include "game/startup/SceneController.h"
@@ -126,16 +127,15 @@ void LoaderController::AcceptButton() {
     StartLoadData();
 }
 
-void LoaderController::OpenLink(const char* url) {
+void LoaderController::OpenTermOfUse() {
     if (RunServices::Current().soundClick) RunServices::Current().soundClick();
-    // The browser takes the foreground: coming back is not a new session.
-    if (GameHelper::instance) GameHelper::instance->pauseFromAds = true;
-    if (const auto* urls = RunServices::Current().urls) urls->Open(url);
+    LinkOpener::OpenTermOfUse();
 }
 
-void LoaderController::OpenTermOfUse() { OpenLink(kTermsOfUseUrl); }
-
-void LoaderController::OpenPrivacyPolicy() { OpenLink(kPrivacyPolicyUrl); }
+void LoaderController::OpenPrivacyPolicy() {
+    if (RunServices::Current().soundClick) RunServices::Current().soundClick();
+    LinkOpener::OpenPrivacyPolicy();
+}
 
 void LoaderController::StartLoadData() {
     startloadData = true;

@@ -15,9 +15,6 @@ namespace game {
 // the content falls back to the packaged copy, the ads are left behind.
 class LoaderController : public engine::Component {
 public:
-    static constexpr const char* kTermsOfUseUrl = "https://brevanta.app/terms";
-    static constexpr const char* kPrivacyPolicyUrl = "https://brevanta.app/privacy";
-
     // How a content loader ends its pass.
     enum class ContentReport { Finished, Faulted, Canceled, DataFailed };
 
@@ -74,7 +71,6 @@ private:
     void OneTimeInitialisation();
     void ShowPercentage();
     void CheckStepTimeouts(double deltaTime);
-    static void OpenLink(const char* url);
 
     double stepTimeout;
     double waitingTime = 0;

@@ -25,6 +25,9 @@ using engine::RectTransform;
 constexpr float kPicture = 240;
 constexpr float kPad = 30;
 constexpr float kTextLeft = kPad * 2 + kPicture;
+
+// The play mark points the way the card reads; a flipped image would not be drawn flipped.
+std::string_view PlayIcon() { return LanguageUtilities::IsRightToLeft() ? Icons::playBack : Icons::play; }
 constexpr float kBarHeight = 64;
 
 bool Is(const LevelProgress& level, LevelState state) { return level.levelState == static_cast<std::int32_t>(state); }
@@ -71,9 +74,8 @@ LevelCell& LevelCell::Build(engine::Node& cell) {
     card.progressBar->SetFill(engine::Image::FillMethod::Horizontal,
                               rtl ? engine::Image::FillOrigin::End : engine::Image::FillOrigin::Start);
     card.progressFill = card.progressBar;
-    card.icon = &BuildIcon(*card.progressionObject, "Icon", Icons::play, kBarHeight * 1.3f);
+    card.icon = &BuildIcon(*card.progressionObject, "Icon", PlayIcon(), kBarHeight * 1.3f);
     place(card.icon->GetNode(), {0, 0.5f}, {0, 0}, {kBarHeight * 1.3f, kBarHeight * 1.3f}, {0.5f, 0.5f});
-    if (rtl) card.icon->GetNode().SetScale({-1, 1});
     card.progressionText =
         &BuildRawLabel(*card.progressionObject, "Count", "", {.size = Style::caption, .bold = true});
 
@@ -191,7 +193,7 @@ void LevelCell::LoadState() {
     bgImage->SetColor(Palette::Fill(Role::surfaceRaised));
     progressBar->SetColor(Palette::Fill(level.isVip ? Role::near : Role::pitch));
     progressFill->SetFillAmount(questions > 0 ? static_cast<float>(level.doneCount) / static_cast<float>(questions) : 0);
-    SetIcon(*icon, Icons::play, Role::pitch);
+    SetIcon(*icon, PlayIcon(), Role::pitch);
     progressionText->SetRightToLeft(false);
     progressionText->SetText(std::to_string(level.doneCount) + "/" + std::to_string(questions));
 }

@@ -7,19 +7,19 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Tweens.h"
 #include "game/images/ImagesData.h"
 #include "game/kit/Icon.h"
-#include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
-#include "game/kit/PopUpManager.h"
 #include "game/kit/Style.h"
 #include "game/startup/CloudSettings.h"
 #include "game/startup/GameHelper.h"
 #include "game/state/GameData.h"
+#include "game/ui/FlowingRateUs.h"
 #include "game/ui/LevelCell.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PopUpLevelUnlocked.h"
@@ -55,15 +55,9 @@ LevelsScrollRect& LevelsScrollRect::Build(engine::Node& parent) {
     engine::Node& root = parent.CreateChild("LevelsList");
     root.SetTransform(RectTransform::Stretch());
 
-    // The rate-us strip: the rate-us popup's issue fills it; here it opens that popup.
-    engine::Image& strip = BuildPanel(root, "RateUs", Role::surfaceRaised);
+    FlowingRateUs& strip = FlowingRateUs::Build(root, {1080 - 2 * kSideMargin, kRateUsHeight - 24}, false);
     strip.GetNode().SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 12}, {1080 - 2 * kSideMargin, kRateUsHeight - 24},
                                                       {0.5f, 0}));
-    KitButton& rate = BuildButton(strip.GetNode(), "Rate", ButtonKind::reward, Languagecontroller::rate_us_settings,
-                                  {560, Style::buttonHeight});
-    rate.onClick.Connect([] {
-        if (PopUpManager::Instance) PopUpManager::Instance->Show(PopUpManager::kRateUs);
-    });
 
     engine::Node& viewport = root.CreateChild("Scroll");
     viewport.SetTransform(RectTransform::Stretch(kSideMargin, 0, kSideMargin, kBottomSpace));

@@ -24,13 +24,20 @@
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PlaceholderScreen.h"
+#include "game/ui/PopUpChangeLanguage.h"
 #include "game/ui/PopUpLevelCompleted.h"
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
+#include "game/ui/PopUpNoInternet.h"
 #include "game/ui/PopUpNotification.h"
 #include "game/ui/PopUpPlaceholder.h"
 #include "game/ui/PopUpQuitChampion.h"
+#include "game/ui/PopUpRateUs.h"
+#include "game/ui/PopUpResetGame.h"
+#include "game/ui/PopUpSettings.h"
+#include "game/ui/PopUpStatistics.h"
 #include "game/ui/PopUpUserName.h"
+#include "game/ui/PopUpWriteToUs.h"
 #include "game/ui/TopBar.h"
 
 namespace game {
@@ -82,12 +89,16 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kUserName), PopUpUserName::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNotifications), PopUpNotification::Build);
     Gameplay::RegisterPopups(popups);
+    popups.RegisterPopup(std::string(PopUpManager::kSettings), PopUpSettings::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kStatistics), PopUpStatistics::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kResetGame), PopUpResetGame::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kRateUs), PopUpRateUs::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kWriteToUs), PopUpWriteToUs::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kNoInternet), PopUpNoInternet::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kChangeLanguage), PopUpChangeLanguage::Build);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
-        {PopUpManager::kSettings, &Languagecontroller::settings_title},
-        {PopUpManager::kRateUs, &Languagecontroller::rate_us_title},
         {PopUpManager::kNoAds, &Languagecontroller::no_ads_available_title},
-        {PopUpManager::kChangeLanguage, &Languagecontroller::choose_language_title},
     };
     for (const auto& [id, title] : placeholders)
         popups.RegisterPopup(std::string(id), [title](engine::Node& node) -> PopUp& {

@@ -223,6 +223,29 @@ TEST_F(GameplayScreen, HintsUseFreeHintsThenCoinsThenOpenTheStore) {
     EXPECT_EQ(profile.totalHintUsed, 2);
 }
 
+TEST_F(GameplayScreen, ASolveThatPaysAPresentOffersTheRateUsStripToAPlayerWhoHasNotRated) {
+    for (const bool rated : {false, true}) {
+        LoadPackagedLevels();
+        CloudSettings::Instance().ratingDialogQuestions = 3;
+        DataBase().questionSolved = 5;
+        DataBase().stars = 5;
+        GameData::Instance().isRateUs = rated;
+        Open(0, 0);
+        Type(Answer());
+        Seconds(0.5);
+        Click("Main/Gameplay/Skip");
+        Step();
+        ASSERT_TRUE(Node("Main/Gameplay/Finish/Claim").ActiveSelf()) << rated;
+        Seconds(1.6);
+        Click("Main/Gameplay/Finish/Claim/NoThanks");
+        Seconds(1.1);
+        EXPECT_FALSE(Node("Main/Gameplay/RateUs").ActiveSelf()) << rated << ": it waits half a second";
+        Seconds(0.6);
+        EXPECT_TRUE(Node("Main/Gameplay/Finish/Next").ActiveSelf()) << rated;
+        EXPECT_EQ(Node("Main/Gameplay/RateUs").ActiveSelf(), !rated) << rated;
+    }
+}
+
 TEST_F(GameplayScreen, TheSixthSolveBringsAPresentAndTheClaimPaysItsCoins) {
     for (const bool byBack : {false, true}) {
         LoadPackagedLevels();

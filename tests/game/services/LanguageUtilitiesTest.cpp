@@ -67,5 +67,24 @@ TEST(LanguageUtilities, CategoryNamesFallBackToPlayer) {
             << category;
 }
 
+TEST(LanguageUtilities, TheFourPositionsAreTranslatedInEitherSpellingAndOthersAreLeftAlone) {
+    const std::pair<std::string_view, const Languagecontroller::Translations*> cases[] = {
+        {"Goalkeeper", &Languagecontroller::position_goalkeeper},
+        {"GK", &Languagecontroller::position_goalkeeper},
+        {"Defender", &Languagecontroller::position_defender},
+        {"df", &Languagecontroller::position_defender},
+        {"MIDFIELDER", &Languagecontroller::position_midfielder},
+        {"MF", &Languagecontroller::position_midfielder},
+        {"Forward", &Languagecontroller::position_forward},
+        {"FW", &Languagecontroller::position_forward},
+        {"Winger", nullptr},
+        {"Forwards", nullptr},
+        {"", nullptr},
+        {"Head coach", nullptr},
+    };
+    for (const auto& [stored, key] : cases) EXPECT_EQ(LanguageUtilities::GetPositionKey(stored), key) << stored;
+    EXPECT_EQ(Languagecontroller::position_goalkeeper[Languagecontroller::HebrewSlot], "שוער");
+}
+
 }  // namespace
 }  // namespace game

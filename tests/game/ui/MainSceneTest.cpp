@@ -6,15 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/kit/Icon.h"
+#include "game/kit/KitArt.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Palette.h"
 #include "game/services/Languagecontroller.h"
+#include "game/startup/PackagedResources.h"
 #include "game/ui/CategoryPicture.h"
 #include "game/ui/CelebCell.h"
 #include "game/ui/CelebScreen.h"
@@ -522,6 +526,26 @@ TEST_F(LevelMapTest, BackFromAChampionsQuestionAsksFirstWhileItCanStillBePlayed)
         world.ClearScene();
         Step();
     }
+}
+
+TEST_F(LevelMapTest, ThePlayMarkOfAnOpenLevelPointsTheWayTheCardReads) {
+    auto renderer = engine::Renderer::CreateHeadless(64, 64);
+    ASSERT_NE(renderer, nullptr);
+    KitArt::Load(*renderer, PackagedResources::Folder() / "interface");
+    const std::pair<int, std::string_view> cases[] = {
+        {0, Icons::play}, {Languagecontroller::HebrewSlot, Icons::playBack}, {Languagecontroller::ArabicSlot, Icons::playBack}};
+    ASSERT_TRUE(KitArt::Get(Icons::play).Valid() && KitArt::Get(Icons::playBack).Valid());
+    for (const auto& [slot, icon] : cases) {
+        language.language = slot;
+        Open();
+        const engine::Sprite& shown =
+            Node(std::string(kContent) + "/Level 0/Progress/Icon").GetComponent<engine::Image>()->GetSprite();
+        EXPECT_EQ(shown.texture, KitArt::Get(icon).texture) << slot;
+        EXPECT_EQ(shown.region, KitArt::Get(icon).region) << slot;
+        world.ClearScene();
+        Step();
+    }
+    KitArt::Unload();
 }
 
 }  // namespace
