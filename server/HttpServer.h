@@ -10,6 +10,7 @@
 #include "server/Config.h"
 #include "server/CountryTable.h"
 #include "server/HttpListener.h"
+#include "server/HouseAds.h"
 #include "server/HttpService.h"
 #include "server/Leaderboards.h"
 #include "server/Metrics.h"
@@ -60,6 +61,7 @@ private:
     Leaderboards leaderboards;
     BatchHandler batches;
     PictureStore pictures;
+    HouseAds houseAds;
     AddressLimiter messageLimiter;
     std::optional<std::string> studioToken;
     std::optional<std::string> countryKey;

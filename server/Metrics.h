@@ -22,6 +22,7 @@ enum class Route : std::size_t {
     Studio,
     Health,
     Metrics,
+    Ads,
     Count
 };
 

@@ -4,9 +4,12 @@
 #include "engine/scene/Node.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/features/AdController.h"
+#include "game/features/AdPlayer.h"
 #include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/KitBoot.h"
+#include "game/kit/Panel.h"
 #include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
 #include "game/services/LanguageUtilities.h"
@@ -19,6 +22,7 @@
 #include "game/startup/PackagedResources.h"
 #include "game/startup/PreLoadScene.h"
 #include "game/startup/RunServices.h"
+#include "game/startup/ServerAddress.h"
 #include "game/startup/SceneController.h"
 #include "game/state/GameData.h"
 #include "game/ui/MainScene.h"
@@ -51,7 +55,6 @@ bool GameBoot::Start() {
     run.urls = &platform.urls;
     run.fileWrites = platform.fileWrites.get();
     run.renderer = &app.GetRenderer();
-    run.ads = &ads;
     run.systemLanguage = platform.language;
     run.dataFolder = platform.folders.root;
     run.pictureCache = platform.folders.pictureCache;
@@ -78,6 +81,24 @@ bool GameBoot::Start() {
     return app.Scenes().Load(SceneController::kBootScene);
 }
 
+// The ad controller over the studio's house ads, and what a full-screen ad shows above every
+// scene: the blocking overlay, then the player.
+void GameBoot::BuildAds(engine::Node& managers) {
+    engine::Platform& platform = app.GetPlatform();
+    adProvider = std::make_unique<HouseAdsProvider>(*platform.http, ServerAddress::Current().Base(), &app.GetRenderer());
+    auto& controller = managers.CreateChild("AdController")
+                           .AddComponent<AdController>(AdController::Services{
+                               .provider = *adProvider, .profile = GameData::Instance(), .audio = platform.audio.get()});
+    RunServices::Current().ads = &controller;
+    if (GameHelper::instance && !GameHelper::instance->loadingHelper) {
+        engine::Image& blocker = BuildPanel(managers, "LoadingHelper", Role::background, KitArt::tile);
+        blocker.SetColor(Palette::Dim());
+        blocker.GetNode().SetActive(false);
+        GameHelper::instance->loadingHelper = &blocker.GetNode();
+    }
+    AdPlayer::Build(managers);
+}
+
 void GameBoot::BuildBootScene(engine::Node& root) {
     engine::Platform& platform = app.GetPlatform();
     engine::Node& helperNode = root.CreateChild("GameHelper");
@@ -98,6 +119,7 @@ void GameBoot::BuildBootScene(engine::Node& root) {
     app.GetWorld().DontDestroyOnLoad(managers);
     BootKit(app, managers, GameData::Instance(), PackagedResources::Folder());
     managers.CreateChild("VantoroApi").AddComponent<VantoroApi>(*platform.http);
+    BuildAds(managers);
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);

@@ -140,7 +140,11 @@ class Text;
     KEY(notification_lucky_wheel_reminder_description) \
     KEY(notification_collect_popup_title) \
     KEY(notification_collect_popup_description) \
-    KEY(notification_collect_popup_button)
+    KEY(notification_collect_popup_button) \
+    KEY(ads_consent_title) \
+    KEY(ads_consent_description) \
+    KEY(ads_consent_allow) \
+    KEY(ads_consent_decline)
 
 namespace game {
 

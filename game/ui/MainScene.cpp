@@ -21,9 +21,11 @@
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PlaceholderScreen.h"
+#include "game/ui/PopUpAdsConsent.h"
 #include "game/ui/PopUpLevelCompleted.h"
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
+#include "game/ui/PopUpNoAds.h"
 #include "game/ui/PopUpPlaceholder.h"
 #include "game/ui/TopBar.h"
 
@@ -72,12 +74,13 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelUnlocked), PopUpLevelUnlocked::Build);
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kNoAds), PopUpNoAds::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kAdsConsent), PopUpAdsConsent::Build);
     Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
         {PopUpManager::kSettings, &Languagecontroller::settings_title},
         {PopUpManager::kRateUs, &Languagecontroller::rate_us_title},
-        {PopUpManager::kNoAds, &Languagecontroller::no_ads_available_title},
         {PopUpManager::kNotifications, &Languagecontroller::notification_collect_popup_title},
         {PopUpManager::kChangeLanguage, &Languagecontroller::choose_language_title},
         {PopUpManager::kQuitChampion, &Languagecontroller::champions_quiz_are_you_sure_title},

@@ -73,11 +73,11 @@ TEST_F(GameDataTest, FileListsTheKeysInOrderWithListsAsJsonStrings) {
     EXPECT_NE(text.find(R"(\"timeToTake\":9223372036854775807})"), std::string::npos);
     EXPECT_NE(text.find(R"("total_coins_spend":0,"total_ad_revenue":0,"user_name":"default","country_code":"WW",)"
                         R"("all_time_id":"0","week_id":"0","month_id":"0","game_version":"1.0.0",)"
-                        R"("game_first_version":"none"})"),
+                        R"("game_first_version":"none","ads_consent":0})"),
               std::string::npos)
         << text;
     const auto keys = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(keys.size(), 50u);
+    EXPECT_EQ(keys.size(), 51u);
 }
 
 TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
@@ -102,6 +102,7 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     data.countryCode = "IL";
     data.weekId = "2026-51";
     data.gameFirstVersion = "1.0.3";
+    data.adsConsent = 2;
     const std::string before = FileText(data);
     ASSERT_TRUE(store.SaveData());
 
@@ -110,6 +111,7 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     EXPECT_EQ(back.levelsDataBase, std::vector<LevelsDataBase>{testing::FullDataBase()});
     EXPECT_EQ(back.userName, "Ra\"úl \\ 日本 \n");
     EXPECT_EQ(back.totalAdRevenue, 0.0123456f);
+    EXPECT_EQ(back.adsConsent, 2);
     EXPECT_TRUE(events.events.empty());
 }
 
@@ -145,6 +147,7 @@ TEST_F(GameDataTest, OlderFileWithMissingOrNullKeysLoadsWhatIsThere) {
     EXPECT_TRUE(data.levelsDataBase.empty());
     EXPECT_EQ(data.retentionNotificationObjects.size(), 6u);
     EXPECT_EQ(data.freeHintsAmount, 3);
+    EXPECT_EQ(data.adsConsent, 0);
 }
 
 TEST_F(GameDataTest, ValueThatCannotBeConvertedStopsTheLoadAtItsKey) {
