@@ -6,6 +6,7 @@
 #include "game/images/ImagesData.h"
 #include "game/features/AdController.h"
 #include "game/features/AdPlayer.h"
+#include "game/features/AdsConsentDialog.h"
 #include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/KitBoot.h"
@@ -81,8 +82,8 @@ bool GameBoot::Start() {
     return app.Scenes().Load(SceneController::kBootScene);
 }
 
-// The ad controller over the studio's house ads, and what a full-screen ad shows above every
-// scene: the blocking overlay, then the player.
+// The ad controller over the studio's house ads, and what it shows above every scene: the
+// blocking overlay, the player and the consent dialog.
 void GameBoot::BuildAds(engine::Node& managers) {
     engine::Platform& platform = app.GetPlatform();
     adProvider = std::make_unique<HouseAdsProvider>(*platform.http, ServerAddress::Current().Base(), &app.GetRenderer());
@@ -97,6 +98,7 @@ void GameBoot::BuildAds(engine::Node& managers) {
         GameHelper::instance->loadingHelper = &blocker.GetNode();
     }
     AdPlayer::Build(managers);
+    AdsConsentDialog::Build(managers);
 }
 
 void GameBoot::BuildBootScene(engine::Node& root) {

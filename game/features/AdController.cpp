@@ -5,8 +5,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "game/kit/PopUp.h"
-#include "game/kit/PopUpManager.h"
+#include "game/features/AdsConsentDialog.h"
+#include "game/features/AdsManager.h"
 #include "game/services/EventsManager.h"
 #include "game/startup/GameHelper.h"
 
@@ -46,8 +46,7 @@ void AdController::InitializeAds(std::function<void()> finished) {
             ReportStartup();
             return;
         default:
-            // The popup lives with the main scene: the loading screen goes on, and nothing is
-            // requested before the answer.
+            // Asked when the player first wants a video; nothing is requested before the answer.
             consentPending = true;
             ReportStartup();
             return;
@@ -65,24 +64,42 @@ void AdController::ConsentAnswered(bool allowed) {
     consentPending = false;
     services.profile.adsConsent = allowed ? consentAllowed : consentDeclined;
     engine::Log::Info(std::string("ads: consent ") + (allowed ? "given" : "declined"));
-    if (allowed && !adsStarted) Init();
+    if (!allowed) {
+        RunAskedRequest();
+        return;
+    }
+    // The tap that asked gets its video as soon as the first one has loaded; the game waits under
+    // the blocking overlay, so what asked is still there.
+    askedWaitsForVideo = static_cast<bool>(askedReward || askedNoAds);
+    if (askedWaitsForVideo && GameHelper::instance && GameHelper::instance->loadingHelper)
+        GameHelper::instance->loadingHelper->SetActive(true);
+    if (!adsStarted) Init();
 }
 
 void AdController::ReportStartup() {
     if (auto finished = std::exchange(startupFinished, nullptr)) finished();
 }
 
-void AdController::OpenConsentPopup() {
-    PopUpManager* popups = PopUpManager::Instance;
-    if (consentPopup || !popups || !popups->IsLive()) return;
-    if (PopUp* popup = popups->OpenAdsConsent()) {
-        // Kept until answered: a popup lost with its scene (a reload) opens again in the next one.
-        consentPopup = &popup->GetNode();
+void AdController::AskConsent(std::function<void()> actionGetReward, std::function<void()> actionNoAds) {
+    // A second tap while the dialog is up replaces the first: one answer, one request.
+    askedReward = std::move(actionGetReward);
+    askedNoAds = std::move(actionNoAds);
+    AdsConsentDialog* dialog = AdsConsentDialog::instance;
+    if (!dialog) {
+        EventsManager::LogEventWithLanguageParameter(EventsManager::EventFormError);
+        engine::Log::Error("ads: there is no consent dialog to ask with; no ads this run");
+        consentPending = false;
+        RunAskedRequest();
         return;
     }
-    EventsManager::LogEventWithLanguageParameter(EventsManager::EventFormError);
-    engine::Log::Error("ads: the consent popup cannot open; no ads this run");
-    consentPending = false;
+    dialog->Open();
+}
+
+void AdController::RunAskedRequest() {
+    askedWaitsForVideo = false;
+    auto reward = std::exchange(askedReward, nullptr);
+    auto noAds = std::exchange(askedNoAds, nullptr);
+    if (reward || noAds) AdsManager::ShowRewardedAd(std::move(reward), std::move(noAds));
 }
 
 AdController::Format AdController::Rewarded() {
@@ -115,6 +132,16 @@ void AdController::Request(Format slot) {
 
 void AdController::Loaded(Format slot, std::unique_ptr<ILoadedAd> ad, const std::string& failure) {
     slot.isLoading = false;
+    const bool rewarded = slot.format == AdFormat::rewarded;
+    Keep(slot, std::move(ad), failure);
+    if (rewarded && askedWaitsForVideo) {
+        if (GameHelper::instance && GameHelper::instance->loadingHelper)
+            GameHelper::instance->loadingHelper->SetActive(false);
+        RunAskedRequest();
+    }
+}
+
+void AdController::Keep(Format slot, std::unique_ptr<ILoadedAd> ad, const std::string& failure) {
     const bool rewarded = slot.format == AdFormat::rewarded;
     if (!ad) {
         engine::Log::Info(std::string(rewarded ? "rewarded video" : "interstitial") + " failed to load: " +
@@ -223,7 +250,6 @@ void AdController::FullScreenEnded() {
 }
 
 void AdController::Update(double deltaTime) {
-    if (consentPending) OpenConsentPopup();
     RetryCycle(Interstitial(), static_cast<float>(deltaTime));
     RetryCycle(Rewarded(), static_cast<float>(deltaTime));
 }

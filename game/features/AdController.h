@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/platform/Audio.h"
-#include "engine/scene/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "game/features/IAdProvider.h"
 #include "game/startup/IAdStartup.h"
@@ -34,12 +33,18 @@ public:
     static AdController* instance;
 
     // The start-up's ad step: with consent given, Init; declined, the step reports and no ad is
-    // ever requested; not asked yet, the step reports at once and the ads start once the consent
-    // popup is answered (it opens with the main scene's popups).
+    // ever requested; not asked yet, the step reports and nothing is requested until the player
+    // first asks for a video, which opens the consent dialog.
     void InitializeAds(std::function<void()> finished) override;
     // Reports the ad step finished and requests the first interstitial, then rewarded video.
     void Init();
-    // The player's answer in the consent popup; kept in the profile.
+
+    // The consent has not been asked for yet: the next request for a video asks first.
+    bool AwaitsConsent() const { return consentPending; }
+    // Opens the consent dialog and keeps the request that asked; it runs through the reward entry
+    // once answered (with consent, when the first video has loaded or failed to).
+    void AskConsent(std::function<void()> actionGetReward, std::function<void()> actionNoAds);
+    // The player's answer in the consent dialog; kept in the profile.
     void ConsentAnswered(bool allowed);
 
     // True when a rewarded video started; `actionGetReward` runs at the end of the frame in which
@@ -62,9 +67,6 @@ public:
     float currentTimeInterstitial = 0;
     bool isNeedToLoadAdsCycleInterstitial = false;
 
-    // The consent popup waits to be opened.
-    bool IsConsentPending() const { return consentPending; }
-
 protected:
     void Awake() override;
     void Update(double deltaTime) override;
@@ -83,13 +85,15 @@ private:
 
     void Request(Format slot);
     void Loaded(Format slot, std::unique_ptr<ILoadedAd> ad, const std::string& failure);
+    // Keeps a loaded ad with its handlers attached, or starts the retry cycle of a failed load.
+    void Keep(Format slot, std::unique_ptr<ILoadedAd> ad, const std::string& failure);
     void RewardedAdClosed();
     void InterstitialAdClosed();
     // The full-screen ad starts or ends: the blocking overlay, the music, the return flag.
     void FullScreenStarted();
     void FullScreenEnded();
     void RetryCycle(Format slot, float deltaTime);
-    void OpenConsentPopup();
+    void RunAskedRequest();
     void ReportStartup();
     // Runs `action` at the end of the current frame, unless the controller is gone by then.
     void AtEndOfFrame(std::function<void()> action);
@@ -98,7 +102,10 @@ private:
     std::function<void()> startupFinished;
     bool adsStarted = false;
     bool consentPending = false;
-    engine::NodeRef consentPopup;
+    // The request that opened the consent dialog, and whether it waits for the first video.
+    std::function<void()> askedReward;
+    std::function<void()> askedNoAds;
+    bool askedWaitsForVideo = false;
     bool musicPaused = false;
     // Expires with the controller, so late answers of the network find nothing to call.
     std::shared_ptr<AdController*> self;

@@ -12,6 +12,10 @@ std::int32_t AdsManager::rewardedNotWorkCount = 0;
 
 void AdsManager::ShowRewardedAd(std::function<void()> actionGetReward, std::function<void()> actionNoAds) {
     AdController* controller = AdController::instance;
+    if (controller && controller->AwaitsConsent()) {
+        controller->AskConsent(std::move(actionGetReward), std::move(actionNoAds));
+        return;
+    }
     if (controller && controller->ShowRewardedAd(actionGetReward)) return;
     if (controller && rewardedNotWorkCount >= 2 && controller->ShowInterstitialAd(std::move(actionGetReward))) {
         rewardedNotWorkCount = 0;

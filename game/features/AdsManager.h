@@ -7,7 +7,8 @@ namespace game {
 
 // The one entry for every rewarded video. When none can be shown it falls back, from the third
 // fruitless request on, to an interstitial that pays the same reward when it closes; when nothing
-// can be shown it opens the no-ads popup and then runs `actionNoAds`.
+// can be shown it opens the no-ads popup and then runs `actionNoAds`. The first request of a
+// profile asks for the player's consent first.
 class AdsManager {
 public:
     // Requests for which no rewarded video could be shown; reset only when a fallback interstitial

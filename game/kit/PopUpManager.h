@@ -48,7 +48,6 @@ public:
     static constexpr std::string_view kNotifications = "notifications";
     static constexpr std::string_view kUserName = "user_name";
     static constexpr std::string_view kQuitChampion = "quit_champion";
-    static constexpr std::string_view kAdsConsent = "ads_consent";
 
     PopUpManager();
     ~PopUpManager() override;
@@ -94,7 +93,6 @@ public:
     PopUp* OpenNotificationPopUp() { return Show(kNotifications); }
     PopUp* OpenUserNamePopUp() { return Show(kUserName); }
     PopUp* OpenQuitChampionPopUp() { return Show(kQuitChampion); }
-    PopUp* OpenAdsConsent() { return Show(kAdsConsent); }
 
     // The popup on screen (not closing), or null.
     PopUp* Current() const;

@@ -21,7 +21,6 @@
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PlaceholderScreen.h"
-#include "game/ui/PopUpAdsConsent.h"
 #include "game/ui/PopUpLevelCompleted.h"
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
@@ -75,7 +74,6 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNoAds), PopUpNoAds::Build);
-    popups.RegisterPopup(std::string(PopUpManager::kAdsConsent), PopUpAdsConsent::Build);
     Gameplay::RegisterPopups(popups);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {

@@ -8,6 +8,7 @@
 #include "engine/platform/FakeHttp.h"
 #include "engine/platform/RecordingAudio.h"
 #include "game/features/AdController.h"
+#include "game/features/AdsConsentDialog.h"
 #include "game/features/AdsManager.h"
 #include "game/features/ScriptedAdProvider.h"
 #include "game/kit/PopUp.h"
@@ -35,6 +36,8 @@ enum class Act {
     closeAd,           // the ad on screen closes
     failToShow,        // the ad on screen cannot play
     retry,             // 10 s pass: the retry cycle loads again
+    allow,             // the consent dialog's answers
+    decline,
 };
 
 struct Outcome {
@@ -100,12 +103,11 @@ protected:
         managersNode = &managers;
         engine::Node& layer = world.SceneRoot().CreateChild("PopUps");
         popups = &layer.AddComponent<PopUpManager>();
-        for (std::string_view id : {PopUpManager::kNoAds, PopUpManager::kAdsConsent}) {
-            popups->RegisterPopup(std::string(id), [this, id](engine::Node& node) -> PopUp& {
-                opened.emplace_back(id);
-                return node.AddComponent<PopUp>();
-            });
-        }
+        popups->RegisterPopup(std::string(PopUpManager::kNoAds), [this](engine::Node& node) -> PopUp& {
+            opened.emplace_back(PopUpManager::kNoAds);
+            return node.AddComponent<PopUp>();
+        });
+        dialog = &AdsConsentDialog::Build(managers);
         audio.PlayMusic("menu");
         ClearCase();
     }
@@ -129,6 +131,7 @@ protected:
         profile = std::make_unique<GameData>();
         opened.clear();
         outcome = {};
+        dialogAnswers = 0;
         startupReports = 0;
         AdsManager::rewardedNotWorkCount = 0;
         controller = &managersNode->CreateChild("AdController")
@@ -161,6 +164,12 @@ protected:
             case Act::closeAd: ASSERT_NE(OnScreen(), nullptr); OnScreen()->Close(); break;
             case Act::failToShow: ASSERT_NE(OnScreen(), nullptr); OnScreen()->FailToShow(); break;
             case Act::retry: SceneFixture::Step(10 * 60 + 2); return;
+            case Act::allow:
+            case Act::decline:
+                ASSERT_TRUE(dialog->IsOpen());
+                ++dialogAnswers;
+                dialog->Answer(step == Act::allow);
+                break;
         }
         SceneFixture::Step();
     }
@@ -183,6 +192,8 @@ protected:
     engine::Node* overlay = nullptr;
     AdController* controller = nullptr;
     PopUpManager* popups = nullptr;
+    AdsConsentDialog* dialog = nullptr;
+    int dialogAnswers = 0;
     std::vector<std::string> opened;
     Outcome outcome;
     int startupReports = 0;
@@ -281,40 +292,74 @@ TEST_F(AdControllerTest, FirstTimeEventsFollowTheProfileAndTheFifthInterstitialI
     EXPECT_EQ(Count(EventsManager::EventUserShowFiveInterstitial), 1);
 }
 
+struct ConsentCase {
+    const char* name;
+    std::int32_t stored;  // the profile's answer at the start
+    std::vector<Act> steps;
+    Outcome expected;
+    int answers;  // times the dialog was open to answer
+    std::int32_t storedAfter;
+};
+
+const ConsentCase kConsentCases[] = {
+    {"the first tap asks; allowed, its video plays as soon as it has loaded",
+     AdController::consentNotAsked,
+     {Act::tap, Act::allow, Act::fillRewarded, Act::earnReward, Act::closeAd},
+     {.rewards = 1, .rewardedLoads = 2, .rewardedCounter = 1},
+     1,
+     AdController::consentAllowed},
+    {"allowed, but the first load fails: the no-ads popup",
+     AdController::consentNotAsked,
+     {Act::tap, Act::allow, Act::failRewarded},
+     {.noAds = 1, .noAdsPopups = 1, .notWorkCount = 1, .rewardedLoads = 2},
+     1,
+     AdController::consentAllowed},
+    {"declined: no ad is ever requested and the dialog does not come back",
+     AdController::consentNotAsked,
+     {Act::tap, Act::decline, Act::tap},
+     {.noAds = 2, .noAdsPopups = 2, .notWorkCount = 2, .rewardedLoads = 0},
+     1,
+     AdController::consentDeclined},
+    {"allowed in an earlier run: the ads load at start and nothing asks",
+     AdController::consentAllowed,
+     {Act::fillRewarded, Act::tap, Act::earnReward, Act::closeAd},
+     {.rewards = 1, .rewardedLoads = 2, .rewardedCounter = 1},
+     0,
+     AdController::consentAllowed},
+    {"declined in an earlier run: nothing loads and nothing asks",
+     AdController::consentDeclined,
+     {Act::tap},
+     {.noAds = 1, .noAdsPopups = 1, .notWorkCount = 1, .rewardedLoads = 0},
+     0,
+     AdController::consentDeclined},
+};
+
 TEST_F(AdControllerTest, ConsentIsAskedOnceBeforeTheFirstRequestAndKeptInTheProfile) {
-    struct ConsentCase {
-        const char* name;
-        std::int32_t stored;
-        std::optional<bool> answer;  // the popup's answer, when it opens
-        bool popupOpens;
-        int loadsAfter;
-        std::int32_t storedAfter;
-    };
-    const ConsentCase cases[] = {
-        {"first start, allowed", AdController::consentNotAsked, true, true, 1, AdController::consentAllowed},
-        {"first start, declined", AdController::consentNotAsked, false, true, 0, AdController::consentDeclined},
-        {"allowed before", AdController::consentAllowed, std::nullopt, false, 1, AdController::consentAllowed},
-        {"declined before", AdController::consentDeclined, std::nullopt, false, 0, AdController::consentDeclined},
-    };
-    for (const ConsentCase& c : cases) {
+    for (const ConsentCase& c : kConsentCases) {
         SCOPED_TRACE(c.name);
         profile->adsConsent = c.stored;
         controller->InitializeAds([this] { ++startupReports; });
-        EXPECT_EQ(startupReports, 1) << "the loading screen never waits for the popup";
+        EXPECT_EQ(startupReports, 1) << "the loading screen never waits for the consent";
         SceneFixture::Step(2);
-        EXPECT_EQ(opened.size(), c.popupOpens ? 1u : 0u);
-        if (c.popupOpens) {
+        EXPECT_FALSE(dialog->IsOpen()) << "asked only when a video is wanted";
+        if (c.stored == AdController::consentNotAsked) {
             EXPECT_EQ(provider->LoadsStarted(kRewarded), 0) << "nothing is requested before the answer";
-            controller->ConsentAnswered(*c.answer);
-            ASSERT_NE(popups->Current(), nullptr);
-            popups->Current()->ClosePopUp();
-            SceneFixture::Step();
+            EXPECT_EQ(provider->LoadsStarted(kInterstitial), 0);
         }
-        EXPECT_EQ(provider->LoadsStarted(kRewarded), c.loadsAfter);
-        EXPECT_EQ(provider->LoadsStarted(kInterstitial), c.loadsAfter);
+        for (Act step : c.steps) {
+            Run(step);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        EXPECT_EQ(dialogAnswers, c.answers);
+        EXPECT_FALSE(dialog->IsOpen());
+        EXPECT_EQ(outcome.rewards, c.expected.rewards);
+        EXPECT_EQ(outcome.noAds, c.expected.noAds);
+        EXPECT_EQ(static_cast<int>(opened.size()), c.expected.noAdsPopups);
+        EXPECT_EQ(AdsManager::rewardedNotWorkCount, c.expected.notWorkCount);
+        EXPECT_EQ(provider->LoadsStarted(kRewarded), c.expected.rewardedLoads);
+        EXPECT_EQ(profile->rewardedCounter, c.expected.rewardedCounter);
         EXPECT_EQ(profile->adsConsent, c.storedAfter);
-        SceneFixture::Step(60);
-        EXPECT_LE(opened.size(), 1u) << "asked once";
+        EXPECT_FALSE(overlay->ActiveSelf());
         ClearCase();
     }
 }
