@@ -29,7 +29,7 @@ AdsConsentDialog::~AdsConsentDialog() {
 }
 
 AdsConsentDialog& AdsConsentDialog::Build(engine::Node& parent) {
-    constexpr engine::Vec2 kDialog{920, 1180};
+    constexpr engine::Vec2 kDialog{920, 1060};
     engine::Node& node = parent.CreateChild("AdsConsent", false);
     PopupFrame frame = BuildPopupFrame(
         node, {.dialogSize = kDialog, .title = &Languagecontroller::ads_consent_title, .closeButton = false});
@@ -41,7 +41,7 @@ AdsConsentDialog& AdsConsentDialog::Build(engine::Node& parent) {
     engine::Text& description = BuildLabel(frame.body, "Description", Languagecontroller::ads_consent_description,
                                            {.size = Style::body, .wrap = true, .minSize = Style::caption});
     description.GetNode().SetTransform(
-        RectTransform::Fixed({0.5f, 0}, {0, 220}, {kDialog.x - 2 * Style::margin, 400}, {0.5f, 0}));
+        RectTransform::Fixed({0.5f, 0}, {0, 210}, {kDialog.x - 2 * Style::margin, 330}, {0.5f, 0}));
     dialog.allowButton = &BuildButton(frame.body, "Allow", ButtonKind::primary, Languagecontroller::ads_consent_allow);
     dialog.allowButton->GetNode().SetTransform(RectTransform::Fixed(
         {0.5f, 1}, {0, -(Style::buttonHeight + 24)}, {640, Style::buttonHeight}, {0.5f, 1}));
