@@ -32,8 +32,9 @@ std::optional<std::string> HouseAdsCommands::List(std::string_view body) {
         !inventory["fill"].is_boolean() || !inventory.contains("clips") || !inventory["clips"].is_array()) {
         return std::nullopt;
     }
+    const std::size_t count = inventory["clips"].size();
     std::string text = std::string("fill: ") + (inventory["fill"] == true ? "on" : "off") + ", " +
-                       std::to_string(inventory["clips"].size()) + " clips\n";
+                       std::to_string(count) + (count == 1 ? " clip\n" : " clips\n");
     for (const json& clip : inventory["clips"]) {
         if (!clip.is_object() || !clip.contains("name") || !clip["name"].is_string()) return std::nullopt;
         text += TerminalText::Clean(clip["name"].get<std::string>()) + "  rows " + Number(clip, "rows") +

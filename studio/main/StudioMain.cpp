@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
             std::cerr << "brevanta-studio: " << report.error << "\n";
             return 1;
         }
-        std::cout << "published the ad inventory: " << report.clips << " clips\n";
+        std::cout << "published the ad inventory: " << report.clips << (report.clips == 1 ? " clip\n" : " clips\n");
         return 0;
     }
     if (periods->parsed()) {
