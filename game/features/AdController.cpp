@@ -151,6 +151,8 @@ void AdController::Keep(Format slot, std::unique_ptr<ILoadedAd> ad, const std::s
         if (rewarded) EventsManager::LogEventRewardedFail("general");
         return;
     }
+    engine::Log::Info(std::string(rewarded ? "rewarded video" : "interstitial") + " ready (" +
+                      ad->AdapterClassName() + ")");
     ILoadedAd& loaded = *ad;
     loaded.handlers.paid = [this](std::int64_t micros) {
         services.profile.totalAdRevenue += static_cast<float>(static_cast<double>(micros) / 1000000.0);
