@@ -13,6 +13,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/ManualClock.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Bitmap.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@
 #include "game/kit/KitButton.h"
 #include "game/services/EventsManager.h"
 #include "game/services/RecordingAnalyticsSink.h"
+#include "game/startup/RunServices.h"
 #include "game/startup/ServicesBootstrap.h"
 #include "tests/game/services/FakeServicesProfile.h"
 #include "tests/server/ServerProcess.h"
@@ -63,9 +65,10 @@ protected:
         AdsManager::rewardedNotWorkCount = 0;
     }
 
-    void Publish(const std::string& clip, bool fill = true) {
-        const json inventory = {{"fill", fill},
-                                {"clips", {{{"name", clip}, {"rows", 2}, {"extraFrames", 0}, {"seconds", 5}}}}};
+    void Publish(const std::string& clip, bool fill = true, const std::string& link = {}) {
+        json entry = {{"name", clip}, {"rows", 2}, {"extraFrames", 0}, {"seconds", 5}};
+        if (!link.empty()) entry["link"] = link;
+        const json inventory = {{"fill", fill}, {"clips", json::array({entry})}};
         auto put = studio.Client()->Put("/ads/inventory",
                                         {{"Authorization", "Bearer " + studio.Settings().token}}, inventory.dump(),
                                         "application/json");
@@ -152,6 +155,24 @@ TEST_F(HouseAdsServerTest, TheBackKeyClosesTheVideoEarlyAndNothingIsPaid) {
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(profile.rewardedCounter, 1);
+}
+
+TEST_F(HouseAdsServerTest, ATapOnTheClipOpensItsWebAddressAndTheVideoPlaysOn) {
+    std::vector<std::string> launched;
+    const engine::UrlOpener opener([&launched](const std::vector<std::string>& argv) {
+        launched.push_back(argv.back());
+        return true;
+    });
+    RunServices::Current().urls = &opener;
+    Publish("ad_goal.png", true, "https://example.org/brevanta");
+    controller->InitializeAds([] {});
+    WaitForRewardedAnswer();
+    AdsManager::ShowRewardedAd([] {}, nullptr);
+    ASSERT_TRUE(player->IsPlaying());
+    player->OnPointerClick({});
+    EXPECT_EQ(launched, std::vector<std::string>{"https://example.org/brevanta"});
+    EXPECT_TRUE(player->IsPlaying());
+    RunServices::Current().urls = nullptr;
 }
 
 TEST_F(HouseAdsServerTest, NoFillAnUnusableClipOrTheServerDownFailTheLoadAndOpenTheNoAdsPopup) {
