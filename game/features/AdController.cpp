@@ -42,7 +42,7 @@ void AdController::InitializeAds(std::function<void()> finished) {
     switch (services.profile.adsConsent) {
         case consentAllowed: Init(); return;
         case consentDeclined:
-            engine::Log::Info("ads: declined in the consent popup; none is requested");
+            engine::Log::Info("ads: declined in the consent dialog; none is requested");
             ReportStartup();
             return;
         default:

@@ -87,7 +87,7 @@ public:
     // The build's own version until a start records the running one.
     std::string gameVersion = engine::AppVersion();
     std::string gameFirstVersion = "none";
-    // The answer of the ads consent popup: 0 not asked yet, 1 allowed, 2 declined.
+    // The answer of the ads consent dialog: 0 not asked yet, 1 allowed, 2 declined.
     std::int32_t adsConsent = 0;
 };
 
