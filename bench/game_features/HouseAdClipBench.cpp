@@ -5,18 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/platform/Files.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 
 namespace {
 
 std::string ReadClip(const char* name) {
-    std::ifstream file(std::filesystem::path(BREVANTA_CONTENT_DIR) / "Ads" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return engine::files::ReadAll(std::filesystem::path(BREVANTA_CONTENT_DIR) / "Ads" / name).value_or("");
 }
 
 void BM_ClipDecodeAndUpload(benchmark::State& state, const char* name) {
