@@ -30,6 +30,9 @@ done
 "$bin/brevanta-studio" publish content/catalogue --server "$server" --token-file "$play_dir/token" \
   --images "$content/Images" --country-key-file "$play_dir/country.key" --no-write-back >"$play_dir/publish.log" 2>&1 \
   || echo "play: publishing the content failed, see $play_dir/publish.log" >&2
+"$bin/brevanta-studio" ads publish content/ads/inventory.json --pictures "$content/Ads" --server "$server" \
+  --token-file "$play_dir/token" >>"$play_dir/publish.log" 2>&1 \
+  || echo "play: publishing the house ads failed, see $play_dir/publish.log" >&2
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$bin/brevanta" --data-dir "$play_dir/game" "$@"

@@ -18,6 +18,7 @@ using nlohmann::json;
 constexpr std::string_view kMessagesCollection = "WriteToUs";
 constexpr std::string_view kDocumentsPrefix = "/documents/";
 constexpr std::string_view kImagesPrefix = "/images/";
+constexpr std::string_view kAdClipsPrefix = "/ads/clips/";
 constexpr std::size_t kMaxPayloadBytes = 32 * 1024 * 1024;
 // Requests that carry nothing still get a bound on what they may send.
 constexpr std::size_t kMaxOtherBodyBytes = 64 * 1024;
@@ -92,6 +93,7 @@ HttpServer::HttpServer(const ServerConfig& config_, Storage& storage_)
                                                           config_.newPlayersPerMinute}),
       pictures(config_.imagesDir),
       push(storage_),
+      houseAds(storage_, pictures),
       messageLimiter(config_.messagesPerMinute),
       listener(config_.http, *this) {}
 
@@ -202,6 +204,12 @@ std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& 
     if (get && path == "/studio/periods") return {Route::Studio, StudioPeriods(request)};
     if (get && path == "/studio/leaderboard") return {Route::Studio, StudioLeaderboard(request)};
     if (get && path == "/studio/flagged") return {Route::Studio, StudioFlagged(request)};
+    if (get && path == "/ads/list") return {Route::Ads, houseAds.List()};
+    if (get && path.starts_with(kAdClipsPrefix)) return {Route::Ads, houseAds.Clip(path.substr(kAdClipsPrefix.size()))};
+    if (method == "PUT" && path == "/ads/inventory") {
+        if (auto refusal = RequireStudio(request)) return {Route::Ads, *refusal};
+        return {Route::Ads, houseAds.Publish(request.body, clock.Now())};
+    }
     if (path.starts_with(kDocumentsPrefix)) {
         auto parts = Parts(std::string_view(path).substr(kDocumentsPrefix.size()));
         if (get && parts.size() == 1 && !parts[0].empty()) return {Route::DocumentList, ListDocuments(request, parts[0])};

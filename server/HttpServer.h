@@ -10,6 +10,7 @@
 #include "server/Config.h"
 #include "server/CountryTable.h"
 #include "server/HttpListener.h"
+#include "server/HouseAds.h"
 #include "server/HttpService.h"
 #include "server/Leaderboards.h"
 #include "server/Metrics.h"
@@ -62,6 +63,7 @@ private:
     BatchHandler batches;
     PictureStore pictures;
     PushQueue push;
+    HouseAds houseAds;
     AddressLimiter messageLimiter;
     std::optional<std::string> studioToken;
     std::optional<std::string> countryKey;

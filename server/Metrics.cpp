@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Route::Count)> kRouteNames = {
     "batch", "get_time", "document_get", "document_put", "document_list", "message", "image_get",
-    "image_put", "country", "studio", "healthz", "metrics", "push"};
+    "image_put", "country", "studio", "healthz", "metrics", "push", "ads"};
 
 constexpr std::array<std::string_view, 5> kRequestTypeNames = {
     protocol::kUpdateLeaderboard, protocol::kGetLeaderboard, protocol::kGetLocalLeaderboard,

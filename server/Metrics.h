@@ -23,6 +23,7 @@ enum class Route : std::size_t {
     Health,
     Metrics,
     Push,
+    Ads,
     Count
 };
 

@@ -5,10 +5,14 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/images/ImagesData.h"
+#include "game/features/AdController.h"
+#include "game/features/AdPlayer.h"
+#include "game/features/AdsConsentDialog.h"
 #include "game/features/PushMessagingController.h"
 #include "game/features/VantoroApi.h"
 #include "game/kit/KitArt.h"
 #include "game/kit/KitBoot.h"
+#include "game/kit/Panel.h"
 #include "game/kit/PopUpManager.h"
 #include "game/services/SoundController.h"
 #include "game/services/EventsManager.h"
@@ -22,6 +26,7 @@
 #include "game/startup/PackagedResources.h"
 #include "game/startup/PreLoadScene.h"
 #include "game/startup/RunServices.h"
+#include "game/startup/ServerAddress.h"
 #include "game/startup/SceneController.h"
 #include "game/startup/VersionUtilities.h"
 #include "game/state/ChampionQueries.h"
@@ -58,7 +63,6 @@ bool GameBoot::Start() {
     run.fileWrites = platform.fileWrites.get();
     run.renderer = &app.GetRenderer();
     run.pictureDecodes = &app.PictureDecodes();
-    run.ads = &ads;
     run.systemLanguage = platform.language;
     run.dataFolder = platform.folders.root;
     run.pictureCache = platform.folders.pictureCache;
@@ -84,6 +88,25 @@ bool GameBoot::Start() {
     app.Scenes().Register(SceneController::kLoaderScene, [](engine::Node& root) { LoaderController::Build(root); });
     app.Scenes().Register(SceneController::kMainScene, [](engine::Node& root) { BuildMainScene(root); });
     return app.Scenes().Load(SceneController::kBootScene);
+}
+
+// The ad controller over the studio's house ads, and what it shows above every scene: the
+// blocking overlay, the player and the consent dialog.
+void GameBoot::BuildAds(engine::Node& managers) {
+    engine::Platform& platform = app.GetPlatform();
+    adProvider = std::make_unique<HouseAdsProvider>(*platform.http, ServerAddress::Current().Base(), &app.GetRenderer());
+    auto& controller = managers.CreateChild("AdController")
+                           .AddComponent<AdController>(AdController::Services{
+                               .provider = *adProvider, .profile = GameData::Instance(), .audio = platform.audio.get()});
+    RunServices::Current().ads = &controller;
+    if (GameHelper::instance && !GameHelper::instance->loadingHelper) {
+        engine::Image& blocker = BuildPanel(managers, "LoadingHelper", Role::background, KitArt::tile);
+        blocker.SetColor(Palette::Dim());
+        blocker.GetNode().SetActive(false);
+        GameHelper::instance->loadingHelper = &blocker.GetNode();
+    }
+    AdPlayer::Build(managers);
+    AdsConsentDialog::Build(managers);
 }
 
 void GameBoot::BuildBootScene(engine::Node& root) {
@@ -133,6 +156,7 @@ void GameBoot::BuildBootScene(engine::Node& root) {
                 GameHelper::instance->isNeedToOpenNotification = false;
                 PopUpManager::Instance->OpenNotificationPopUp();
             }});
+    BuildAds(managers);
 
     engine::Node& switcher = root.CreateChild("SceneController");
     SceneController::BuildFader(switcher);

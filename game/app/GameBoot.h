@@ -8,14 +8,14 @@
 #include "game/services/GameDataServicesProfile.h"
 #include "game/services/SaveStoreAnalytics.h"
 #include "game/startup/FolderPictures.h"
-#include "game/startup/IAdStartup.h"
+#include "game/features/HouseAdsProvider.h"
 #include "game/state/SaveManager.h"
 
 namespace game {
 
 // Everything one run of the game owns, created in the order the game needs it: the save store
 // with the profile and the remote settings, the run-wide managers of scene 0 (GameHelper with
-// the trusted clock, the scene switcher), the analytics sink and the language; then the three
+// the trusted clock, the scene switcher, the ad controller), the analytics sink and the language; then the three
 // scenes: 0 boot, 1 loading screen, 2 main scene.
 class GameBoot {
 public:
@@ -34,6 +34,7 @@ public:
 
 private:
     void BuildBootScene(engine::Node& root);
+    void BuildAds(engine::Node& managers);
 
     engine::Application& app;
     Options options;
@@ -42,8 +43,8 @@ private:
     std::unique_ptr<FolderPictures> pictures;
     std::unique_ptr<FileAnalyticsSink> analytics;
     std::unique_ptr<GameDataServicesProfile> servicesProfile;
-    ImmediateAdStartup ads;
     std::unique_ptr<NotificationController> reminders;
+    std::unique_ptr<HouseAdsProvider> adProvider;
     engine::AppLifecycle::ListenerId saveOnLifecycle = 0;
 };
 

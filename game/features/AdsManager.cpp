@@ -3,37 +3,28 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/core/Routine.h"
+#include "game/features/AdController.h"
+#include "game/kit/PopUpManager.h"
 
 namespace game {
 
-AdsManager* AdsManager::instance = nullptr;
-
-AdsManager::AdsManager() {
-    if (instance == nullptr) instance = this;
-}
-
-AdsManager::~AdsManager() {
-    if (instance == this) instance = nullptr;
-}
+std::int32_t AdsManager::rewardedNotWorkCount = 0;
 
 void AdsManager::ShowRewardedAd(std::function<void()> actionGetReward, std::function<void()> actionNoAds) {
-    if (instance == nullptr || !instance->IsLive()) {
-        engine::Log::Warning("rewarded video asked for with no ad manager running: no video");
-        if (actionNoAds) actionNoAds();
+    AdController* controller = AdController::instance;
+    if (controller && controller->AwaitsConsent()) {
+        controller->AskConsent(std::move(actionGetReward), std::move(actionNoAds));
         return;
     }
-    instance->Request(std::move(actionGetReward), std::move(actionNoAds));
-}
-
-void AdsManager::Request(std::function<void()> /*actionGetReward*/, std::function<void()> actionNoAds) {
-    engine::Log::Info("rewarded video: none available");
-    // Callers touch game state in their action; run it where every other change runs, after the
-    // frame's updates.
-    StartRoutine([](std::function<void()> noAds) -> engine::Routine {
-        co_await engine::EndOfFrame();
-        if (noAds) noAds();
-    }(std::move(actionNoAds)));
+    if (controller && controller->ShowRewardedAd(actionGetReward)) return;
+    if (controller && rewardedNotWorkCount >= 2 && controller->ShowInterstitialAd(std::move(actionGetReward))) {
+        rewardedNotWorkCount = 0;
+        return;
+    }
+    ++rewardedNotWorkCount;
+    engine::Log::Info("rewarded video: none to show (" + std::to_string(rewardedNotWorkCount) + " in a row)");
+    if (PopUpManager::Instance) PopUpManager::Instance->OpenNoAds();
+    if (actionNoAds) actionNoAds();
 }
 
 }  // namespace game

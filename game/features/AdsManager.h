@@ -1,28 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
-
-#include "engine/scene/Component.h"
 
 namespace game {
 
-// The one entry for every rewarded video. Until an ad network is wired in, no video is ever
-// available: every request reports "no video". Lives on a node of the boot scene.
-class AdsManager : public engine::Component {
+// The one entry for every rewarded video. When none can be shown it falls back, from the third
+// fruitless request on, to an interstitial that pays the same reward when it closes; when nothing
+// can be shown it opens the no-ads popup and then runs `actionNoAds`. The first request of a
+// profile asks for the player's consent first.
+class AdsManager {
 public:
-    AdsManager();
-    ~AdsManager() override;
+    // Requests for which no rewarded video could be shown; reset only when a fallback interstitial
+    // is shown. Lives for the process.
+    static std::int32_t rewardedNotWorkCount;
 
-    // The live manager, or null.
-    static AdsManager* instance;
-
-    // Asks for a rewarded video. Exactly one of the two actions runs, at the end of the current
-    // frame on the main thread (or at once, logged, when no manager is live): `actionGetReward`
-    // when a video paid out, `actionNoAds` when none could be shown.
+    // `actionGetReward` runs at the end of the frame in which the reward is earned (the fallback's
+    // close), at most once; `actionNoAds` (may be empty) right after the no-ads popup is requested.
     static void ShowRewardedAd(std::function<void()> actionGetReward, std::function<void()> actionNoAds);
-
-private:
-    void Request(std::function<void()> actionGetReward, std::function<void()> actionNoAds);
 };
 
 }  // namespace game

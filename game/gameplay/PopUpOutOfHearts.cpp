@@ -115,7 +115,7 @@ void PopUpOutOfHearts::Get1Heart() {
             SoundController::Play(SoundController::kReward);
             ClosePopUp();
         },
-        [] { engine::Log::Info("out of hearts: no video to watch"); });
+        [this] { ClosePopUp(); });
 }
 
 void PopUpOutOfHearts::ClosePopUp() {

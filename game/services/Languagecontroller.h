@@ -144,7 +144,11 @@ class Text;
     KEY(position_goalkeeper) \
     KEY(position_defender) \
     KEY(position_midfielder) \
-    KEY(position_forward)
+    KEY(position_forward) \
+    KEY(ads_consent_title) \
+    KEY(ads_consent_description) \
+    KEY(ads_consent_allow) \
+    KEY(ads_consent_decline)
 
 namespace game {
 

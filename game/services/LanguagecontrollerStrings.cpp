@@ -1846,4 +1846,60 @@ constinit const Languagecontroller::Translations Languagecontroller::position_fo
     /* ja */ "フォワード",
     /* id */ "PENYERANG");
 
+constinit const Languagecontroller::Translations Languagecontroller::ads_consent_title = Row(
+    /* en */ "VIDEOS FOR REWARDS",
+    /* fr */ "VIDÉOS CONTRE RÉCOMPENSES",
+    /* de */ "VIDEOS FÜR BELOHNUNGEN",
+    /* es */ "VÍDEOS CON PREMIO",
+    /* pt */ "VÍDEOS COM PRÊMIOS",
+    /* ru */ "ВИДЕО ЗА НАГРАДЫ",
+    /* pl */ "FILMY ZA NAGRODY",
+    /* it */ "VIDEO CON PREMI",
+    /* he */ "סרטונים תמורת פרסים",
+    /* ar */ "فيديوهات مقابل مكافآت",
+    /* ja */ "動画で報酬",
+    /* id */ "VIDEO BERHADIAH");
+
+constinit const Languagecontroller::Translations Languagecontroller::ads_consent_description = Row(
+    /* en */ "WATCH SHORT VIDEOS ABOUT OUR GAMES TO EARN COINS, HEARTS AND SPINS. THEY COME FROM OUR OWN SERVER, AND NOTHING ABOUT YOU IS COLLECTED TO SHOW THEM.",
+    /* fr */ "REGARDEZ DE COURTES VIDÉOS SUR NOS JEUX POUR GAGNER DES PIÈCES, DES CŒURS ET DES TOURS. ELLES VIENNENT DE NOTRE PROPRE SERVEUR, ET RIEN N'EST COLLECTÉ SUR VOUS POUR LES AFFICHER.",
+    /* de */ "SIEH DIR KURZE VIDEOS ÜBER UNSERE SPIELE AN UND VERDIENE MÜNZEN, HERZEN UND DREHUNGEN. SIE KOMMEN VON UNSEREM EIGENEN SERVER, UND ES WIRD NICHTS ÜBER DICH GESAMMELT, UM SIE ZU ZEIGEN.",
+    /* es */ "MIRA VÍDEOS CORTOS SOBRE NUESTROS JUEGOS PARA GANAR MONEDAS, CORAZONES Y GIROS. VIENEN DE NUESTRO PROPIO SERVIDOR Y NO SE RECOPILA NADA SOBRE TI PARA MOSTRARLOS.",
+    /* pt */ "ASSISTA A VÍDEOS CURTOS SOBRE NOSSOS JOGOS PARA GANHAR MOEDAS, CORAÇÕES E GIROS. ELES VÊM DO NOSSO PRÓPRIO SERVIDOR, E NADA SOBRE VOCÊ É COLETADO PARA EXIBI-LOS.",
+    /* ru */ "СМОТРИТЕ КОРОТКИЕ ВИДЕО О НАШИХ ИГРАХ И ПОЛУЧАЙТЕ МОНЕТЫ, СЕРДЦА И ВРАЩЕНИЯ. ОНИ ПРИХОДЯТ С НАШЕГО СОБСТВЕННОГО СЕРВЕРА, И ДЛЯ ИХ ПОКАЗА О ВАС НИЧЕГО НЕ СОБИРАЕТСЯ.",
+    /* pl */ "OGLĄDAJ KRÓTKIE FILMY O NASZYCH GRACH, ABY ZDOBYWAĆ MONETY, SERCA I OBROTY. POCHODZĄ Z NASZEGO WŁASNEGO SERWERA, A DO ICH WYŚWIETLANIA NIE ZBIERAMY O TOBIE ŻADNYCH DANYCH.",
+    /* it */ "GUARDA BREVI VIDEO SUI NOSTRI GIOCHI PER GUADAGNARE MONETE, CUORI E GIRI. ARRIVANO DAL NOSTRO SERVER E PER MOSTRARLI NON RACCOGLIAMO NULLA SU DI TE.",
+    /* he */ "צפו בסרטונים קצרים על המשחקים שלנו וקבלו מטבעות, לבבות וסיבובים. הם מגיעים מהשרת שלנו, ולא נאסף עליכם שום מידע כדי להציג אותם.",
+    /* ar */ "شاهد فيديوهات قصيرة عن ألعابنا لتربح العملات والقلوب والدورات. تأتي من خادمنا الخاص، ولا نجمع أي شيء عنك لعرضها.",
+    /* ja */ "私たちのゲームの短い動画を見て、コイン、ハート、スピンを手に入れよう。動画は私たち自身のサーバーから届き、表示のためにあなたの情報を集めることはありません。",
+    /* id */ "TONTON VIDEO PENDEK TENTANG GAME KAMI UNTUK MENDAPATKAN KOIN, HATI, DAN PUTARAN. VIDEO BERASAL DARI SERVER KAMI SENDIRI, DAN TIDAK ADA DATA TENTANG ANDA YANG DIKUMPULKAN UNTUK MENAMPILKANNYA.");
+
+constinit const Languagecontroller::Translations Languagecontroller::ads_consent_allow = Row(
+    /* en */ "ALLOW",
+    /* fr */ "AUTORISER",
+    /* de */ "ERLAUBEN",
+    /* es */ "PERMITIR",
+    /* pt */ "PERMITIR",
+    /* ru */ "РАЗРЕШИТЬ",
+    /* pl */ "ZEZWÓL",
+    /* it */ "CONSENTI",
+    /* he */ "אישור",
+    /* ar */ "السماح",
+    /* ja */ "許可する",
+    /* id */ "IZINKAN");
+
+constinit const Languagecontroller::Translations Languagecontroller::ads_consent_decline = Row(
+    /* en */ "NO THANKS",
+    /* fr */ "NON MERCI",
+    /* de */ "NEIN DANKE",
+    /* es */ "NO, GRACIAS",
+    /* pt */ "NÃO, OBRIGADO",
+    /* ru */ "НЕТ, СПАСИБО",
+    /* pl */ "NIE, DZIĘKUJĘ",
+    /* it */ "NO, GRAZIE",
+    /* he */ "לא תודה",
+    /* ar */ "لا، شكرًا",
+    /* ja */ "結構です",
+    /* id */ "TIDAK, TERIMA KASIH");
+
 }  // namespace game

@@ -12,10 +12,4 @@ public:
     virtual void InitializeAds(std::function<void()> finished) = 0;
 };
 
-// Until the ad controller exists: done at once.
-class ImmediateAdStartup : public IAdStartup {
-public:
-    void InitializeAds(std::function<void()> finished) override { finished(); }
-};
-
 }  // namespace game

@@ -79,6 +79,7 @@ const std::vector<ProfileField>& ProfileFields() {
         {"push_coins", &G::pushCoins, true},
         {"push_hints", &G::pushHints, true},
         {"push_unacknowledged", &G::pushUnacknowledged, true},
+        {"ads_consent", &G::adsConsent, true},
     };
     return fields;
 }

@@ -94,6 +94,8 @@ public:
     // The ids ("12,13") of push messages stored here whose acknowledgement the server has not
     // confirmed: one fetched again is not paid twice.
     std::string pushUnacknowledged;
+    // The answer of the ads consent dialog: 0 not asked yet, 1 allowed, 2 declined.
+    std::int32_t adsConsent = 0;
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "game/ui/PopUpLevelCompleted.h"
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
+#include "game/ui/PopUpNoAds.h"
 #include "game/ui/PopUpNoInternet.h"
 #include "game/ui/PopUpNotification.h"
 #include "game/ui/PopUpPlaceholder.h"
@@ -88,6 +89,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Build);
     popups.RegisterPopup(std::string(PopUpManager::kUserName), PopUpUserName::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNotifications), PopUpNotification::Build);
+    popups.RegisterPopup(std::string(PopUpManager::kNoAds), PopUpNoAds::Build);
     Gameplay::RegisterPopups(popups);
     popups.RegisterPopup(std::string(PopUpManager::kSettings), PopUpSettings::Build);
     popups.RegisterPopup(std::string(PopUpManager::kStatistics), PopUpStatistics::Build);
@@ -98,7 +100,6 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kChangeLanguage), PopUpChangeLanguage::Build);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
-        {PopUpManager::kNoAds, &Languagecontroller::no_ads_available_title},
     };
     for (const auto& [id, title] : placeholders)
         popups.RegisterPopup(std::string(id), [title](engine::Node& node) -> PopUp& {

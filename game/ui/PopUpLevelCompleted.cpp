@@ -99,14 +99,14 @@ void PopUpLevelCompleted::NoThanksClick() { GetCoinsClaim(coinsAnountPresent); }
 void PopUpLevelCompleted::ClaimClick() {
     if (IsClosing() || paid) return;
     Utilities::DisableButtonAfterClick(*claimButton);
+    // Without a video the reward stays on offer (closing would lose the level's coins for good);
+    // the no-ads popup shows once this one is done.
     AdsManager::ShowRewardedAd(
         [this] {
             EventsManager::LogEventRewardedFinish("level_completed");
             GetCoinsClaim(coinsAnountPresent * claimAmountMultipy);
         },
-        [] {
-            if (PopUpManager::Instance) PopUpManager::Instance->OpenNoAds();
-        });
+        nullptr);
 }
 
 void PopUpLevelCompleted::GetCoinsClaim(std::int32_t amount) {

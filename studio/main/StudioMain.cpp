@@ -9,6 +9,7 @@
 #include "studio/ContactSheet.h"
 #include "studio/ContentBuild.h"
 #include "studio/DocumentBuilder.h"
+#include "studio/HouseAdsCommands.h"
 #include "studio/HttpClient.h"
 #include "studio/LikenessCheck.h"
 #include "studio/Publisher.h"
@@ -209,6 +210,18 @@ int main(int argc, char** argv) {
     periods->add_option("--server", server, "The studio server's address")->required();
     periods->add_option("--token-file", tokenFile, "File with the studio token")->required();
 
+    auto* ads = app.add_subcommand("ads", "List or publish the house ads the game shows for rewards");
+    ads->require_subcommand(1);
+    auto* adsList = ads->add_subcommand("list", "Show the ad inventory as the game receives it");
+    adsList->add_option("--server", server, "Studio server address")->required();
+    adsList->add_option("--token-file", tokenFile, "File with the studio token")->required();
+    std::string inventory;
+    auto* adsPublish = ads->add_subcommand("publish", "Upload the clips' pictures and replace the ad inventory");
+    adsPublish->add_option("inventory", inventory, "The inventory file (JSON)")->required()->check(CLI::ExistingFile);
+    adsPublish->add_option("--pictures", images, "Folder with the clips' pictures")->required()->check(CLI::ExistingDirectory);
+    adsPublish->add_option("--server", server, "Studio server address")->required();
+    adsPublish->add_option("--token-file", tokenFile, "File with the studio token")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     CheckOptions checkOptions;
@@ -279,6 +292,23 @@ int main(int argc, char** argv) {
         return Fetch(server, tokenFile, path, studio::ServerReports::Leaderboard);
     }
     if (push->parsed()) return studio::PushCommand::Run(pushOptions, std::cout, std::cerr);
+    if (adsList->parsed()) return Fetch(server, tokenFile, "ads/list", studio::HouseAdsCommands::List);
+    if (adsPublish->parsed()) {
+        if (!studio::StudioApi::IsServerUrl(server)) {
+            std::cerr << "brevanta-studio: --server must be an http:// or https:// address\n";
+            return 1;
+        }
+        const auto token = ReadSecret(tokenFile);
+        if (!token) return 1;
+        studio::StudioApi api(server, *token);
+        const auto report = studio::HouseAdsCommands::Publish(api, inventory, images);
+        if (!report.ok) {
+            std::cerr << "brevanta-studio: " << report.error << "\n";
+            return 1;
+        }
+        std::cout << "published the ad inventory: " << report.clips << (report.clips == 1 ? " clip\n" : " clips\n");
+        return 0;
+    }
     if (periods->parsed()) {
         return Fetch(server, tokenFile, "studio/periods", studio::ServerReports::Periods);
     }

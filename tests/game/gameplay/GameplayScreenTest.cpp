@@ -2,6 +2,7 @@
 
 #include "GameplayFixture.h"
 #include "game/kit/KitButton.h"
+#include "game/kit/PopUp.h"
 #include "game/kit/TileView.h"
 #include "game/gameplay/LifeTimerController.h"
 #include "game/gameplay/WordleGame.h"
@@ -145,6 +146,22 @@ TEST_F(GameplayScreen, TheRefillForCoinsFillsTheHeartsAndWithoutCoinsTheyStayAtZ
         menu->GoToScreen(Screens::levels);
         Step(30);
     }
+}
+
+TEST_F(GameplayScreen, WithNoVideoTheHeartButtonClosesThePopupAndTheNoAdsPopupFollows) {
+    popupManager->RegisterPopup(std::string(PopUpManager::kNoAds),
+                                [](engine::Node& node) -> PopUp& { return node.AddComponent<PopUp>(); });
+    Question(0, 0).lifeNum = 0;
+    Open(0, 0);
+    TapKey(Answer().front());
+    Step();
+    ASSERT_NE(popupManager->Current(), nullptr);
+    Click("Main/PopUps/out_of_hearts/Dialog/Body/Video");
+    Step(30);
+    EXPECT_EQ(Question(0, 0).lifeNum, 0);
+    EXPECT_FALSE(menu->isOutOfHeartsOpen);
+    ASSERT_NE(popupManager->Current(), nullptr);
+    EXPECT_EQ(popupManager->Current()->GetNode().Name(), PopUpManager::kNoAds);
 }
 
 TEST_F(GameplayScreen, HeartsFallDueWhileAwayAndAreGrantedOnReopening) {

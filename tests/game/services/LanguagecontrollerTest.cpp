@@ -118,11 +118,11 @@ TEST(LanguageTable, EveryLanguageKeepsItsWritingConventions) {
 
 TEST(LanguageTable, HoldsEveryKeyOnceUnderItsOwnName) {
     const auto keys = Languagecontroller::AllKeys();
-    EXPECT_EQ(keys.size(), 130u);
+    EXPECT_EQ(keys.size(), 134u);
     std::set<std::string_view> names;
     for (const auto& key : keys) EXPECT_TRUE(names.insert(key.name).second) << key.name;
     EXPECT_EQ(keys.front().strings, &Languagecontroller::loading_splash_screen);
-    EXPECT_EQ(keys.back().strings, &Languagecontroller::position_forward);
+    EXPECT_EQ(keys.back().strings, &Languagecontroller::ads_consent_decline);
 }
 
 TEST(LanguageTable, SlotsHaveTheirCodesInOrder) {

@@ -73,11 +73,11 @@ TEST_F(GameDataTest, FileListsTheKeysInOrderWithListsAsJsonStrings) {
     EXPECT_NE(text.find(R"(\"timeToTake\":9223372036854775807})"), std::string::npos);
     EXPECT_NE(text.find(R"("total_coins_spend":0,"total_ad_revenue":0,"user_name":"default","country_code":"WW",)"
                         R"("all_time_id":"0","week_id":"0","month_id":"0","game_version":"1.0.0",)"
-                        R"("game_first_version":"none","push_coins":0,"push_hints":0,"push_unacknowledged":""})"),
+                        R"("game_first_version":"none","push_coins":0,"push_hints":0,"push_unacknowledged":"","ads_consent":0})"),
               std::string::npos)
         << text;
     const auto keys = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(keys.size(), 53u);
+    EXPECT_EQ(keys.size(), 54u);
 }
 
 TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
@@ -105,6 +105,7 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     data.pushCoins = 75;
     data.pushHints = 3;
     data.pushUnacknowledged = "9000000000,12";
+    data.adsConsent = 2;
     const std::string before = FileText(data);
     ASSERT_TRUE(store.SaveData());
 
@@ -113,6 +114,7 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     EXPECT_EQ(back.levelsDataBase, std::vector<LevelsDataBase>{testing::FullDataBase()});
     EXPECT_EQ(back.userName, "Ra\"úl \\ 日本 \n");
     EXPECT_EQ(back.totalAdRevenue, 0.0123456f);
+    EXPECT_EQ(back.adsConsent, 2);
     EXPECT_TRUE(events.events.empty());
 }
 
@@ -148,6 +150,7 @@ TEST_F(GameDataTest, OlderFileWithMissingOrNullKeysLoadsWhatIsThere) {
     EXPECT_TRUE(data.levelsDataBase.empty());
     EXPECT_EQ(data.retentionNotificationObjects.size(), 6u);
     EXPECT_EQ(data.freeHintsAmount, 3);
+    EXPECT_EQ(data.adsConsent, 0);
 }
 
 TEST_F(GameDataTest, ValueThatCannotBeConvertedStopsTheLoadAtItsKey) {
