@@ -87,21 +87,6 @@ constexpr float kShieldAspect = 720.0f / 600.0f;  // the shield art's height ove
 
 // The upper half hangs from the top and the lower half stands on the bottom, so a taller screen
 // opens the gap between picture and board instead of leaving the bottom empty.
-// A bar's fill covers `fraction` of its track from the reading side.
-void SetBarFill(engine::Image& fill, float fraction) {
-    const float f = std::clamp(fraction, 0.0f, 1.0f);
-    const int slot = GameData::Instance().currentLanguage;
-    const bool rtl = slot == Languagecontroller::HebrewSlot || slot == Languagecontroller::ArabicSlot;
-    RectTransform place = RectTransform::Stretch();
-    if (rtl) {
-        place.anchorMin.x = 1 - f;
-    } else {
-        place.anchorMax.x = f;
-    }
-    fill.GetNode().SetTransform(place);
-    fill.GetNode().SetActive(f > 0);
-}
-
 void Place(Node& node, Vec2 centreFromTop, Vec2 size) {
     constexpr float kReferenceHeight = 1920;  // the lower half is laid out from the screen's bottom
     const bool lower = centreFromTop.y > kReferenceHeight / 2;

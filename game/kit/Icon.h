@@ -52,6 +52,13 @@ struct Icons {
     static constexpr std::string_view vibrationOn = "icon_vibration_on";
     static constexpr std::string_view vibrationOff = "icon_vibration_off";
     static constexpr std::string_view finger = "finger";
+    static constexpr std::string_view facebook = "icon_facebook";
+    static constexpr std::string_view instagram = "icon_instagram";
+    static constexpr std::string_view tiktok = "icon_tiktok";
+    static constexpr std::string_view youtube = "icon_youtube";
+    static constexpr std::string_view whatsapp = "icon_whatsapp";
+    // Leaves the game for a page.
+    static constexpr std::string_view open = "icon_open";
 
     // The portrait frames of question pictures, by kind of subject.
     static constexpr std::string_view shieldPlayer = "shield_player";

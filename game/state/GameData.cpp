@@ -74,6 +74,7 @@ const std::vector<ProfileField>& ProfileFields() {
         {"month_id", &G::monthId},
         {"game_version", &G::gameVersion},
         {"game_first_version", &G::gameFirstVersion},
+        {"watch_video_last_year", &G::watchVideoLastConnectYear},
     };
     return fields;
 }

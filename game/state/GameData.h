@@ -87,6 +87,8 @@ public:
     // The build's own version until a start records the running one.
     std::string gameVersion = engine::AppVersion();
     std::string gameFirstVersion = "none";
+    // The year of `watchVideoLastConnectDay`; 0 in files written before it was kept.
+    std::int32_t watchVideoLastConnectYear = 0;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/state/GameData.h"
 #include "game/ui/LevelsScrollRect.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/WatchVideoBar.h"
 
 namespace game {
 namespace {
@@ -68,6 +69,7 @@ engine::Node& LevelsScreen::Build(engine::Node& parent) {
     engine::Node& list = root.CreateChild("List");
     list.SetTransform(RectTransform::Stretch(0, kEntriesHeight, 0, 0));
     screen.levels = &LevelsScrollRect::Build(list);
+    WatchVideoBar::Build(root);
     return root;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/ui/Tweens.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/kit/Icon.h"
-#include "game/kit/KitButton.h"
 #include "game/kit/Panel.h"
 #include "game/kit/PopUpManager.h"
 #include "game/kit/SafeAreaFiltter.h"
@@ -25,6 +24,8 @@
 #include "game/ui/PopUpLevelUnlocked.h"
 #include "game/ui/PopUpNewLevel.h"
 #include "game/ui/PopUpPlaceholder.h"
+#include "game/ui/PopUpWatchVideo.h"
+#include "game/ui/StoreScreen.h"
 #include "game/ui/TopBar.h"
 
 namespace game {
@@ -73,6 +74,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kLevelCompleted), PopUpLevelCompleted::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNewLevelOpen), PopUpNewLevel::Build);
     Gameplay::RegisterPopups(popups);
+    popups.RegisterPopup(std::string(PopUpManager::kWatchVideo), PopUpWatchVideo::Build);
     // Popups that later features fill, so every id the menus open already shows something.
     const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
         {PopUpManager::kSettings, &Languagecontroller::settings_title},
@@ -115,11 +117,7 @@ void BuildMainScene(engine::Node& root) {
     menu.gameScreens[static_cast<std::size_t>(Screens::levels)]->SetActive(true);
 
     // The store covers the screens but not the bar, so the coins stay in view.
-    engine::Node& store = PlaceholderScreen::Build(screens, "Store", Languagecontroller::store_title, Icons::store);
-    KitButton& close = BuildIconButton(store, "Close", Icons::close);
-    close.GetNode().SetTransform(RectTransform::Fixed({1, 0}, {-Style::margin * 2, Style::margin * 2},
-                                                      {Style::iconButton, Style::iconButton}, {1, 0}));
-    close.onClick.Connect([&menu] { menu.CloseStore(); });
+    engine::Node& store = StoreScreen::Build(screens, menu);
     menu.storeScreen = &store;
 
     // The dark strip over the bottom of the screen while a popup or the store is open.

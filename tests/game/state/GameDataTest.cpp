@@ -73,11 +73,11 @@ TEST_F(GameDataTest, FileListsTheKeysInOrderWithListsAsJsonStrings) {
     EXPECT_NE(text.find(R"(\"timeToTake\":9223372036854775807})"), std::string::npos);
     EXPECT_NE(text.find(R"("total_coins_spend":0,"total_ad_revenue":0,"user_name":"default","country_code":"WW",)"
                         R"("all_time_id":"0","week_id":"0","month_id":"0","game_version":"1.0.0",)"
-                        R"("game_first_version":"none"})"),
+                        R"("game_first_version":"none","watch_video_last_year":0})"),
               std::string::npos)
         << text;
     const auto keys = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(keys.size(), 50u);
+    EXPECT_EQ(keys.size(), 51u);
 }
 
 TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
@@ -102,6 +102,7 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     data.countryCode = "IL";
     data.weekId = "2026-51";
     data.gameFirstVersion = "1.0.3";
+    data.watchVideoLastConnectYear = 2026;
     const std::string before = FileText(data);
     ASSERT_TRUE(store.SaveData());
 
