@@ -260,7 +260,9 @@ void StoreScreen::Awake() {
     promotion.SetUp(GameData::Instance(), CloudSettings::Instance().ourGames);
     if (engine::Application* app = engine::Application::Current()) {
         lifecycleListener = app->GetPlatform().lifecycle.Subscribe([this](engine::LifecycleEvent event) {
-            if (event != engine::LifecycleEvent::Foreground || !IsLive()) return;
+            // A browser on the desktop opens beside the window: getting the focus back is the return too.
+            const bool back = event == engine::LifecycleEvent::Foreground || event == engine::LifecycleEvent::FocusRegained;
+            if (!back || !IsLive()) return;
             Utilities::WaitFrameFunction(*this, [this] { OnReturnToApp(); });
         });
     }
