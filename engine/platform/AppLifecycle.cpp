@@ -17,6 +17,8 @@ void AppLifecycle::Unsubscribe(ListenerId id) {
 void AppLifecycle::EnterBackground() {
     if (inBackground) return;
     inBackground = true;
+    // The return from the background is told as such, not again as a focus regained.
+    focusLost = false;
     Notify(LifecycleEvent::Background);
 }
 
@@ -24,6 +26,16 @@ void AppLifecycle::EnterForeground() {
     if (!inBackground) return;
     inBackground = false;
     Notify(LifecycleEvent::Foreground);
+}
+
+void AppLifecycle::LoseFocus() {
+    if (!inBackground) focusLost = true;
+}
+
+void AppLifecycle::RegainFocus() {
+    if (!focusLost || inBackground) return;
+    focusLost = false;
+    Notify(LifecycleEvent::FocusRegained);
 }
 
 void AppLifecycle::RequestQuit() {

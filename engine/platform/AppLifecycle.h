@@ -6,7 +6,9 @@
 
 namespace engine {
 
-enum class LifecycleEvent { Background, Foreground, QuitRequested };
+// FocusRegained: the window got the input focus back without having gone to the background, as
+// when the player returns from a browser the game opened beside it.
+enum class LifecycleEvent { Background, Foreground, QuitRequested, FocusRegained };
 
 // Going to the background and back, and quitting. The window loop reports what the
 // system does (minimised, restored, closed) and the game may ask to quit; listeners
@@ -22,6 +24,9 @@ public:
 
     void EnterBackground();
     void EnterForeground();
+    // The window's input focus; only a return after a loss in the foreground is told.
+    void LoseFocus();
+    void RegainFocus();
     // The main loop ends its frame and stops once this is set.
     void RequestQuit();
 
@@ -38,6 +43,7 @@ private:
     std::vector<Entry> listeners;
     ListenerId nextId = 1;
     bool inBackground = false;
+    bool focusLost = false;
     bool quitRequested = false;
 };
 

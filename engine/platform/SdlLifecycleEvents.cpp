@@ -28,6 +28,12 @@ bool ApplySdlEvent(AppLifecycle& lifecycle, const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SHOWN:
                     lifecycle.EnterForeground();
                     return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    lifecycle.LoseFocus();
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    lifecycle.RegainFocus();
+                    return true;
                 case SDL_WINDOWEVENT_CLOSE:
                     lifecycle.RequestQuit();
                     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -34,6 +33,7 @@
 #include "game/kit/TileView.h"
 #include "game/kit/Utilities.h"
 #include "game/services/EventsManager.h"
+#include "game/services/ShareSheet.h"
 #include "game/services/Languagecontroller.h"
 #include "game/services/SoundController.h"
 #include "game/startup/CloudSettings.h"
@@ -105,21 +105,6 @@ constexpr float kShieldAspect = 720.0f / 600.0f;  // the shield art's height ove
 
 // The upper half hangs from the top and the lower half stands on the bottom, so a taller screen
 // opens the gap between picture and board instead of leaving the bottom empty.
-// A bar's fill covers `fraction` of its track from the reading side.
-void SetBarFill(engine::Image& fill, float fraction) {
-    const float f = std::clamp(fraction, 0.0f, 1.0f);
-    const int slot = GameData::Instance().currentLanguage;
-    const bool rtl = slot == Languagecontroller::HebrewSlot || slot == Languagecontroller::ArabicSlot;
-    RectTransform place = RectTransform::Stretch();
-    if (rtl) {
-        place.anchorMin.x = 1 - f;
-    } else {
-        place.anchorMax.x = f;
-    }
-    fill.GetNode().SetTransform(place);
-    fill.GetNode().SetActive(f > 0);
-}
-
 void Place(Node& node, Vec2 centreFromTop, Vec2 size) {
     constexpr float kReferenceHeight = 1920;  // the lower half is laid out from the screen's bottom
     const bool lower = centreFromTop.y > kReferenceHeight / 2;
@@ -968,52 +953,17 @@ void Gameplay::ImageClick() {
     }
 }
 
-std::filesystem::path Gameplay::SharePicturePath() {
-    const auto* app = engine::Application::Current();
-    if (app && app->Options().platform.dataDir) return *app->Options().platform.dataDir / "Pictures" / "Image.png";
-    std::filesystem::path pictures;
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
-        pictures = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        pictures = std::filesystem::path(home) / "Pictures";
-    } else {
-        pictures = std::filesystem::temp_directory_path();
-    }
-    return pictures / "Brevanta" / "Image.png";
-}
-
 void Gameplay::ShareClick() {
     Parts& p = *parts;
     if (questionProgress == nullptr || !p.celebImage->GetSprite().texture) return;
     SoundController::Play(SoundController::kClick);
     const std::string text = L::Format(L::Text(L::share_text), questionProgress->answer) + " " +
                              CloudSettings::Instance().share_link;
-    engine::Application* app = engine::Application::Current();
-    bool saved = false;
-    if (app) {
-        if (app->GetPlatform().clipboard) app->GetPlatform().clipboard->SetText(text);
-        // The picture as the player sees it: its place in the last frame drawn.
-        if (auto frame = app->GetRenderer().CaptureFrame()) {
-            const engine::Rect box = p.celebImage->GetNode().WorldBounds();
-            const int x0 = std::clamp(static_cast<int>(box.x), 0, frame->Width());
-            const int y0 = std::clamp(static_cast<int>(box.y), 0, frame->Height());
-            const int w = std::clamp(static_cast<int>(box.width), 0, frame->Width() - x0);
-            const int h = std::clamp(static_cast<int>(box.height), 0, frame->Height() - y0);
-            if (w > 0 && h > 0) {
-                engine::Bitmap picture(w, h);
-                for (int y = 0; y < h; ++y)
-                    std::copy_n(frame->At(x0, y0 + y), static_cast<std::size_t>(w) * 4,
-                                picture.Data() + static_cast<std::size_t>(y) * w * 4);
-                const auto path = SharePicturePath();
-                std::error_code error;
-                std::filesystem::create_directories(path.parent_path(), error);
-                saved = picture.SavePng(path);
-                if (!saved) engine::Log::Warning("share: could not write the picture to " + path.string());
-            }
-        }
-    }
+    // The picture as the player sees it: its place in the last frame drawn.
+    const auto picture = ShareSheet::CaptureShown(p.celebImage->GetNode());
+    const bool saved = ShareSheet::Share(text, picture ? &*picture : nullptr).pictureSaved;
     Node& toast = *p.shareToast->GetNode().Parent();
-    const auto path = SharePicturePath();
+    const auto path = ShareSheet::PicturePath();
     p.shareToast->SetText(saved ? (path.parent_path().filename() / path.filename()).string() : std::string());
     toast.SetActive(true);
     Fading(toast).SetAlpha(1);

@@ -101,9 +101,6 @@ public:
     void NextClick();
 
     LifeTimerController& LifeTimer() const { return *lifeTimer; }
-    // Where the share action writes its picture: the user's pictures folder (under the data folder
-    // when one is given).
-    static std::filesystem::path SharePicturePath();
 
     // The champions quiz may not be paused to think: going to the background takes a heart from
     // it, and coming back gives it back. Kept when the player never comes back.

@@ -65,6 +65,14 @@ struct Icons {
     static constexpr std::string_view wheelHub = "wheel_hub";
     static constexpr std::string_view wheelPointer = "wheel_pointer";
 
+    static constexpr std::string_view facebook = "icon_facebook";
+    static constexpr std::string_view instagram = "icon_instagram";
+    static constexpr std::string_view tiktok = "icon_tiktok";
+    static constexpr std::string_view youtube = "icon_youtube";
+    static constexpr std::string_view whatsapp = "icon_whatsapp";
+    // Leaves the game for a page.
+    static constexpr std::string_view open = "icon_open";
+
     // The portrait frames of question pictures, by kind of subject.
     static constexpr std::string_view shieldPlayer = "shield_player";
     static constexpr std::string_view shieldLegend = "shield_legend";

@@ -18,5 +18,8 @@ engine::Image& BuildPanel(engine::Node& parent, std::string name, Role role = Ro
                           std::string_view shape = KitArt::card);
 // The full-screen background of a screen.
 engine::Image& BuildBackground(engine::Node& parent, std::string name = "Background");
+// A bar's fill, a panel over its track: covers `fraction` of the track from the reading side (the
+// right in right-to-left languages), and is hidden when empty.
+void SetBarFill(engine::Image& fill, float fraction);
 
 }  // namespace game

@@ -142,7 +142,10 @@ void GameHelper::CheckDayChange() {
 }
 
 void GameHelper::OnLifecycle(engine::LifecycleEvent event) {
-    if (event != engine::LifecycleEvent::Foreground || !isStartSessionMainMenu) return;
+    // A link opened on the desktop leaves the window in front: the focus coming back ends that
+    // trip, so the flag does not wait for the next real return and skip its sync.
+    const bool backFromLink = event == engine::LifecycleEvent::FocusRegained && pauseFromAds;
+    if ((event != engine::LifecycleEvent::Foreground && !backFromLink) || !isStartSessionMainMenu) return;
     if (pauseFromAds) {
         // Back from an ad, a link or the share sheet: the clock is still good, no new sync.
         engine::WaitFrameFunction([this] { takeInternetTime.Emit(); }, this);

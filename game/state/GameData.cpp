@@ -80,6 +80,7 @@ const std::vector<ProfileField>& ProfileFields() {
         {"push_hints", &G::pushHints, true},
         {"push_unacknowledged", &G::pushUnacknowledged, true},
         {"ads_consent", &G::adsConsent, true},
+        {"watch_video_last_year", &G::watchVideoLastConnectYear, true},
     };
     return fields;
 }

@@ -96,6 +96,8 @@ public:
     std::string pushUnacknowledged;
     // The answer of the ads consent dialog: 0 not asked yet, 1 allowed, 2 declined.
     std::int32_t adsConsent = 0;
+    // The year of `watchVideoLastConnectDay`; 0 in files written before it was kept.
+    std::int32_t watchVideoLastConnectYear = 0;
 };
 
 }  // namespace game

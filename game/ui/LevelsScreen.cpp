@@ -18,6 +18,7 @@
 #include "game/ui/LeaderBoardButton.h"
 #include "game/ui/LevelsScrollRect.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/WatchVideoBar.h"
 
 namespace game {
 namespace {
@@ -76,6 +77,7 @@ engine::Node& LevelsScreen::Build(engine::Node& parent) {
     engine::Node& list = root.CreateChild("List");
     list.SetTransform(RectTransform::Stretch(0, kEntriesHeight, 0, 0));
     screen.levels = &LevelsScrollRect::Build(list);
+    WatchVideoBar::Build(root);
     return root;
 }
 

@@ -9,7 +9,6 @@
 #include "game/features/LuckyWheelController.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/kit/Icon.h"
-#include "game/kit/KitButton.h"
 #include "game/kit/Panel.h"
 #include "game/kit/PopUpManager.h"
 #include "game/kit/SafeAreaFiltter.h"
@@ -23,7 +22,6 @@
 #include "game/ui/LeaderBoardScreen.h"
 #include "game/ui/LevelsScreen.h"
 #include "game/ui/MainMenuController.h"
-#include "game/ui/PlaceholderScreen.h"
 #include "game/ui/PopUpChangeLanguage.h"
 #include "game/ui/PopUpLevelCompleted.h"
 #include "game/ui/PopUpLevelUnlocked.h"
@@ -31,14 +29,15 @@
 #include "game/ui/PopUpNoAds.h"
 #include "game/ui/PopUpNoInternet.h"
 #include "game/ui/PopUpNotification.h"
-#include "game/ui/PopUpPlaceholder.h"
 #include "game/ui/PopUpQuitChampion.h"
 #include "game/ui/PopUpRateUs.h"
 #include "game/ui/PopUpResetGame.h"
 #include "game/ui/PopUpSettings.h"
 #include "game/ui/PopUpStatistics.h"
 #include "game/ui/PopUpUserName.h"
+#include "game/ui/PopUpWatchVideo.h"
 #include "game/ui/PopUpWriteToUs.h"
+#include "game/ui/StoreScreen.h"
 #include "game/ui/TopBar.h"
 
 namespace game {
@@ -98,13 +97,7 @@ void RegisterPopups(PopUpManager& popups) {
     popups.RegisterPopup(std::string(PopUpManager::kWriteToUs), PopUpWriteToUs::Build);
     popups.RegisterPopup(std::string(PopUpManager::kNoInternet), PopUpNoInternet::Build);
     popups.RegisterPopup(std::string(PopUpManager::kChangeLanguage), PopUpChangeLanguage::Build);
-    // Popups that later features fill, so every id the menus open already shows something.
-    const std::pair<std::string_view, const Languagecontroller::Translations*> placeholders[] = {
-    };
-    for (const auto& [id, title] : placeholders)
-        popups.RegisterPopup(std::string(id), [title](engine::Node& node) -> PopUp& {
-            return PopUpPlaceholder::Build(node, *title);
-        });
+    popups.RegisterPopup(std::string(PopUpManager::kWatchVideo), PopUpWatchVideo::Build);
 }
 
 }  // namespace
@@ -132,11 +125,7 @@ void BuildMainScene(engine::Node& root) {
     menu.gameScreens[static_cast<std::size_t>(Screens::levels)]->SetActive(true);
 
     // The store covers the screens but not the bar, so the coins stay in view.
-    engine::Node& store = PlaceholderScreen::Build(screens, "Store", Languagecontroller::store_title, Icons::store);
-    KitButton& close = BuildIconButton(store, "Close", Icons::close);
-    close.GetNode().SetTransform(RectTransform::Fixed({1, 0}, {-Style::margin * 2, Style::margin * 2},
-                                                      {Style::iconButton, Style::iconButton}, {1, 0}));
-    close.onClick.Connect([&menu] { menu.CloseStore(); });
+    engine::Node& store = StoreScreen::Build(screens, menu);
     menu.storeScreen = &store;
 
     // The dark strip over the bottom of the screen while a popup or the store is open.

@@ -75,4 +75,33 @@ TEST(AppLifecycle, SdlWindowEventsDriveIt) {
                                                   LifecycleEvent::QuitRequested}));
 }
 
+TEST(AppLifecycle, OnlyAFocusRegainedInTheForegroundIsToldAsOne) {
+    const auto window = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    };
+    const struct {
+        const char* what;
+        std::vector<Uint8> events;
+        std::vector<LifecycleEvent> heard;
+    } cases[] = {
+        {"the first focus of a new window", {SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
+        {"a browser opened beside it, then the player back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {LifecycleEvent::FocusRegained}},
+        {"minimised and restored",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {LifecycleEvent::Background, LifecycleEvent::Foreground}},
+    };
+    for (const auto& c : cases) {
+        AppLifecycle lifecycle;
+        std::vector<LifecycleEvent> heard;
+        lifecycle.Subscribe([&](LifecycleEvent event) { heard.push_back(event); });
+        for (const Uint8 event : c.events) EXPECT_TRUE(engine::ApplySdlEvent(lifecycle, window(event))) << c.what;
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/kit/KitArt.h"
 #include "game/kit/PopUpManager.h"
 #include "game/services/Languagecontroller.h"
+#include "game/services/ShareSheet.h"
 #include "game/startup/CloudSettings.h"
 #include "game/startup/FolderPictures.h"
 #include "game/startup/OfflineData.h"
@@ -166,7 +167,7 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
                 if (std::string(state.name) == "solved" && lang.slot == 0) {
                     // Share: the picture as shown goes to the pictures folder, the text and link to
                     // the clipboard.
-                    const fs::path shared = Gameplay::SharePicturePath();
+                    const fs::path shared = ShareSheet::PicturePath();
                     fs::remove(shared);
                     Click(app.GetWorld(), kScreen + "/Finish/Share");
                     const auto picture = engine::Bitmap::Load(shared);

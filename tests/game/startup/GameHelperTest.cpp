@@ -337,6 +337,27 @@ TEST_F(GameHelperTest, ReturnFromBackground) {
     }
 }
 
+TEST_F(GameHelperTest, TheFocusBackFromALinkEndsTheTripWithoutASync) {
+    helper->isStartSessionMainMenu = true;
+    const std::size_t before = http.Requests().size();
+    lifecycle.LoseFocus();
+    lifecycle.RegainFocus();
+    Step();
+    EXPECT_EQ(raised, 0) << "a focus change of its own is not a return";
+    helper->pauseFromAds = true;
+    lifecycle.LoseFocus();
+    lifecycle.RegainFocus();
+    Step();
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(helper->pauseFromAds);
+    EXPECT_EQ(http.Requests().size(), before);
+    // The next real return syncs again.
+    lifecycle.EnterBackground();
+    lifecycle.EnterForeground();
+    Step();
+    EXPECT_EQ(http.Requests().size(), before + 1);
+}
+
 TEST_F(GameHelperTest, RemindersRefreshEvery900Seconds) {
     auto resends = [this] { return std::count(notifications.calls.begin(), notifications.calls.end(), "resend"); };
     Step(1, 899.0);

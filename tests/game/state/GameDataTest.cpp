@@ -73,11 +73,11 @@ TEST_F(GameDataTest, FileListsTheKeysInOrderWithListsAsJsonStrings) {
     EXPECT_NE(text.find(R"(\"timeToTake\":9223372036854775807})"), std::string::npos);
     EXPECT_NE(text.find(R"("total_coins_spend":0,"total_ad_revenue":0,"user_name":"default","country_code":"WW",)"
                         R"("all_time_id":"0","week_id":"0","month_id":"0","game_version":"1.0.0",)"
-                        R"("game_first_version":"none","push_coins":0,"push_hints":0,"push_unacknowledged":"","ads_consent":0})"),
+                        R"("game_first_version":"none","push_coins":0,"push_hints":0,"push_unacknowledged":"","ads_consent":0,"watch_video_last_year":0})"),
               std::string::npos)
         << text;
     const auto keys = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(keys.size(), 54u);
+    EXPECT_EQ(keys.size(), 55u);
 }
 
 TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
@@ -106,6 +106,7 @@ TEST_F(GameDataTest, EveryFieldSurvivesASaveAndReload) {
     data.pushHints = 3;
     data.pushUnacknowledged = "9000000000,12";
     data.adsConsent = 2;
+    data.watchVideoLastConnectYear = 2026;
     const std::string before = FileText(data);
     ASSERT_TRUE(store.SaveData());
 
@@ -249,7 +250,7 @@ TEST_F(GameDataTest, ASaveFromBeforeTheLaterKeysLoadsWholeAndIsNotKeptAside) {
     GameData older;
     older.coins = 654;
     nlohmann::json text = nlohmann::json::parse(FileText(older));
-    for (const char* later : {"push_coins", "push_hints", "push_unacknowledged"}) ASSERT_EQ(text.erase(later), 1u);
+    for (const char* later : {"push_coins", "push_hints", "push_unacknowledged", "ads_consent", "watch_video_last_year"}) ASSERT_EQ(text.erase(later), 1u);
     WriteMain(text.dump());
     const GameData& data = Reload();
     EXPECT_EQ(data.coins, 654);
