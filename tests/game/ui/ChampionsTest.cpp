@@ -206,12 +206,12 @@ TEST_F(ChampionsTest, WithoutTheServersTimeTheEntryStaysShut) {
     Unlock();
     MainMenuController& menu = Open();
     ASSERT_NE(helper->internetState, InternetState::yesApi);
-    engine::testing::LogCapture log;
     Tap(std::string(kEntry) + "/Button");
     Step(kFadeFrames);
     EXPECT_EQ(menu.currentScreen, Screens::levels);
     EXPECT_FALSE(menu.isChampionEnter);
-    EXPECT_TRUE(log.Contains(PopUpManager::kNoInternet)) << "the no-internet popup was asked for";
+    ASSERT_NE(CurrentPopup(), nullptr);
+    EXPECT_EQ(CurrentPopup()->GetNode().Name(), PopUpManager::kNoInternet);
 }
 
 TEST_F(ChampionsTest, AFullRunPaysTheLevelPrizeOnceAndTheEntryThenShowsItDone) {
@@ -310,6 +310,10 @@ TEST_F(ChampionsTest, AVideoRunIsOneQuestionWithoutAPrizeAndNoVideoGivesNoRun) {
     EXPECT_EQ(Run(), finished) << "no video, no run";
     EXPECT_EQ(menu.currentScreen, Screens::championQuiz);
     EXPECT_FALSE(Screen().watchVideoButton->IsInteractable()) << "guarded against a second tap";
+    ASSERT_NE(CurrentPopup(), nullptr);
+    EXPECT_EQ(CurrentPopup()->GetNode().Name(), PopUpManager::kNoAds);
+    CurrentPopup()->ClosePopUp();
+    Step(kFadeFrames);
 
     Screen().OnRewardedAdFromVideo();
     Step(kFadeFrames);
