@@ -128,7 +128,11 @@ void LevelsScrollRect::OnEnable() {
                         (!MainMenuController::instance || MainMenuController::instance->canOpenRateUsMenu);
     rateUsMenu->SetActive(rateUs);
     SetListTop(scrollView, rateUs ? kRateUsHeight : 0);
+    if (GameHelper::instance && GameHelper::instance->isFingerTutorial)
+        engine::WaitFrameFunction([this] { FingerTutorial(); }, this);
 }
+
+void LevelsScrollRect::OnDisable() { FingerTutorialBack(); }
 
 void LevelsScrollRect::ReloadLevels() { recyclingList.Reload(); }
 

@@ -75,6 +75,8 @@ public:
 
 protected:
     void OnEnable() override;
+    // The first-run finger and its dim strip belong to the map: they go with it and come back with it.
+    void OnDisable() override;
 
 private:
     engine::Routine ScrollAnimation(int index);

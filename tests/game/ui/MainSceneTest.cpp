@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/FakeHttp.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
@@ -18,6 +20,7 @@
 #include "game/kit/KitButton.h"
 #include "game/kit/Palette.h"
 #include "game/services/Languagecontroller.h"
+#include "game/startup/GameHelper.h"
 #include "game/startup/PackagedResources.h"
 #include "game/ui/CategoryPicture.h"
 #include "game/ui/CelebCell.h"
@@ -481,6 +484,30 @@ TEST_F(LevelMapTest, TheRateUsStripShowsOnlyToASolverWhoHasNotRated) {
         world.ClearScene();
         Step();
     }
+}
+
+TEST_F(LevelMapTest, TheFirstRunFingerAndItsDimStripLeaveWithTheMapAndComeBackWithIt) {
+    GameData::Instance().isFinishTutorial = false;
+    Data().questionSolved = 0;
+    // The run-wide manager remembers that the finger was shown in this run.
+    engine::FakeHttp http;
+    engine::AppLifecycle lifecycle;
+    world.SceneRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
+        GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "device-1"});
+    MainMenuController& menu = Open();
+    Step(2);
+    engine::Node* banner = MainMenuController::BannerDark();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveSelf()) << "the finger shows on a first run";
+    Tap("MainScene/Safe/Screens/Levels/Entries/LuckyWheel/Button");
+    Step(20);
+    ASSERT_EQ(menu.currentScreen, Screens::luckyWheel);
+    EXPECT_FALSE(banner->ActiveSelf()) << "the strip does not dim the wheel's buttons";
+    menu.BackClick();
+    Step(20);
+    EXPECT_TRUE(banner->ActiveSelf()) << "back on the map, the finger shows again";
+    world.ClearScene();
+    Step();
 }
 
 TEST_F(LevelMapTest, EntriesTheSettingsSwitchOffStayHidden) {
