@@ -221,33 +221,58 @@ void HttpConnection::OnBody(beast::error_code error) {
 }
 
 void HttpConnection::Dispatch() {
-    // Handlers may wait for the database: they run on the workers, so that the
-    // event loop goes on reading and writing for every other connection meanwhile.
-    asio::post(workers, [self = shared_from_this()] {
-        auto reply = std::make_shared<HttpReply>();
-        try {
-            *reply = self->service.Handle(self->request);
-        } catch (const std::exception& failure) {
-            // A fault of one handler answers its request and keeps the server serving.
-            Log::Throttled("handler_failure", "http: " + self->request.method + " " + self->request.path.substr(0, 100) +
-                                                  " failed: " + failure.what());
-            *reply = HttpReply{500, ErrorBody("internal error")};
-        }
-        asio::post(self->stream.get_executor(), [self, reply] { self->Answer(std::move(*reply), true); });
-    });
+    // The first answer counts: a handler that failed after answering changes nothing.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto answer = [self = shared_from_this(), answered](HttpReply reply) {
+        if (answered->exchange(true)) return;
+        asio::post(self->stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+            self->Answer(std::move(reply), true);
+        });
+    };
+    // A fault of one handler answers its request and keeps the server serving.
+    auto fail = [this, answer](const std::exception& failure) {
+        Log::Throttled("handler_failure", "http: " + request.method + " " + request.path.substr(0, 100) +
+                                              " failed: " + failure.what());
+        answer(HttpReply{500, ErrorBody("internal error")});
+    };
+    // What may wait for the database runs on the workers, so that the event loop
+    // goes on reading and writing for every other connection meanwhile.
+    auto offload = [this, fail](std::function<void()> work) {
+        asio::post(workers, [work = std::move(work), fail] {
+            try {
+                work();
+            } catch (const std::exception& failure) {
+                fail(failure);
+            }
+        });
+    };
+    try {
+        service.Handle(request, answer, offload);
+    } catch (const std::exception& failure) {
+        fail(failure);
+    }
 }
 
 void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
-    bool clientKeepsAlive = parser && parser->is_header_done() && parser->get().keep_alive();
+    bool headerRead = parser && parser->is_header_done();
+    bool clientKeepsAlive = headerRead && parser->get().keep_alive();
+    bool head = headerRead && parser->get().method() == http::verb::head;
     response = {};
     response.version(11);
     response.result(static_cast<unsigned>(reply.status));
+    for (const auto& [name, value] : reply.headers) response.set(name, value);
     if (reply.status != 204) {
         response.set(http::field::content_type, reply.contentType);
         response.body() = std::move(reply.body);
     }
     response.keep_alive(keepAlive && clientKeepsAlive);
     response.prepare_payload();
+    if (head) {
+        // The length a GET would carry, and no body.
+        std::size_t length = response.body().size();
+        response.body().clear();
+        if (reply.status != 204) response.content_length(length);
+    }
     stream.expires_after(limits.bodyTimeout);
     http::async_write(stream, response, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) return self->Close();

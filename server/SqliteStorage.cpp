@@ -1,6 +1,7 @@
 #include "server/SqliteStorage.h"
 
 #include <chrono>
+#include <future>
 #include <string>
 
 #include "server/Log.h"
@@ -159,9 +160,20 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
 }
 
 SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_)
-    : path(std::move(path_)), db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
+    : path(std::move(path_)),
+      db(db_),
+      checkpointDb(checkpointDb_),
+      checkpointer([this] { CheckpointLoop(); }),
+      committer([this] { CommitLoop(); }) {}
 
 SqliteStorage::~SqliteStorage() {
+    {
+        // What is queued still commits and is answered.
+        std::lock_guard lock(queueMutex);
+        closing = true;
+    }
+    queueWake.notify_all();
+    committer.join();
     {
         std::lock_guard lock(checkpointMutex);
         stopping = true;
@@ -256,30 +268,50 @@ bool SqliteStorage::Migrate() {
 
 std::optional<std::vector<ReportResult>> SqliteStorage::ApplyReports(const std::vector<ScoreReport>& reports,
                                                                      const RaiseLimit& limit, std::int64_t now) {
-    PendingReports mine{&reports, limit, now, std::nullopt, false};
-    {
-        std::lock_guard queued(queueMutex);
-        queue.push_back(&mine);
-    }
-    // Group commit: whoever holds the writer lock commits every batch queued so
-    // far in one transaction, so concurrent batches share one commit.
-    std::lock_guard lock(mutex);
-    std::vector<PendingReports*> group;
-    {
-        std::lock_guard queued(queueMutex);
-        if (mine.done) return std::move(mine.results);
-        group.swap(queue);
-    }
-    bool committed = CommitGroup(group);
-    std::lock_guard queued(queueMutex);
-    for (PendingReports* pending : group) {
-        if (!committed) pending->results.reset();
-        pending->done = true;
-    }
-    return std::move(mine.results);
+    std::promise<std::optional<std::vector<ReportResult>>> results;
+    ApplyReportsThen(reports, limit, now, [&results](auto stored) { results.set_value(std::move(stored)); });
+    return results.get_future().get();
 }
 
-bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
+void SqliteStorage::ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
+                                     ReportsDone done) {
+    {
+        std::lock_guard lock(queueMutex);
+        queue.push_back(PendingReports{std::move(reports), limit, now, std::move(done), std::nullopt});
+    }
+    queueWake.notify_one();
+}
+
+void SqliteStorage::CommitLoop() {
+    // Group commit: every batch queued while the last commit was being synced
+    // goes into the next one, so the rate grows with the callers, not the syncs.
+    std::vector<PendingReports> group;
+    std::unique_lock lock(queueMutex);
+    while (true) {
+        queueWake.wait(lock, [this] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        group.swap(queue);
+        lock.unlock();
+        bool committed;
+        {
+            std::lock_guard writer(mutex);
+            committed = CommitGroup(group);
+        }
+        for (PendingReports& pending : group) {
+            if (!committed) pending.results.reset();
+            try {
+                pending.done(std::move(pending.results));
+            } catch (const std::exception& failure) {
+                // One caller's fault must not stop the commits of everyone else.
+                Log::Error(std::string("sqlite: answering a committed batch failed: ") + failure.what());
+            }
+        }
+        group.clear();
+        lock.lock();
+    }
+}
+
+bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     if (!Execute("BEGIN IMMEDIATE")) return false;
     auto fail = [this] {
         Execute("ROLLBACK");
@@ -304,10 +336,10 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     if (!select.Valid() || !upsert.Valid() || !flag.Valid()) return fail();
 
-    for (PendingReports* pending : group) {
+    for (PendingReports& pending : group) {
         std::vector<ReportResult> results;
-        results.reserve(pending->reports->size());
-        for (const ScoreReport& report : *pending->reports) {
+        results.reserve(pending.reports.size());
+        for (const ScoreReport& report : pending.reports) {
             select.Reset();
             select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
             int code = select.Step();
@@ -315,13 +347,13 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             std::optional<ScoreRow> previous;
             if (code == SQLITE_ROW) previous = ReadRow(select, 0);
 
-            RaiseDecision decision = JudgeReport(pending->limit, previous, report, pending->now);
+            RaiseDecision decision = JudgeReport(pending.limit, previous, report, pending.now);
             if (decision.flag) {
                 flag.Reset();
                 flag.Bind(1, ++flagSeq).Bind(2, static_cast<std::int64_t>(report.type)).Bind(3, report.period);
                 flag.Bind(4, report.userId).Bind(5, report.amount);
                 flag.Bind(6, previous ? previous->amount : 0).Bind(7, previous ? previous->updatedAt : 0);
-                flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending->now);
+                flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending.now);
                 flag.Bind(11, static_cast<std::int64_t>(decision.store));
                 if (!flag.Run()) return fail();
             }
@@ -337,14 +369,14 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             row.metadata = report.metadata;
             row.changeSeq = ++seq;
             row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
-            row.updatedAt = pending->now;
+            row.updatedAt = pending.now;
             row.allowance = decision.allowance;
             upsert.Reset();
             BindRow(upsert, report.type, report.period, row, instanceId);
             if (!upsert.Run()) return fail();
             results.push_back({true, row});
         }
-        pending->results = std::move(results);
+        pending.results = std::move(results);
     }
     select.Reset();
     if (!Execute("COMMIT")) return fail();

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,9 @@ public:
 
     std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                           const RaiseLimit& limit, std::int64_t now) override;
+    void ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
+                          ReportsDone done) override;
+    bool CommitsInBackground() const override { return true; }
     bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                    const std::function<void(const ScoreRow&)>& visit) override;
     std::optional<std::int64_t> ChangeCursor() override;
@@ -47,16 +51,18 @@ public:
 private:
     // One batch waiting for the group commit.
     struct PendingReports {
-        const std::vector<ScoreReport>* reports;
+        std::vector<ScoreReport> reports;
         RaiseLimit limit;
         std::int64_t now;
+        ReportsDone done;
         std::optional<std::vector<ReportResult>> results;
-        bool done;
     };
 
     SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
-    bool CommitGroup(const std::vector<PendingReports*>& group);
+    bool CommitGroup(std::vector<PendingReports>& group);
+    // Commits whatever is queued, as one group, while the previous group's answers go out.
+    void CommitLoop();
     void CheckpointLoop();
     bool Migrate();
     bool Execute(const char* sql);
@@ -71,13 +77,16 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 
     std::mutex queueMutex;
-    std::vector<PendingReports*> queue;
+    std::condition_variable queueWake;
+    std::vector<PendingReports> queue;
+    bool closing = false;  // under queueMutex
 
     sqlite3* checkpointDb;
     std::mutex checkpointMutex;
     std::condition_variable checkpointWake;
     bool stopping = false;
     std::thread checkpointer;
+    std::thread committer;  // last: it starts once everything it uses is there
 };
 
 }  // namespace server

@@ -76,6 +76,16 @@ public:
     virtual std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                                   const RaiseLimit& limit,
                                                                   std::int64_t now) = 0;
+    using ReportsDone = std::function<void(std::optional<std::vector<ReportResult>>)>;
+    // As ApplyReports, handing the results to `done` once the transaction is on the
+    // disk (or failed). Here on the caller's thread, waiting; a store that commits on
+    // a thread of its own calls `done` there and returns at once.
+    virtual void ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
+                                  ReportsDone done) {
+        done(ApplyReports(reports, limit, now));
+    }
+    // True when ApplyReportsThen returns without waiting for the database.
+    virtual bool CommitsInBackground() const { return false; }
     std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type, const std::string& period);
     // Hands every row of the board to `visit`, one reused row at a time, without
     // holding them all; false (logged) when the database fails.
