@@ -44,6 +44,26 @@ double Percentile(std::vector<double>& values, double p) {
     return values[index];
 }
 
+// What is wrong with a batch's answer, or empty. The answer is scanned, not
+// parsed: a tree of a read's hundred rows would cost the client more than the
+// server spends answering, and the run would measure the client. JSON escapes
+// every quote inside a string, so a key found here is a key of the answer.
+std::string CheckAnswer(const std::string& body, const std::vector<std::string>& ids, Kind kind) {
+    if (body.size() < 2 || body.front() != '[' || body.back() != ']') return "not an array: " + body.substr(0, 200);
+    if (std::size_t error = body.find(R"("errorId":)"); error != std::string::npos) {
+        return body.substr(error > 100 ? error - 100 : 0, 300);
+    }
+    for (const std::string& id : ids) {
+        if (body.find(R"("id":")" + id + '"') == std::string::npos) return "no element for id " + id;
+    }
+    // A seeded player always has a rank: "no rank" would mean the read never walked the list.
+    if (kind == Read) {
+        std::size_t rank = body.find(R"("userResult":)");
+        if (rank == std::string::npos || body.compare(rank + 13, 1, "-") == 0) return "no rank for a seeded player";
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,21 +170,11 @@ int main(int argc, char** argv) {
                                         : httplib::to_string(answer.error()).c_str());
                     continue;
                 }
-                json elements = json::parse(answer->body, nullptr, false);
-                if (!elements.is_array() || elements.size() != requests.size()) {
-                    ++mine.failedBatches;
-                    std::fprintf(stderr, "batch answered wrongly: %s\n", answer->body.substr(0, 200).c_str());
-                    continue;
-                }
-                for (const json& element : elements) {
-                    if (!element.contains("errorId")) continue;
+                std::vector<std::string> ids;
+                for (const json& request : requests) ids.push_back(request["id"]);
+                if (std::string wrong = CheckAnswer(answer->body, ids, kind); !wrong.empty()) {
                     ++mine.errorElements;
-                    if (mine.firstError.empty()) mine.firstError = element.dump().substr(0, 300);
-                }
-                // A seeded player always has a rank: "no rank" would mean the read never walked the list.
-                if (kind == Read && elements[0].contains("data") && elements[0]["data"].value("userResult", -1) < 0) {
-                    ++mine.errorElements;
-                    if (mine.firstError.empty()) mine.firstError = "no rank for seeded " + user;
+                    if (mine.firstError.empty()) mine.firstError = wrong;
                 }
                 mine.milliseconds[kind].push_back(took.count());
                 mine.elements += requests.size();
