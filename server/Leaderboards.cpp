@@ -1,5 +1,6 @@
 #include "server/Leaderboards.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <malloc.h>
@@ -99,49 +100,22 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::Leader
 
 std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::LeaderboardType type, const std::string& period) {
     auto started = std::chrono::steady_clock::now();
-    RankIndex::Builder builder;
-    // The database fills one batch of rows while a second thread takes the other
-    // into the ranking; the batches' rows keep their strings' room, so after the
-    // first two batches nothing is allocated for them.
-    constexpr std::size_t kBatch = 4096;
-    std::vector<ScoreRow> filling(kBatch), handed(kBatch), taking(kBatch);
-    std::size_t filled = 0, handedCount = 0;
-    bool full = false, finished = false;
-    std::mutex mutex;
-    std::condition_variable changed;
-    auto hand = [&](bool last) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return !full; });
-        std::swap(filling, handed);
-        handedCount = filled;
-        full = true;
-        finished = last;
-        filled = 0;
-        changed.notify_all();
-    };
-    std::thread taker([&] {
-        while (true) {
-            std::size_t count;
-            bool last;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return full; });
-                std::swap(handed, taking);
-                count = handedCount;
-                last = finished;
-                full = false;
-                changed.notify_all();
-            }
-            for (std::size_t i = 0; i < count; ++i) builder.Add(taking[i]);
-            if (last) return;
-        }
-    });
-    bool scanned = storage.ScanBoard(type, period, [&](const ScoreRow& row) {
-        filling[filled++] = row;
-        if (filled == kBatch) hand(false);
-    });
-    hand(true);
-    taker.join();
+    // The board is read in shares side by side, each into a builder of its own;
+    // the boards of the three types load at once, so each takes a third of the cores.
+    std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency() / std::size(protocol::kLeaderboardTypes),
+                                                1, kMaxLoadParts);
+    std::vector<RankIndex::Builder> builders(parts);
+    std::vector<std::future<bool>> scans;
+    for (std::size_t part = 0; part < parts; ++part) {
+        scans.push_back(std::async(std::launch::async, [this, type, &period, part, parts, &builders] {
+            RankIndex::Builder& builder = builders[part];
+            return storage.ScanBoardPart(type, period, part, parts, [&builder](const ScoreRow& row) { builder.Add(row); });
+        }));
+    }
+    bool scanned = true;
+    for (auto& scan : scans) scanned = scan.get() && scanned;
+    RankIndex::Builder builder = std::move(builders[0]);
+    for (std::size_t part = 1; part < parts; ++part) builder.Take(std::move(builders[part]));
     if (!scanned) {
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;

@@ -76,6 +76,7 @@ public:
     bool PollOnce();
 
 private:
+    static constexpr std::size_t kMaxLoadParts = 4;
     using BoardKey = std::pair<protocol::LeaderboardType, std::string>;
     struct Prepared {
         std::uint64_t version = 0;

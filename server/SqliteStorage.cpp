@@ -1,5 +1,6 @@
 #include "server/SqliteStorage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <string>
@@ -389,6 +390,11 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
 
 bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
                               const std::function<void(const ScoreRow&)>& visit) {
+    return ScanBoardPart(type, period, 0, 1, visit);
+}
+
+bool SqliteStorage::ScanBoardPart(protocol::LeaderboardType type, const std::string& period, std::size_t part,
+                                  std::size_t parts, const std::function<void(const ScoreRow&)>& visit) {
     // A reading connection of its own: boards load side by side, and writers
     // carry on meanwhile (WAL readers see the last commit before they began).
     sqlite3* reader = nullptr;
@@ -398,9 +404,42 @@ bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string&
         return false;
     }
     sqlite3_busy_timeout(reader, 5000);
-    sqlite3_exec(reader, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    // Mapped: a scan of millions of rows reads its pages without a copy each.
+    sqlite3_exec(reader, "PRAGMA cache_size=-65536; PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
-    std::string sql = std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2";
+    // A share is a range of row numbers, which the index holds: a row of another
+    // share is passed over in the index without being read, and the rows of one
+    // share lie close together, as the whole board's do.
+    std::string sql = std::string("SELECT ") + kRowColumns +
+                      " FROM scores WHERE board_type = ?1 AND period = ?2 AND rowid >= ?3 AND rowid < ?4";
+    std::int64_t first = 0, end = 0;
+    {
+        sqlite3_stmt* span = nullptr;
+        const char* spanSql = "SELECT COALESCE(MIN(rowid), 0), COALESCE(MAX(rowid), -1) FROM scores "
+                              "WHERE board_type = ?1 AND period = ?2";
+        if (sqlite3_prepare_v2(reader, spanSql, -1, &span, nullptr) != SQLITE_OK) {
+            Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+            sqlite3_close(reader);
+            return false;
+        }
+        bool found;
+        {
+            Statement query(reader, span);
+            query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+            found = query.Step() == SQLITE_ROW;
+            if (found) {
+                auto shares = static_cast<std::int64_t>(std::max<std::size_t>(parts, 1));
+                std::int64_t low = query.Int(0), count = query.Int(1) - low + 1;
+                first = low + count * static_cast<std::int64_t>(part) / shares;
+                end = low + count * static_cast<std::int64_t>(part + 1) / shares;
+            }
+        }
+        sqlite3_finalize(span);
+        if (!found) {
+            sqlite3_close(reader);
+            return false;
+        }
+    }
     if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
         sqlite3_close(reader);
@@ -410,6 +449,7 @@ bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string&
     {
         Statement query(reader, statement);
         query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+        query.Bind(3, first).Bind(4, end);
         ScoreRow row;  // reused: its strings keep their room from one row to the next
         while ((code = query.Step()) == SQLITE_ROW) {
             ReadRowInto(query, 0, row);

@@ -33,6 +33,8 @@ public:
     bool CommitsInBackground() const override { return true; }
     bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                    const std::function<void(const ScoreRow&)>& visit) override;
+    bool ScanBoardPart(protocol::LeaderboardType type, const std::string& period, std::size_t part,
+                       std::size_t parts, const std::function<void(const ScoreRow&)>& visit) override;
     std::optional<std::int64_t> ChangeCursor() override;
     std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override;
     bool InsertRows(protocol::LeaderboardType type, const std::string& period,

@@ -91,6 +91,14 @@ public:
     // holding them all; false (logged) when the database fails.
     virtual bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                            const std::function<void(const ScoreRow&)>& visit) = 0;
+    // Share `part` of `parts` of the board's rows, each row in exactly one share, so
+    // that several threads read one board at once. A store that cannot split its
+    // reads hands every row to share 0 and none to the others.
+    virtual bool ScanBoardPart(protocol::LeaderboardType type, const std::string& period, std::size_t part,
+                               std::size_t parts, const std::function<void(const ScoreRow&)>& visit) {
+        (void)parts;
+        return part > 0 || ScanBoard(type, period, visit);
+    }
     // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
     virtual std::optional<std::int64_t> ChangeCursor() = 0;
     // Rows other instances changed since the cursor; this one's own writes are

@@ -267,6 +267,40 @@ TEST_P(StorageTest, SeededRowsLoadAsTheyWereWritten) {
     EXPECT_GT((*next)[0].row.changeSeq, 2500);
 }
 
+// A board read in shares on several threads: every row in exactly one share,
+// however many shares, and interleaved with another board's rows.
+TEST_P(StorageTest, TheSharesOfABoardHoldEachRowOnce) {
+    std::vector<ScoreRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        ScoreRow row;
+        row.userId = "seed" + std::to_string(i);
+        row.amount = i;
+        row.country = "FR";
+        row.metadata = "{}";
+        row.reachedSeq = row.changeSeq = i + 1;
+        rows.push_back(row);
+    }
+    // Two boards written in turns, so neither's rows are one run of the table.
+    for (std::size_t start = 0; start < rows.size(); start += 100) {
+        std::vector<ScoreRow> slice(rows.begin() + static_cast<std::ptrdiff_t>(start),
+                                    rows.begin() + static_cast<std::ptrdiff_t>(start + 100));
+        ASSERT_TRUE(storage->InsertRows(LeaderboardType::AllTime, "all", slice));
+        ASSERT_TRUE(storage->InsertRows(LeaderboardType::Month, "2026-12", slice));
+    }
+    for (std::size_t parts : {1, 2, 3, 7}) {
+        std::multiset<std::string> seen;
+        for (std::size_t part = 0; part < parts; ++part) {
+            ASSERT_TRUE(storage->ScanBoardPart(LeaderboardType::AllTime, "all", part, parts,
+                                               [&seen](const ScoreRow& row) { seen.insert(row.userId); }));
+        }
+        ASSERT_EQ(seen.size(), rows.size()) << parts << " shares";
+        for (const ScoreRow& row : rows) EXPECT_EQ(seen.count(row.userId), 1u) << row.userId << ", " << parts;
+    }
+    std::size_t none = 0;
+    EXPECT_TRUE(storage->ScanBoardPart(LeaderboardType::Week, "2026-W53", 0, 3, [&none](const ScoreRow&) { ++none; }));
+    EXPECT_EQ(none, 0u) << "an empty board has empty shares";
+}
+
 // Batches from many threads at once (SQLite commits them in groups): each
 // caller gets the results of its own reports, and the numbering stays unique.
 TEST_P(StorageTest, ConcurrentBatchesEachGetTheirOwnResults) {
