@@ -102,28 +102,27 @@ void FailField(BatchHandler::Item& parsed, std::string_view field) {
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // A read's element, written around the prepared rows rather than parsed into a tree
-// and out again; the keys in the order every other element's have.
-void AppendRead(std::string& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
-    // Room first, growing by doubling, so the rows are copied once and a batch of reads stays linear.
-    std::size_t needed = out.size() + top.rowsJson->size() + id.size() + leaderboardId.size() + 96;
-    if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
-    out += R"({"data":{")";
-    out += protocol::kLeaderboardId;
-    out += R"(":)";
-    out += Dump(leaderboardId);
-    out += R"(,")";
-    out += protocol::kResult;
-    out += R"(":)";
-    out += *top.rowsJson;
-    out += R"(,")";
-    out += protocol::kUserResult;
-    out += R"(":)";
-    out += std::to_string(top.userRank);
-    out += R"(},")";
-    out += protocol::kId;
-    out += R"(":)";
-    out += Dump(id);
-    out += '}';
+// and out again, and sent with them where they lie; the keys in the order every
+// other element's have.
+void AppendRead(HttpReply& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
+    std::string& text = out.body;
+    text += R"({"data":{")";
+    text += protocol::kLeaderboardId;
+    text += R"(":)";
+    text += Dump(leaderboardId);
+    text += R"(,")";
+    text += protocol::kResult;
+    text += R"(":)";
+    out.shared.emplace_back(text.size(), top.rowsJson);
+    text += R"(,")";
+    text += protocol::kUserResult;
+    text += R"(":)";
+    text += std::to_string(top.userRank);
+    text += R"(},")";
+    text += protocol::kId;
+    text += R"(":)";
+    text += Dump(id);
+    text += '}';
 }
 
 }  // namespace
@@ -172,7 +171,10 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
     std::promise<HttpReply> reply;
     Handle(body, now, caller, [&reply](HttpReply answer) { reply.set_value(std::move(answer)); },
            [](const std::function<void()>& work) { work(); });
-    return reply.get_future().get();
+    HttpReply answer = reply.get_future().get();
+    answer.body = answer.Text();
+    answer.shared.clear();
+    return answer;
 }
 
 void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view caller, Answer done) {
@@ -306,7 +308,9 @@ void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view
 
 HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
                                 const std::optional<std::vector<ReportResult>>& stored, std::int64_t now) {
-    std::string answer = "[";
+    HttpReply reply;
+    std::string& answer = reply.body;
+    answer = "[";
     for (const Item& item : parsed) {
         if (answer.size() > 1) answer += ',';
         json element{{protocol::kId, item.id}};
@@ -338,7 +342,7 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
                 errorMessage = "the leaderboard could not be read; try again";
             } else {
                 metrics.CountLeaderboardRequest(item.requestType, false);
-                AppendRead(answer, item.id, item.currentId, *ranked);
+                AppendRead(reply, item.id, item.currentId, *ranked);
                 continue;
             }
         }
@@ -351,7 +355,7 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
         answer += Dump(element);
     }
     answer += ']';
-    return HttpReply{200, std::move(answer)};
+    return reply;
 }
 
 }  // namespace server

@@ -48,7 +48,7 @@ public:
     // per-address limits; empty: not limited.
     void Handle(std::string_view body, std::int64_t now, std::string_view caller, Answer done,
                 const Offload& offload);
-    // The same, waiting for the answer.
+    // The same, waiting for the answer, as one text.
     HttpReply Handle(std::string_view body, std::int64_t now, std::string_view caller = {});
 
     struct Item;

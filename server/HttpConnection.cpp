@@ -5,6 +5,7 @@
 #include <boost/asio/write.hpp>
 #include <exception>
 #include <limits>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "server/Log.h"
@@ -255,28 +256,38 @@ void HttpConnection::Dispatch() {
 
 void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
     bool headerRead = parser && parser->is_header_done();
-    bool clientKeepsAlive = headerRead && parser->get().keep_alive();
     bool head = headerRead && parser->get().method() == http::verb::head;
-    response = {};
-    response.version(11);
-    response.result(static_cast<unsigned>(reply.status));
-    for (const auto& [name, value] : reply.headers) response.set(name, value);
-    if (reply.status != 204) {
-        response.set(http::field::content_type, reply.contentType);
-        response.body() = std::move(reply.body);
+    answerKeepsAlive = keepAlive && headerRead && parser->get().keep_alive();
+    // The head is written here rather than by a serializer: every field is the
+    // server's own, and the body goes out as it lies, shared rows included.
+    sending = std::move(reply);
+    sendingHead = "HTTP/1.1 " + std::to_string(sending.status) + " ";
+    auto reason = http::obsolete_reason(static_cast<http::status>(sending.status));
+    sendingHead.append(reason.data(), reason.size());
+    sendingHead += "\r\n";
+    for (const auto& [name, value] : sending.headers) sendingHead += name + ": " + value + "\r\n";
+    bool hasBody = sending.status != 204;
+    if (hasBody) {
+        sendingHead += "Content-Type: " + sending.contentType + "\r\n";
+        // A HEAD answer carries the length a GET would, and no body.
+        sendingHead += "Content-Length: " + std::to_string(sending.Size()) + "\r\n";
     }
-    response.keep_alive(keepAlive && clientKeepsAlive);
-    response.prepare_payload();
-    if (head) {
-        // The length a GET would carry, and no body.
-        std::size_t length = response.body().size();
-        response.body().clear();
-        if (reply.status != 204) response.content_length(length);
+    if (!answerKeepsAlive) sendingHead += "Connection: close\r\n";
+    sendingHead += "\r\n";
+    std::vector<asio::const_buffer> buffers{asio::buffer(sendingHead)};
+    if (hasBody && !head) {
+        std::size_t from = 0;
+        for (const auto& [at, piece] : sending.shared) {
+            buffers.push_back(asio::buffer(sending.body.data() + from, at - from));
+            buffers.push_back(asio::buffer(*piece));
+            from = at;
+        }
+        buffers.push_back(asio::buffer(sending.body.data() + from, sending.body.size() - from));
     }
     stream.expires_after(limits.bodyTimeout);
-    http::async_write(stream, response, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    asio::async_write(stream, buffers, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) return self->Close();
-        if (!self->response.keep_alive()) {
+        if (!self->answerKeepsAlive) {
             beast::error_code ignored;
             self->stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
             // Hand the socket over so this connection's slot is free at once.
@@ -285,7 +296,7 @@ void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
         }
         self->parser.reset();
         self->request = HttpRequest{};
-        self->response = {};
+        self->sending = HttpReply{};
         self->WaitForRequest();
     });
 }

@@ -241,7 +241,7 @@ TEST_F(BatchHandlerTest, ReadsAnsweredAtOnceEqualTheWorkersAnswers) {
                                std::thread(work).join();
                            });
             EXPECT_TRUE(reply) << "answered before the call returned";
-            bodies.push_back(reply.value_or(HttpReply{}).body);
+            bodies.push_back(reply.value_or(HttpReply{}).Text());
         }
         return bodies;
     };
