@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -49,16 +50,21 @@ double Percentile(std::vector<double>& values, double p) {
 // server spends answering, and the run would measure the client. JSON escapes
 // every quote inside a string, so a key found here is a key of the answer.
 std::string CheckAnswer(const std::string& body, const std::vector<std::string>& ids, Kind kind) {
+    // memmem, not string::find: an answer holds a thousand quotes, and find tries each.
+    auto find = [&body](const std::string& needle) {
+        const void* at = ::memmem(body.data(), body.size(), needle.data(), needle.size());
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - body.data()) : std::string::npos;
+    };
     if (body.size() < 2 || body.front() != '[' || body.back() != ']') return "not an array: " + body.substr(0, 200);
-    if (std::size_t error = body.find(R"("errorId":)"); error != std::string::npos) {
+    if (std::size_t error = find(R"("errorId":)"); error != std::string::npos) {
         return body.substr(error > 100 ? error - 100 : 0, 300);
     }
     for (const std::string& id : ids) {
-        if (body.find(R"("id":")" + id + '"') == std::string::npos) return "no element for id " + id;
+        if (find(R"("id":")" + id + '"') == std::string::npos) return "no element for id " + id;
     }
     // A seeded player always has a rank: "no rank" would mean the read never walked the list.
     if (kind == Read) {
-        std::size_t rank = body.find(R"("userResult":)");
+        std::size_t rank = find(R"("userResult":)");
         if (rank == std::string::npos || body.compare(rank + 13, 1, "-") == 0) return "no rank for a seeded player";
     }
     return {};
