@@ -301,6 +301,29 @@ TEST_P(StorageTest, TheSharesOfABoardHoldEachRowOnce) {
     EXPECT_EQ(none, 0u) << "an empty board has empty shares";
 }
 
+// Reports handed over without waiting and the store closed at once: each is
+// still committed and answered, and what was answered stored is there on reopening.
+TEST_P(StorageTest, ReportsQueuedAtCloseAreCommittedAndAnswered) {
+    constexpr int kBatches = 200;
+    std::vector<int> answered(kBatches, 0);
+    std::atomic<int> stored{0};
+    for (int b = 0; b < kBatches; ++b) {
+        storage->ApplyReportsThen({Report("q" + std::to_string(b), b)}, RaiseLimit{60}, kNow,
+                                  [&, b](std::optional<std::vector<ReportResult>> results) {
+                                      ++answered[static_cast<std::size_t>(b)];
+                                      if (results && (*results)[0].stored) ++stored;
+                                  });
+    }
+    storage.reset();
+    for (int b = 0; b < kBatches; ++b) EXPECT_EQ(answered[static_cast<std::size_t>(b)], 1) << "batch " << b;
+    EXPECT_EQ(stored, kBatches);
+    storage = database->Open();
+    ASSERT_NE(storage, nullptr);
+    auto rows = storage->LoadBoard(LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), static_cast<std::size_t>(kBatches));
+}
+
 // Batches from many threads at once (SQLite commits them in groups): each
 // caller gets the results of its own reports, and the numbering stays unique.
 TEST_P(StorageTest, ConcurrentBatchesEachGetTheirOwnResults) {
