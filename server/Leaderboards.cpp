@@ -105,15 +105,9 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::Leaderboa
     std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency() / std::size(protocol::kLeaderboardTypes),
                                                 1, kMaxLoadParts);
     std::vector<RankIndex::Builder> builders(parts);
-    std::vector<std::future<bool>> scans;
-    for (std::size_t part = 0; part < parts; ++part) {
-        scans.push_back(std::async(std::launch::async, [this, type, &period, part, parts, &builders] {
-            RankIndex::Builder& builder = builders[part];
-            return storage.ScanBoardPart(type, period, part, parts, [&builder](const ScoreRow& row) { builder.Add(row); });
-        }));
-    }
-    bool scanned = true;
-    for (auto& scan : scans) scanned = scan.get() && scanned;
+    bool scanned = storage.ScanBoardInParts(type, period, parts, [&builders](std::size_t part, const ScoreRow& row) {
+        builders[part].Add(row);
+    });
     RankIndex::Builder builder = std::move(builders[0]);
     for (std::size_t part = 1; part < parts; ++part) builder.Take(std::move(builders[part]));
     if (!scanned) {

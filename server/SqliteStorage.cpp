@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <string>
 
 #include "server/Log.h"
@@ -388,58 +389,70 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     return true;
 }
 
-bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
-                              const std::function<void(const ScoreRow&)>& visit) {
-    return ScanBoardPart(type, period, 0, 1, visit);
-}
-
-bool SqliteStorage::ScanBoardPart(protocol::LeaderboardType type, const std::string& period, std::size_t part,
-                                  std::size_t parts, const std::function<void(const ScoreRow&)>& visit) {
+sqlite3* SqliteStorage::OpenReader() const {
     // A reading connection of its own: boards load side by side, and writers
     // carry on meanwhile (WAL readers see the last commit before they began).
     sqlite3* reader = nullptr;
     if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         Log::Error("sqlite: cannot open " + path.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
         sqlite3_close(reader);
-        return false;
+        return nullptr;
     }
     sqlite3_busy_timeout(reader, 5000);
     // Mapped: a scan of millions of rows reads its pages without a copy each.
     sqlite3_exec(reader, "PRAGMA cache_size=-65536; PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
-    sqlite3_stmt* statement = nullptr;
+    return reader;
+}
+
+bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                              const std::function<void(const ScoreRow&)>& visit) {
+    return ScanRows(type, period, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                    visit);
+}
+
+bool SqliteStorage::ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
+                                     const std::function<void(std::size_t, const ScoreRow&)>& visit) {
     // A share is a range of row numbers, which the index holds: a row of another
     // share is passed over in the index without being read, and the rows of one
     // share lie close together, as the whole board's do.
+    sqlite3* reader = OpenReader();
+    if (reader == nullptr) return false;
+    std::optional<std::pair<std::int64_t, std::int64_t>> span;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(reader, "SELECT MIN(rowid), MAX(rowid) FROM scores WHERE board_type = ?1 AND period = ?2",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+    } else {
+        Statement query(reader, statement);
+        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+        if (query.Step() == SQLITE_ROW) span.emplace(query.Int(0), query.Int(1));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(reader);
+    if (!span) return false;
+    parts = std::max<std::size_t>(parts, 1);
+    auto [low, high] = *span;
+    std::vector<std::future<bool>> scans;
+    for (std::size_t part = 0; part < parts; ++part) {
+        auto shares = static_cast<std::int64_t>(parts);
+        std::int64_t first = low + (high - low + 1) * static_cast<std::int64_t>(part) / shares;
+        std::int64_t end = low + (high - low + 1) * static_cast<std::int64_t>(part + 1) / shares;
+        scans.push_back(std::async(std::launch::async, [this, type, &period, first, end, part, &visit] {
+            return ScanRows(type, period, first, end, [part, &visit](const ScoreRow& row) { visit(part, row); });
+        }));
+    }
+    bool scanned = true;
+    for (auto& scan : scans) scanned = scan.get() && scanned;
+    return scanned;
+}
+
+bool SqliteStorage::ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first,
+                             std::int64_t end, const std::function<void(const ScoreRow&)>& visit) {
+    sqlite3* reader = OpenReader();
+    if (reader == nullptr) return false;
+    sqlite3_stmt* statement = nullptr;
     std::string sql = std::string("SELECT ") + kRowColumns +
                       " FROM scores WHERE board_type = ?1 AND period = ?2 AND rowid >= ?3 AND rowid < ?4";
-    std::int64_t first = 0, end = 0;
-    {
-        sqlite3_stmt* span = nullptr;
-        const char* spanSql = "SELECT COALESCE(MIN(rowid), 0), COALESCE(MAX(rowid), -1) FROM scores "
-                              "WHERE board_type = ?1 AND period = ?2";
-        if (sqlite3_prepare_v2(reader, spanSql, -1, &span, nullptr) != SQLITE_OK) {
-            Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
-            sqlite3_close(reader);
-            return false;
-        }
-        bool found;
-        {
-            Statement query(reader, span);
-            query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
-            found = query.Step() == SQLITE_ROW;
-            if (found) {
-                auto shares = static_cast<std::int64_t>(std::max<std::size_t>(parts, 1));
-                std::int64_t low = query.Int(0), count = query.Int(1) - low + 1;
-                first = low + count * static_cast<std::int64_t>(part) / shares;
-                end = low + count * static_cast<std::int64_t>(part + 1) / shares;
-            }
-        }
-        sqlite3_finalize(span);
-        if (!found) {
-            sqlite3_close(reader);
-            return false;
-        }
-    }
     if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
         sqlite3_close(reader);
@@ -448,8 +461,7 @@ bool SqliteStorage::ScanBoardPart(protocol::LeaderboardType type, const std::str
     int code;
     {
         Statement query(reader, statement);
-        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
-        query.Bind(3, first).Bind(4, end);
+        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period).Bind(3, first).Bind(4, end);
         ScoreRow row;  // reused: its strings keep their room from one row to the next
         while ((code = query.Step()) == SQLITE_ROW) {
             ReadRowInto(query, 0, row);

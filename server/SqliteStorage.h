@@ -33,8 +33,8 @@ public:
     bool CommitsInBackground() const override { return true; }
     bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                    const std::function<void(const ScoreRow&)>& visit) override;
-    bool ScanBoardPart(protocol::LeaderboardType type, const std::string& period, std::size_t part,
-                       std::size_t parts, const std::function<void(const ScoreRow&)>& visit) override;
+    bool ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
+                          const std::function<void(std::size_t, const ScoreRow&)>& visit) override;
     std::optional<std::int64_t> ChangeCursor() override;
     std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override;
     bool InsertRows(protocol::LeaderboardType type, const std::string& period,
@@ -63,6 +63,11 @@ private:
     SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
     bool CommitGroup(std::vector<PendingReports>& group);
+    // A read-only connection of its own, mapped; nullptr (logged) when it cannot open.
+    sqlite3* OpenReader() const;
+    // The board's rows whose row numbers are in [first, end).
+    bool ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first, std::int64_t end,
+                  const std::function<void(const ScoreRow&)>& visit);
     // Commits whatever is queued, as one group, while the previous group's answers go out.
     void CommitLoop();
     void CheckpointLoop();

@@ -91,13 +91,14 @@ public:
     // holding them all; false (logged) when the database fails.
     virtual bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                            const std::function<void(const ScoreRow&)>& visit) = 0;
-    // Share `part` of `parts` of the board's rows, each row in exactly one share, so
-    // that several threads read one board at once. A store that cannot split its
-    // reads hands every row to share 0 and none to the others.
-    virtual bool ScanBoardPart(protocol::LeaderboardType type, const std::string& period, std::size_t part,
-                               std::size_t parts, const std::function<void(const ScoreRow&)>& visit) {
+    // As ScanBoard, reading the board in `parts` shares side by side: `visit` gets
+    // each row once with the number of its share, and is called from several
+    // threads at once, from one thread for each share. A store that cannot split
+    // its reads hands every row over as share 0.
+    virtual bool ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
+                                  const std::function<void(std::size_t part, const ScoreRow&)>& visit) {
         (void)parts;
-        return part > 0 || ScanBoard(type, period, visit);
+        return ScanBoard(type, period, [&visit](const ScoreRow& row) { visit(0, row); });
     }
     // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
     virtual std::optional<std::int64_t> ChangeCursor() = 0;

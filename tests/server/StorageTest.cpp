@@ -288,16 +288,20 @@ TEST_P(StorageTest, TheSharesOfABoardHoldEachRowOnce) {
         ASSERT_TRUE(storage->InsertRows(LeaderboardType::Month, "2026-12", slice));
     }
     for (std::size_t parts : {1, 2, 3, 7}) {
+        // One list per share: each share is visited from one thread.
+        std::vector<std::vector<std::string>> shares(parts);
+        ASSERT_TRUE(storage->ScanBoardInParts(LeaderboardType::AllTime, "all", parts,
+                                              [&shares](std::size_t part, const ScoreRow& row) {
+                                                  shares.at(part).push_back(row.userId);
+                                              }));
         std::multiset<std::string> seen;
-        for (std::size_t part = 0; part < parts; ++part) {
-            ASSERT_TRUE(storage->ScanBoardPart(LeaderboardType::AllTime, "all", part, parts,
-                                               [&seen](const ScoreRow& row) { seen.insert(row.userId); }));
-        }
+        for (const auto& share : shares) seen.insert(share.begin(), share.end());
         ASSERT_EQ(seen.size(), rows.size()) << parts << " shares";
         for (const ScoreRow& row : rows) EXPECT_EQ(seen.count(row.userId), 1u) << row.userId << ", " << parts;
     }
-    std::size_t none = 0;
-    EXPECT_TRUE(storage->ScanBoardPart(LeaderboardType::Week, "2026-W53", 0, 3, [&none](const ScoreRow&) { ++none; }));
+    std::atomic<std::size_t> none{0};
+    EXPECT_TRUE(storage->ScanBoardInParts(LeaderboardType::Week, "2026-W53", 3,
+                                          [&none](std::size_t, const ScoreRow&) { ++none; }));
     EXPECT_EQ(none, 0u) << "an empty board has empty shares";
 }
 
