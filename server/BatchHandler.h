@@ -51,6 +51,7 @@ public:
     // The same, waiting for the answer, as one text.
     HttpReply Handle(std::string_view body, std::int64_t now, std::string_view caller = {});
 
+    // One request of a batch as read (named here for the helpers that fill it).
     struct Item;
 
 private:
