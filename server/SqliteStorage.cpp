@@ -166,6 +166,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3*
       db(db_),
       checkpointDb(checkpointDb_),
       checkpointer([this] { CheckpointLoop(); }),
+      answerer([this] { AnswerLoop(); }),
       committer([this] { CommitLoop(); }) {}
 
 SqliteStorage::~SqliteStorage() {
@@ -176,6 +177,12 @@ SqliteStorage::~SqliteStorage() {
     }
     queueWake.notify_all();
     committer.join();
+    {
+        std::lock_guard lock(answerMutex);
+        committerDone = true;
+    }
+    answerWake.notify_all();
+    answerer.join();
     {
         std::lock_guard lock(checkpointMutex);
         stopping = true;
@@ -287,28 +294,46 @@ void SqliteStorage::ApplyReportsThen(std::vector<ScoreReport> reports, const Rai
 void SqliteStorage::CommitLoop() {
     // Group commit: every batch queued while the last commit was being synced
     // goes into the next one, so the rate grows with the callers, not the syncs.
-    std::vector<PendingReports> group;
     std::unique_lock lock(queueMutex);
     while (true) {
         queueWake.wait(lock, [this] { return closing || !queue.empty(); });
         if (queue.empty()) return;
+        std::vector<PendingReports> group;
         group.swap(queue);
         lock.unlock();
-        bool committed;
+        bool done;
         {
             std::lock_guard writer(mutex);
-            committed = CommitGroup(group);
+            done = CommitGroup(group);
         }
-        for (PendingReports& pending : group) {
-            if (!committed) pending.results.reset();
-            try {
-                pending.done(std::move(pending.results));
-            } catch (const std::exception& failure) {
-                // One caller's fault must not stop the commits of everyone else.
-                Log::Error(std::string("sqlite: answering a committed batch failed: ") + failure.what());
+        {
+            std::lock_guard answers(answerMutex);
+            committed.emplace_back(std::move(group), done);
+        }
+        answerWake.notify_one();
+        lock.lock();
+    }
+}
+
+void SqliteStorage::AnswerLoop() {
+    std::unique_lock lock(answerMutex);
+    while (true) {
+        answerWake.wait(lock, [this] { return committerDone || !committed.empty(); });
+        if (committed.empty()) return;
+        auto groups = std::move(committed);
+        committed.clear();
+        lock.unlock();
+        for (auto& [group, done] : groups) {
+            for (PendingReports& pending : group) {
+                if (!done) pending.results.reset();
+                try {
+                    pending.done(std::move(pending.results));
+                } catch (const std::exception& failure) {
+                    // One caller's fault must not stop the answers of everyone else.
+                    Log::Error(std::string("sqlite: answering a committed batch failed: ") + failure.what());
+                }
             }
         }
-        group.clear();
         lock.lock();
     }
 }

@@ -68,8 +68,10 @@ private:
     // The board's rows whose row numbers are in [first, end).
     bool ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first, std::int64_t end,
                   const std::function<void(const ScoreRow&)>& visit);
-    // Commits whatever is queued, as one group, while the previous group's answers go out.
+    // Commits whatever is queued, as one group, and hands it to the answerer.
     void CommitLoop();
+    // Answers the committed groups in commit order, while the next group commits.
+    void AnswerLoop();
     void CheckpointLoop();
     bool Migrate();
     bool Execute(const char* sql);
@@ -93,7 +95,13 @@ private:
     std::condition_variable checkpointWake;
     bool stopping = false;
     std::thread checkpointer;
-    std::thread committer;  // last: it starts once everything it uses is there
+    std::mutex answerMutex;
+    std::condition_variable answerWake;
+    std::vector<std::pair<std::vector<PendingReports>, bool>> committed;  // each group, and whether it committed
+    bool committerDone = false;  // under answerMutex
+    // Last: they start once everything they use is there.
+    std::thread answerer;
+    std::thread committer;
 };
 
 }  // namespace server
