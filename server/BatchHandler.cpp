@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <limits>
 #include <optional>
@@ -21,7 +22,10 @@ using nlohmann::json;
 
 enum class Kind { Invalid, Update, World, Local, IdCheck };
 
-struct Parsed {
+}  // namespace
+
+// One request of a batch, as read.
+struct BatchHandler::Item {
     std::string id;
     Kind kind = Kind::Invalid;
     std::string requestType;
@@ -34,6 +38,8 @@ struct Parsed {
     std::string currentId;
     std::size_t report = 0;  // index into the batch's reports, for a stored update
 };
+
+namespace {
 
 std::optional<std::string> Text(const json& object, std::string_view key) {
     auto found = object.find(key);
@@ -83,41 +89,40 @@ std::optional<std::string> CountryCode(const json& object, std::string_view key)
     return text;
 }
 
-void Fail(Parsed& parsed, std::string errorId, std::string message) {
+void Fail(BatchHandler::Item& parsed, std::string errorId, std::string message) {
     parsed.kind = Kind::Invalid;
     parsed.errorId = std::move(errorId);
     parsed.errorMessage = std::move(message);
 }
 
-void FailField(Parsed& parsed, std::string_view field) {
+void FailField(BatchHandler::Item& parsed, std::string_view field) {
     Fail(parsed, "invalid_field", "missing or invalid field \"" + std::string(field) + "\"");
 }
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // A read's element, written around the prepared rows rather than parsed into a tree
-// and out again; the keys in the order every other element's have.
-void AppendRead(std::string& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
-    // Room first, growing by doubling, so the rows are copied once and a batch of reads stays linear.
-    std::size_t needed = out.size() + top.rowsJson->size() + id.size() + leaderboardId.size() + 96;
-    if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
-    out += R"({"data":{")";
-    out += protocol::kLeaderboardId;
-    out += R"(":)";
-    out += Dump(leaderboardId);
-    out += R"(,")";
-    out += protocol::kResult;
-    out += R"(":)";
-    out += *top.rowsJson;
-    out += R"(,")";
-    out += protocol::kUserResult;
-    out += R"(":)";
-    out += std::to_string(top.userRank);
-    out += R"(},")";
-    out += protocol::kId;
-    out += R"(":)";
-    out += Dump(id);
-    out += '}';
+// and out again, and sent with them where they lie; the keys in the order every
+// other element's have.
+void AppendRead(HttpReply& out, const std::string& id, const std::string& leaderboardId, const RankedTop& top) {
+    std::string& text = out.body;
+    text += R"({"data":{")";
+    text += protocol::kLeaderboardId;
+    text += R"(":)";
+    text += Dump(leaderboardId);
+    text += R"(,")";
+    text += protocol::kResult;
+    text += R"(":)";
+    out.shared.emplace_back(text.size(), top.rowsJson);
+    text += R"(,")";
+    text += protocol::kUserResult;
+    text += R"(":)";
+    text += std::to_string(top.userRank);
+    text += R"(},")";
+    text += protocol::kId;
+    text += R"(":)";
+    text += Dump(id);
+    text += '}';
 }
 
 }  // namespace
@@ -153,10 +158,29 @@ std::string BatchHandler::CallerLimit(std::string_view caller, protocol::Leaderb
     return check->second;
 }
 
+void BatchHandler::Handle(std::string_view body, std::int64_t now, std::string_view caller, Answer done,
+                          const Offload& offload) {
+    if (leaderboards.AnswersWithoutWaiting(now)) {
+        Run(body, now, caller, std::move(done));
+        return;
+    }
+    offload([this, body, now, caller, done = std::move(done)]() mutable { Run(body, now, caller, std::move(done)); });
+}
+
 HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::string_view caller) {
-    auto refuse = [](std::string why) {
+    std::promise<HttpReply> reply;
+    Handle(body, now, caller, [&reply](HttpReply answer) { reply.set_value(std::move(answer)); },
+           [](const std::function<void()>& work) { work(); });
+    HttpReply answer = reply.get_future().get();
+    answer.body = answer.Text();
+    answer.shared.clear();
+    return answer;
+}
+
+void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view caller, Answer done) {
+    auto refuse = [&done](std::string why) {
         Log::Throttled("batch_refused", "batch refused: " + why);
-        return HttpReply{400, json{{"error", why}}.dump()};
+        done(HttpReply{400, json{{"error", why}}.dump()});
     };
     if (body.size() > kMaxBodyBytes) return refuse("body over 64 KiB");
     json batch = JsonLimits::Parse(body);
@@ -167,12 +191,12 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
     if (requests == batch.end() || !requests->is_array()) return refuse("no \"requests\" array");
     if (requests->size() > kMaxRequests) return refuse("more than 50 requests");
 
-    std::vector<Parsed> parsed;
+    std::vector<Item> parsed;
     std::vector<ScoreReport> reports;
     std::map<std::string, std::string> newPlayerChecks;
     std::size_t skipped = 0;
     for (const json& request : *requests) {
-        Parsed item;
+        Item item;
         // An element whose id matches nothing would fail the client's whole batch.
         auto id = request.is_object() ? RequestId(request) : std::nullopt;
         if (!id) {
@@ -272,11 +296,22 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
     }
 
     // Writes first, in one transaction, so that reads of the same batch see them.
-    std::optional<std::vector<ReportResult>> stored;
-    if (!reports.empty()) stored = leaderboards.Report(reports, now);
+    if (reports.empty()) {
+        done(Compose(parsed, std::nullopt, now));
+        return;
+    }
+    leaderboards.Report(std::move(reports), now,
+                        [this, parsed = std::move(parsed), now, done = std::move(done)](auto stored) {
+                            done(Compose(parsed, stored, now));
+                        });
+}
 
-    std::string answer = "[";
-    for (const Parsed& item : parsed) {
+HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
+                                const std::optional<std::vector<ReportResult>>& stored, std::int64_t now) {
+    HttpReply reply;
+    std::string& answer = reply.body;
+    answer = "[";
+    for (const Item& item : parsed) {
         if (answer.size() > 1) answer += ',';
         json element{{protocol::kId, item.id}};
         json data = json::object();
@@ -307,7 +342,7 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
                 errorMessage = "the leaderboard could not be read; try again";
             } else {
                 metrics.CountLeaderboardRequest(item.requestType, false);
-                AppendRead(answer, item.id, item.currentId, *ranked);
+                AppendRead(reply, item.id, item.currentId, *ranked);
                 continue;
             }
         }
@@ -320,7 +355,7 @@ HttpReply BatchHandler::Handle(std::string_view body, std::int64_t now, std::str
         answer += Dump(element);
     }
     answer += ']';
-    return HttpReply{200, std::move(answer)};
+    return reply;
 }
 
 }  // namespace server

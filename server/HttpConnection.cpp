@@ -5,6 +5,7 @@
 #include <boost/asio/write.hpp>
 #include <exception>
 #include <limits>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "server/Log.h"
@@ -221,37 +222,72 @@ void HttpConnection::OnBody(beast::error_code error) {
 }
 
 void HttpConnection::Dispatch() {
-    // Handlers may wait for the database: they run on the workers, so that the
-    // event loop goes on reading and writing for every other connection meanwhile.
-    asio::post(workers, [self = shared_from_this()] {
-        auto reply = std::make_shared<HttpReply>();
-        try {
-            *reply = self->service.Handle(self->request);
-        } catch (const std::exception& failure) {
-            // A fault of one handler answers its request and keeps the server serving.
-            Log::Throttled("handler_failure", "http: " + self->request.method + " " + self->request.path.substr(0, 100) +
-                                                  " failed: " + failure.what());
-            *reply = HttpReply{500, ErrorBody("internal error")};
-        }
-        asio::post(self->stream.get_executor(), [self, reply] { self->Answer(std::move(*reply), true); });
-    });
+    // The first answer counts: a handler that failed after answering changes nothing.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto answer = [self = shared_from_this(), answered](HttpReply reply) {
+        if (answered->exchange(true)) return;
+        asio::post(self->stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+            self->Answer(std::move(reply), true);
+        });
+    };
+    // A fault of one handler answers its request and keeps the server serving.
+    auto fail = [this, answer](const std::exception& failure) {
+        Log::Throttled("handler_failure", "http: " + request.method + " " + request.path.substr(0, 100) +
+                                              " failed: " + failure.what());
+        answer(HttpReply{500, ErrorBody("internal error")});
+    };
+    // What may wait for the database runs on the workers, so that the event loop
+    // goes on reading and writing for every other connection meanwhile.
+    auto offload = [this, fail](std::function<void()> work) {
+        asio::post(workers, [work = std::move(work), fail] {
+            try {
+                work();
+            } catch (const std::exception& failure) {
+                fail(failure);
+            }
+        });
+    };
+    try {
+        service.Handle(request, answer, offload);
+    } catch (const std::exception& failure) {
+        fail(failure);
+    }
 }
 
 void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
-    bool clientKeepsAlive = parser && parser->is_header_done() && parser->get().keep_alive();
-    response = {};
-    response.version(11);
-    response.result(static_cast<unsigned>(reply.status));
-    if (reply.status != 204) {
-        response.set(http::field::content_type, reply.contentType);
-        response.body() = std::move(reply.body);
+    bool headerRead = parser && parser->is_header_done();
+    bool head = headerRead && parser->get().method() == http::verb::head;
+    answerKeepsAlive = keepAlive && headerRead && parser->get().keep_alive();
+    // The head is written here rather than by a serializer: every field is the
+    // server's own, and the body goes out as it lies, shared rows included.
+    sending = std::move(reply);
+    sendingHead = "HTTP/1.1 " + std::to_string(sending.status) + " ";
+    auto reason = http::obsolete_reason(static_cast<http::status>(sending.status));
+    sendingHead.append(reason.data(), reason.size());
+    sendingHead += "\r\n";
+    for (const auto& [name, value] : sending.headers) sendingHead += name + ": " + value + "\r\n";
+    bool hasBody = sending.status != 204;
+    if (hasBody) {
+        sendingHead += "Content-Type: " + sending.contentType + "\r\n";
+        // A HEAD answer carries the length a GET would, and no body.
+        sendingHead += "Content-Length: " + std::to_string(sending.Size()) + "\r\n";
     }
-    response.keep_alive(keepAlive && clientKeepsAlive);
-    response.prepare_payload();
+    if (!answerKeepsAlive) sendingHead += "Connection: close\r\n";
+    sendingHead += "\r\n";
+    std::vector<asio::const_buffer> buffers{asio::buffer(sendingHead)};
+    if (hasBody && !head) {
+        std::size_t from = 0;
+        for (const auto& [at, piece] : sending.shared) {
+            buffers.push_back(asio::buffer(sending.body.data() + from, at - from));
+            buffers.push_back(asio::buffer(*piece));
+            from = at;
+        }
+        buffers.push_back(asio::buffer(sending.body.data() + from, sending.body.size() - from));
+    }
     stream.expires_after(limits.bodyTimeout);
-    http::async_write(stream, response, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    asio::async_write(stream, buffers, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) return self->Close();
-        if (!self->response.keep_alive()) {
+        if (!self->answerKeepsAlive) {
             beast::error_code ignored;
             self->stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
             // Hand the socket over so this connection's slot is free at once.
@@ -260,7 +296,7 @@ void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
         }
         self->parser.reset();
         self->request = HttpRequest{};
-        self->response = {};
+        self->sending = HttpReply{};
         self->WaitForRequest();
     });
 }

@@ -66,7 +66,9 @@ private:
     std::optional<Parser> parser;
     std::size_t bodyLimit = 0;
     HttpRequest request;
-    boost::beast::http::response<boost::beast::http::string_body> response;
+    HttpReply sending;  // the answer being written, and its head
+    std::string sendingHead;
+    bool answerKeepsAlive = false;
 };
 
 }  // namespace server

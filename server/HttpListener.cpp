@@ -6,6 +6,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <algorithm>
+#include <sched.h>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -34,6 +35,12 @@ std::size_t RaiseDescriptorLimit(std::size_t wanted) {
     // Room for the database, the log, pictures being read and the refused connections.
     std::size_t usable = limit.rlim_cur > 512 ? static_cast<std::size_t>(limit.rlim_cur) - 512 : 64;
     return std::min(wanted, usable);
+}
+
+std::size_t UsableCores() {
+    cpu_set_t cores;
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0) return std::thread::hardware_concurrency();
+    return static_cast<std::size_t>(CPU_COUNT(&cores));
 }
 
 }  // namespace
@@ -90,8 +97,10 @@ std::optional<int> HttpListener::Bind(const std::string& host, int port) {
 
 void HttpListener::Run() {
     Accept();
-    // Reading, parsing and writing take microseconds: a few loop threads serve every connection.
-    std::size_t loopThreads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, kMaxLoopThreads);
+    // Reading, parsing and writing take microseconds: a few loop threads serve every
+    // connection, a quarter of the cores this process may run on (more would only
+    // take turns on them).
+    std::size_t loopThreads = std::clamp<std::size_t>(UsableCores() / 4, 1, kMaxLoopThreads);
     std::vector<std::thread> pool;
     for (std::size_t i = 1; i < loopThreads; ++i) pool.emplace_back([this] { loop->io.run(); });
     loop->io.run();

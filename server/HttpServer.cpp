@@ -179,24 +179,38 @@ std::variant<HttpReply, std::size_t> HttpServer::CheckHead(const HttpRequest& he
 }
 
 // Every served request is timed and counted under its route.
-HttpReply HttpServer::Handle(const HttpRequest& request) {
-    auto start = std::chrono::steady_clock::now();
-    auto [route, reply] = Serve(request);
-    if (route) {
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        metrics.ObserveHttp(*route, reply.status, elapsed.count());
+void HttpServer::Handle(const HttpRequest& request, Answer answer, const Offload& offload) {
+    auto timed = [this, start = std::chrono::steady_clock::now(), answer = std::move(answer)](
+                     std::optional<Route> route, HttpReply reply) {
+        if (route) {
+            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            metrics.ObserveHttp(*route, reply.status, elapsed.count());
+        }
+        answer(std::move(reply));
+    };
+    if (request.method == "POST" && request.path == "/") {
+        batches.Handle(request.body, clock.Now(), request.remoteAddress,
+                       [timed](HttpReply reply) { timed(Route::Batch, std::move(reply)); }, offload);
+        return;
     }
-    return reply;
+    // Answers from memory go out at once; the rest may wait for the database or the disk.
+    const std::string& path = request.path;
+    if (path == "/get_time" || path == "/healthz" || path == "/metrics" || path == "/country/" || path == "/country") {
+        auto [route, reply] = Serve(request);
+        timed(route, std::move(reply));
+        return;
+    }
+    offload([this, &request, timed] {
+        auto [route, reply] = Serve(request);
+        timed(route, std::move(reply));
+    });
 }
 
 std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& request) {
     const std::string& method = request.method;
     const std::string& path = request.path;
-    bool get = method == "GET";
-    if (method == "POST" && path == "/") {
-        HttpReply reply = batches.Handle(request.body, clock.Now(), request.remoteAddress);
-        return {Route::Batch, reply};
-    }
+    // HEAD is answered as GET is; the transport leaves the body out.
+    bool get = method == "GET" || method == "HEAD";
     if (get && path == "/get_time") return {Route::Time, Reply(200, std::to_string(clock.Now()), "text/plain")};
     if (get && path == "/healthz") return {Route::Health, Reply(200, "ok\n", "text/plain")};
     if (get && path == "/metrics") return {Route::Metrics, Reply(200, metrics.Render(), "text/plain; version=0.0.4")};
@@ -223,6 +237,11 @@ std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& 
         std::string name = path.substr(kImagesPrefix.size());
         if (get) return {Route::ImageGet, GetPicture(request, name)};
         if (method == "PUT") return {Route::ImagePut, PutPicture(request, name)};
+    }
+    if (path == "/") {
+        HttpReply refusal = Error(405, "the batch endpoint takes POST");
+        refusal.headers.emplace_back("Allow", "POST");
+        return {std::nullopt, refusal};
     }
     return {std::nullopt, Error(404, "no such endpoint")};
 }

@@ -36,10 +36,10 @@ public:
     void Stop();
 
     std::variant<HttpReply, std::size_t> CheckHead(const HttpRequest& head) override;
-    HttpReply Handle(const HttpRequest& request) override;
+    void Handle(const HttpRequest& request, Answer answer, const Offload& offload) override;
 
 private:
-    // The route of a request and its answer; nullopt route when nothing serves the path.
+    // The route of a request other than a batch and its answer; nullopt route when nothing serves the path.
     std::pair<std::optional<Route>, HttpReply> Serve(const HttpRequest& request);
     bool IsStudio(const HttpRequest& request) const;
     // The refusal (401/403) unless the request carries the studio token.

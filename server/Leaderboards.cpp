@@ -1,5 +1,6 @@
 #include "server/Leaderboards.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <malloc.h>
@@ -99,49 +100,16 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::CurrentBoard(protocol::Leader
 
 std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::LeaderboardType type, const std::string& period) {
     auto started = std::chrono::steady_clock::now();
-    RankIndex::Builder builder;
-    // The database fills one batch of rows while a second thread takes the other
-    // into the ranking; the batches' rows keep their strings' room, so after the
-    // first two batches nothing is allocated for them.
-    constexpr std::size_t kBatch = 4096;
-    std::vector<ScoreRow> filling(kBatch), handed(kBatch), taking(kBatch);
-    std::size_t filled = 0, handedCount = 0;
-    bool full = false, finished = false;
-    std::mutex mutex;
-    std::condition_variable changed;
-    auto hand = [&](bool last) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return !full; });
-        std::swap(filling, handed);
-        handedCount = filled;
-        full = true;
-        finished = last;
-        filled = 0;
-        changed.notify_all();
-    };
-    std::thread taker([&] {
-        while (true) {
-            std::size_t count;
-            bool last;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return full; });
-                std::swap(handed, taking);
-                count = handedCount;
-                last = finished;
-                full = false;
-                changed.notify_all();
-            }
-            for (std::size_t i = 0; i < count; ++i) builder.Add(taking[i]);
-            if (last) return;
-        }
+    // The board is read in shares side by side, each into a builder of its own;
+    // the boards of the three types load at once, so each takes a third of the cores.
+    std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency() / std::size(protocol::kLeaderboardTypes),
+                                                1, kMaxLoadParts);
+    std::vector<RankIndex::Builder> builders(parts);
+    bool scanned = storage.ScanBoardInParts(type, period, parts, [&builders](std::size_t part, const ScoreRow& row) {
+        builders[part].Add(row);
     });
-    bool scanned = storage.ScanBoard(type, period, [&](const ScoreRow& row) {
-        filling[filled++] = row;
-        if (filled == kBatch) hand(false);
-    });
-    hand(true);
-    taker.join();
+    RankIndex::Builder builder = std::move(builders[0]);
+    for (std::size_t part = 1; part < parts; ++part) builder.Take(std::move(builders[part]));
     if (!scanned) {
         Log::Error("leaderboards: cannot load " + Periods::TypeName(type) + " " + period);
         return nullptr;
@@ -169,14 +137,39 @@ void Leaderboards::Install(protocol::LeaderboardType type, const std::string& pe
     boards.emplace(BoardKey{type, period}, std::move(board));
 }
 
+void Leaderboards::Report(std::vector<ScoreReport> reports, std::int64_t now, Storage::ReportsDone done) {
+    // The results follow the reports' order; each one's board is all that is kept of them.
+    std::vector<BoardKey> keys;
+    keys.reserve(reports.size());
+    for (const ScoreReport& report : reports) keys.emplace_back(report.type, report.period);
+    storage.ApplyReportsThen(std::move(reports), limit, now,
+                             [this, keys = std::move(keys), done = std::move(done)](auto results) {
+                                 if (results) ShowStored(keys, *results);
+                                 done(std::move(results));
+                             });
+}
+
 std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<ScoreReport>& reports,
                                                               std::int64_t now) {
-    auto results = storage.ApplyReports(reports, limit, now);
-    if (!results) return std::nullopt;
+    std::promise<std::optional<std::vector<ReportResult>>> results;
+    Report(reports, now, [&results](auto stored) { results.set_value(std::move(stored)); });
+    return results.get_future().get();
+}
+
+bool Leaderboards::AnswersWithoutWaiting(std::int64_t now) {
+    if (redis || !storage.CommitsInBackground()) return false;
+    std::shared_lock lock(boardsMutex);
+    for (protocol::LeaderboardType type : protocol::kLeaderboardTypes) {
+        if (!boards.contains({type, Periods::CurrentId(type, now)})) return false;
+    }
+    return true;
+}
+
+void Leaderboards::ShowStored(const std::vector<BoardKey>& keys, const std::vector<ReportResult>& results) {
     if (redis) {
         std::map<BoardKey, std::vector<const ScoreRow*>> byBoard;
-        for (std::size_t i = 0; i < reports.size(); ++i) {
-            if ((*results)[i].stored) byBoard[{reports[i].type, reports[i].period}].push_back(&(*results)[i].row);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (results[i].stored) byBoard[keys[i]].push_back(&results[i].row);
         }
         for (const auto& [key, rows] : byBoard) {
             // Stored is stored: the database holds the report, and the board is
@@ -187,16 +180,15 @@ std::optional<std::vector<ReportResult>> Leaderboards::Report(const std::vector<
                 missedWrites.insert(key);
             }
         }
-        return results;
+        return;
     }
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        if (!(*results)[i].stored) continue;
-        auto board = CurrentBoard(reports[i].type, reports[i].period);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!results[i].stored) continue;
+        auto board = CurrentBoard(keys[i].first, keys[i].second);
         if (board == nullptr) continue;  // the feed or the next load brings it
         std::unique_lock lock(board->mutex);
-        Apply(*board, (*results)[i].row);
+        Apply(*board, results[i].row);
     }
-    return results;
 }
 
 void Leaderboards::Apply(Board& board, const ScoreRow& row) {
@@ -365,7 +357,11 @@ bool Leaderboards::PollOnce() {
         from = cursor;
     }
     auto changes = storage.ChangesSince(from);
-    if (!changes) return false;
+    if (!changes) {
+        // A database that stays away fails every poll: a few lines a minute say so.
+        Log::Throttled("change_feed", "leaderboards: change feed failed; retrying");
+        return false;
+    }
     // Rows apply in any order (a stale one is ignored), so each board takes its
     // rows in short exclusive slices and readers slip in between.
     std::map<BoardKey, std::vector<const ScoreRow*>> byBoard;
@@ -395,7 +391,7 @@ void Leaderboards::FeedLoop() {
         feedWake.wait_for(lock, std::chrono::milliseconds(pollMilliseconds), [this] { return stopping; });
         if (stopping) break;
         lock.unlock();
-        if (!PollOnce()) Log::Warning("leaderboards: change feed failed; retrying");
+        PollOnce();
         lock.lock();
     }
 }

@@ -52,8 +52,14 @@ public:
     // Stops the feed; called by the destructor too.
     void Stop();
 
-    // Stores the reports in one transaction and shows the stored ones at once.
+    // Stores the reports in one transaction and shows the stored ones, then hands
+    // the results to `done`: on this thread, or on the database's commit thread.
+    void Report(std::vector<ScoreReport> reports, std::int64_t now, Storage::ReportsDone done);
+    // The same, waiting for the results.
     std::optional<std::vector<ReportResult>> Report(const std::vector<ScoreReport>& reports, std::int64_t now);
+    // True when reports and reads of the current periods never wait: the ranking is
+    // in memory with every current board loaded, and the database commits in the background.
+    bool AnswersWithoutWaiting(std::int64_t now);
 
     // Best first, at most `limit` rows of the world (empty country) or one country,
     // with `userId`'s position among all rows of that list. Past periods are read
@@ -70,6 +76,7 @@ public:
     bool PollOnce();
 
 private:
+    static constexpr std::size_t kMaxLoadParts = 4;
     using BoardKey = std::pair<protocol::LeaderboardType, std::string>;
     struct Prepared {
         std::uint64_t version = 0;
@@ -93,6 +100,8 @@ private:
     // Reads and ranks one board; nullptr (logged) when the database fails.
     std::shared_ptr<Board> LoadBoard(protocol::LeaderboardType type, const std::string& period);
     void Install(protocol::LeaderboardType type, const std::string& period, std::shared_ptr<Board> board);
+    // Shows the stored reports in the ranking (memory or Redis).
+    void ShowStored(const std::vector<BoardKey>& keys, const std::vector<ReportResult>& results);
     // Under the board's exclusive lock.
     static void Apply(Board& board, const ScoreRow& row);
     // Under the board's shared lock.

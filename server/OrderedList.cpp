@@ -13,22 +13,24 @@ constexpr std::size_t kBulkFill = kBlockCapacity * 3 / 4;
 
 void OrderedList::Assign(const std::vector<Entry>& sorted) {
     blocks.clear();
+    lasts.clear();
     blocks.reserve(sorted.size() / kBulkFill + 1);
+    lasts.reserve(sorted.size() / kBulkFill + 1);
     for (std::size_t start = 0; start < sorted.size(); start += kBulkFill) {
         Block& block = blocks.emplace_back();
         block.reserve(kBlockCapacity);
         auto end = sorted.begin() + static_cast<std::ptrdiff_t>(std::min(sorted.size(), start + kBulkFill));
         block.assign(sorted.begin() + static_cast<std::ptrdiff_t>(start), end);
+        lasts.push_back(block.back());
     }
     size = sorted.size();
     RebuildCounts();
 }
 
 std::size_t OrderedList::BlockOf(const Entry& entry) const {
-    auto found = std::lower_bound(blocks.begin(), blocks.end(), entry,
-                                  [](const Block& block, const Entry& e) { return block.back() < e; });
-    if (found == blocks.end()) return blocks.size() - 1;
-    return static_cast<std::size_t>(found - blocks.begin());
+    auto found = std::lower_bound(lasts.begin(), lasts.end(), entry);
+    if (found == lasts.end()) return blocks.size() - 1;
+    return static_cast<std::size_t>(found - lasts.begin());
 }
 
 void OrderedList::Insert(const Entry& entry) {
@@ -36,6 +38,7 @@ void OrderedList::Insert(const Entry& entry) {
     if (blocks.empty()) {
         blocks.emplace_back().reserve(kBlockCapacity);
         blocks.back().push_back(entry);
+        lasts.assign(1, entry);
         size = 1;
         RebuildCounts();
         return;
@@ -43,6 +46,7 @@ void OrderedList::Insert(const Entry& entry) {
     std::size_t index = BlockOf(entry);
     Block& block = blocks[index];
     block.insert(std::lower_bound(block.begin(), block.end(), entry), entry);
+    lasts[index] = block.back();
     ++size;
     if (block.size() < kBlockCapacity) {
         AddCount(index, 1);
@@ -52,6 +56,8 @@ void OrderedList::Insert(const Entry& entry) {
     upper.reserve(kBlockCapacity);
     upper.assign(block.begin() + static_cast<std::ptrdiff_t>(kBlockCapacity / 2), block.end());
     block.resize(kBlockCapacity / 2);
+    lasts[index] = block.back();
+    lasts.insert(lasts.begin() + static_cast<std::ptrdiff_t>(index + 1), upper.back());
     blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(index + 1), std::move(upper));
     RebuildCounts();
 }
@@ -65,10 +71,12 @@ bool OrderedList::Erase(const Entry& entry) {
     block.erase(found);
     --size;
     if (!block.empty()) {
+        lasts[index] = block.back();
         AddCount(index, -1);
         return true;
     }
     blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(index));
+    lasts.erase(lasts.begin() + static_cast<std::ptrdiff_t>(index));
     RebuildCounts();
     return true;
 }

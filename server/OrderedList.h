@@ -56,6 +56,9 @@ private:
     void AddCount(std::size_t block, std::int64_t delta);
 
     std::vector<Block> blocks;
+    // Each block's last entry, side by side: the search for a block reads these
+    // few cache lines instead of one line in every block it passes.
+    std::vector<Entry> lasts;
     std::vector<std::int64_t> counts;  // Fenwick tree over the blocks' sizes
     std::size_t size = 0;
 };

@@ -64,17 +64,35 @@ RankIndex::Builder::Builder(Builder&&) noexcept = default;
 RankIndex::Builder& RankIndex::Builder::operator=(Builder&&) noexcept = default;
 RankIndex::~RankIndex() = default;
 
-void RankIndex::Builder::Add(const ScoreRow& row) {
-    if (rows.size() >= kNoSlot - 1) return;  // four billion players: the rest wait for their next report
-    rows.push_back(MakeRow(row));
-    auto number = countryNumbers.find(row.country);
+std::uint16_t RankIndex::Builder::CountryNumber(std::string_view country) {
+    auto number = countryNumbers.find(country);
     if (number == countryNumbers.end()) {
         // Countries are two letters; a table past 65,536 of them keeps the rest with the last.
         auto next = static_cast<std::uint16_t>(std::min<std::size_t>(countryNames.size(), UINT16_MAX));
-        if (next == countryNames.size()) countryNames.push_back(row.country);
-        number = countryNumbers.emplace(row.country, next).first;
+        if (next == countryNames.size()) countryNames.emplace_back(country);
+        number = countryNumbers.emplace(std::string(country), next).first;
     }
-    countryOf.push_back(number->second);
+    return number->second;
+}
+
+void RankIndex::Builder::Add(const ScoreRow& row) {
+    if (rows.size() >= kNoSlot - 1) return;  // four billion players: the rest wait for their next report
+    rows.push_back(MakeRow(row));
+    countryOf.push_back(CountryNumber(row.country));
+}
+
+void RankIndex::Builder::Take(Builder&& other) {
+    // The other builder numbered its countries in its own order.
+    std::vector<std::uint16_t> renumbered;
+    for (const std::string& name : other.countryNames) renumbered.push_back(CountryNumber(name));
+    std::size_t room = std::min<std::size_t>(other.rows.size(), kNoSlot - 1 - std::min<std::size_t>(rows.size(), kNoSlot - 1));
+    rows.reserve(rows.size() + room);
+    countryOf.reserve(countryOf.size() + room);
+    for (std::size_t i = 0; i < room; ++i) {
+        rows.push_back(std::move(other.rows[i]));
+        countryOf.push_back(renumbered[other.countryOf[i]]);
+    }
+    other = Builder();
 }
 
 void RankIndex::Build(const std::vector<ScoreRow>& source) {

@@ -41,6 +41,8 @@ public:
         Builder(Builder&&) noexcept;
         Builder& operator=(Builder&&) noexcept;
         void Add(const ScoreRow& row);
+        // Moves the rows another builder gathered (of other players) into this one.
+        void Take(Builder&& other);
         std::size_t Size() const { return countryOf.size(); }
 
     private:
@@ -51,6 +53,8 @@ public:
         std::vector<std::uint16_t> countryOf;
         std::vector<std::string> countryNames;
         std::map<std::string, std::uint16_t, std::less<>> countryNumbers;
+
+        std::uint16_t CountryNumber(std::string_view country);
     };
 
     RankIndex() = default;

@@ -1,6 +1,9 @@
 #include "server/SqliteStorage.h"
 
+#include <algorithm>
 #include <chrono>
+#include <future>
+#include <limits>
 #include <string>
 
 #include "server/Log.h"
@@ -159,9 +162,27 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
 }
 
 SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_)
-    : path(std::move(path_)), db(db_), checkpointDb(checkpointDb_), checkpointer([this] { CheckpointLoop(); }) {}
+    : path(std::move(path_)),
+      db(db_),
+      checkpointDb(checkpointDb_),
+      checkpointer([this] { CheckpointLoop(); }),
+      answerer([this] { AnswerLoop(); }),
+      committer([this] { CommitLoop(); }) {}
 
 SqliteStorage::~SqliteStorage() {
+    {
+        // What is queued still commits and is answered.
+        std::lock_guard lock(queueMutex);
+        closing = true;
+    }
+    queueWake.notify_all();
+    committer.join();
+    {
+        std::lock_guard lock(answerMutex);
+        committerDone = true;
+    }
+    answerWake.notify_all();
+    answerer.join();
     {
         std::lock_guard lock(checkpointMutex);
         stopping = true;
@@ -256,30 +277,68 @@ bool SqliteStorage::Migrate() {
 
 std::optional<std::vector<ReportResult>> SqliteStorage::ApplyReports(const std::vector<ScoreReport>& reports,
                                                                      const RaiseLimit& limit, std::int64_t now) {
-    PendingReports mine{&reports, limit, now, std::nullopt, false};
-    {
-        std::lock_guard queued(queueMutex);
-        queue.push_back(&mine);
-    }
-    // Group commit: whoever holds the writer lock commits every batch queued so
-    // far in one transaction, so concurrent batches share one commit.
-    std::lock_guard lock(mutex);
-    std::vector<PendingReports*> group;
-    {
-        std::lock_guard queued(queueMutex);
-        if (mine.done) return std::move(mine.results);
-        group.swap(queue);
-    }
-    bool committed = CommitGroup(group);
-    std::lock_guard queued(queueMutex);
-    for (PendingReports* pending : group) {
-        if (!committed) pending->results.reset();
-        pending->done = true;
-    }
-    return std::move(mine.results);
+    std::promise<std::optional<std::vector<ReportResult>>> results;
+    ApplyReportsThen(reports, limit, now, [&results](auto stored) { results.set_value(std::move(stored)); });
+    return results.get_future().get();
 }
 
-bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
+void SqliteStorage::ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
+                                     ReportsDone done) {
+    {
+        std::lock_guard lock(queueMutex);
+        queue.push_back(PendingReports{std::move(reports), limit, now, std::move(done), std::nullopt});
+    }
+    queueWake.notify_one();
+}
+
+void SqliteStorage::CommitLoop() {
+    // Group commit: every batch queued while the last commit was being synced
+    // goes into the next one, so the rate grows with the callers, not the syncs.
+    std::unique_lock lock(queueMutex);
+    while (true) {
+        queueWake.wait(lock, [this] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        std::vector<PendingReports> group;
+        group.swap(queue);
+        lock.unlock();
+        bool done;
+        {
+            std::lock_guard writer(mutex);
+            done = CommitGroup(group);
+        }
+        {
+            std::lock_guard answers(answerMutex);
+            committed.emplace_back(std::move(group), done);
+        }
+        answerWake.notify_one();
+        lock.lock();
+    }
+}
+
+void SqliteStorage::AnswerLoop() {
+    std::unique_lock lock(answerMutex);
+    while (true) {
+        answerWake.wait(lock, [this] { return committerDone || !committed.empty(); });
+        if (committed.empty()) return;
+        auto groups = std::move(committed);
+        committed.clear();
+        lock.unlock();
+        for (auto& [group, done] : groups) {
+            for (PendingReports& pending : group) {
+                if (!done) pending.results.reset();
+                try {
+                    pending.done(std::move(pending.results));
+                } catch (const std::exception& failure) {
+                    // One caller's fault must not stop the answers of everyone else.
+                    Log::Error(std::string("sqlite: answering a committed batch failed: ") + failure.what());
+                }
+            }
+        }
+        lock.lock();
+    }
+}
+
+bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     if (!Execute("BEGIN IMMEDIATE")) return false;
     auto fail = [this] {
         Execute("ROLLBACK");
@@ -304,10 +363,10 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     if (!select.Valid() || !upsert.Valid() || !flag.Valid()) return fail();
 
-    for (PendingReports* pending : group) {
+    for (PendingReports& pending : group) {
         std::vector<ReportResult> results;
-        results.reserve(pending->reports->size());
-        for (const ScoreReport& report : *pending->reports) {
+        results.reserve(pending.reports.size());
+        for (const ScoreReport& report : pending.reports) {
             select.Reset();
             select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
             int code = select.Step();
@@ -315,13 +374,13 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             std::optional<ScoreRow> previous;
             if (code == SQLITE_ROW) previous = ReadRow(select, 0);
 
-            RaiseDecision decision = JudgeReport(pending->limit, previous, report, pending->now);
+            RaiseDecision decision = JudgeReport(pending.limit, previous, report, pending.now);
             if (decision.flag) {
                 flag.Reset();
                 flag.Bind(1, ++flagSeq).Bind(2, static_cast<std::int64_t>(report.type)).Bind(3, report.period);
                 flag.Bind(4, report.userId).Bind(5, report.amount);
                 flag.Bind(6, previous ? previous->amount : 0).Bind(7, previous ? previous->updatedAt : 0);
-                flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending->now);
+                flag.Bind(8, report.country).Bind(9, report.metadata).Bind(10, pending.now);
                 flag.Bind(11, static_cast<std::int64_t>(decision.store));
                 if (!flag.Run()) return fail();
             }
@@ -337,14 +396,14 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
             row.metadata = report.metadata;
             row.changeSeq = ++seq;
             row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
-            row.updatedAt = pending->now;
+            row.updatedAt = pending.now;
             row.allowance = decision.allowance;
             upsert.Reset();
             BindRow(upsert, report.type, report.period, row, instanceId);
             if (!upsert.Run()) return fail();
             results.push_back({true, row});
         }
-        pending->results = std::move(results);
+        pending.results = std::move(results);
     }
     select.Reset();
     if (!Execute("COMMIT")) return fail();
@@ -355,20 +414,70 @@ bool SqliteStorage::CommitGroup(const std::vector<PendingReports*>& group) {
     return true;
 }
 
-bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
-                              const std::function<void(const ScoreRow&)>& visit) {
+sqlite3* SqliteStorage::OpenReader() const {
     // A reading connection of its own: boards load side by side, and writers
     // carry on meanwhile (WAL readers see the last commit before they began).
     sqlite3* reader = nullptr;
     if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         Log::Error("sqlite: cannot open " + path.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
         sqlite3_close(reader);
-        return false;
+        return nullptr;
     }
     sqlite3_busy_timeout(reader, 5000);
-    sqlite3_exec(reader, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    // Mapped: a scan of millions of rows reads its pages without a copy each.
+    sqlite3_exec(reader, "PRAGMA cache_size=-65536; PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
+    return reader;
+}
+
+bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
+                              const std::function<void(const ScoreRow&)>& visit) {
+    return ScanRows(type, period, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                    visit);
+}
+
+bool SqliteStorage::ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
+                                     const std::function<void(std::size_t, const ScoreRow&)>& visit) {
+    // A share is a range of row numbers, which the index holds: a row of another
+    // share is passed over in the index without being read, and the rows of one
+    // share lie close together, as the whole board's do.
+    sqlite3* reader = OpenReader();
+    if (reader == nullptr) return false;
+    std::optional<std::pair<std::int64_t, std::int64_t>> span;
     sqlite3_stmt* statement = nullptr;
-    std::string sql = std::string("SELECT ") + kRowColumns + " FROM scores WHERE board_type = ?1 AND period = ?2";
+    if (sqlite3_prepare_v2(reader, "SELECT MIN(rowid), MAX(rowid) FROM scores WHERE board_type = ?1 AND period = ?2",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+    } else {
+        Statement query(reader, statement);
+        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+        if (query.Step() == SQLITE_ROW) span.emplace(query.Int(0), query.Int(1));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(reader);
+    if (!span) return false;
+    parts = std::max<std::size_t>(parts, 1);
+    auto [low, high] = *span;
+    std::vector<std::future<bool>> scans;
+    for (std::size_t part = 0; part < parts; ++part) {
+        auto shares = static_cast<std::int64_t>(parts);
+        std::int64_t first = low + (high - low + 1) * static_cast<std::int64_t>(part) / shares;
+        std::int64_t end = low + (high - low + 1) * static_cast<std::int64_t>(part + 1) / shares;
+        scans.push_back(std::async(std::launch::async, [this, type, &period, first, end, part, &visit] {
+            return ScanRows(type, period, first, end, [part, &visit](const ScoreRow& row) { visit(part, row); });
+        }));
+    }
+    bool scanned = true;
+    for (auto& scan : scans) scanned = scan.get() && scanned;
+    return scanned;
+}
+
+bool SqliteStorage::ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first,
+                             std::int64_t end, const std::function<void(const ScoreRow&)>& visit) {
+    sqlite3* reader = OpenReader();
+    if (reader == nullptr) return false;
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = std::string("SELECT ") + kRowColumns +
+                      " FROM scores WHERE board_type = ?1 AND period = ?2 AND rowid >= ?3 AND rowid < ?4";
     if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
         sqlite3_close(reader);
@@ -377,7 +486,7 @@ bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string&
     int code;
     {
         Statement query(reader, statement);
-        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period);
+        query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period).Bind(3, first).Bind(4, end);
         ScoreRow row;  // reused: its strings keep their room from one row to the next
         while ((code = query.Step()) == SQLITE_ROW) {
             ReadRowInto(query, 0, row);

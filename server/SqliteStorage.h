@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,8 +28,13 @@ public:
 
     std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                           const RaiseLimit& limit, std::int64_t now) override;
+    void ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
+                          ReportsDone done) override;
+    bool CommitsInBackground() const override { return true; }
     bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                    const std::function<void(const ScoreRow&)>& visit) override;
+    bool ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
+                          const std::function<void(std::size_t, const ScoreRow&)>& visit) override;
     std::optional<std::int64_t> ChangeCursor() override;
     std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override;
     bool InsertRows(protocol::LeaderboardType type, const std::string& period,
@@ -53,16 +59,25 @@ public:
 private:
     // One batch waiting for the group commit.
     struct PendingReports {
-        const std::vector<ScoreReport>* reports;
+        std::vector<ScoreReport> reports;
         RaiseLimit limit;
         std::int64_t now;
+        ReportsDone done;
         std::optional<std::vector<ReportResult>> results;
-        bool done;
     };
 
     SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
-    bool CommitGroup(const std::vector<PendingReports*>& group);
+    bool CommitGroup(std::vector<PendingReports>& group);
+    // A read-only connection of its own, mapped; nullptr (logged) when it cannot open.
+    sqlite3* OpenReader() const;
+    // The board's rows whose row numbers are in [first, end).
+    bool ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first, std::int64_t end,
+                  const std::function<void(const ScoreRow&)>& visit);
+    // Commits whatever is queued, as one group, and hands it to the answerer.
+    void CommitLoop();
+    // Answers the committed groups in commit order, while the next group commits.
+    void AnswerLoop();
     void CheckpointLoop();
     bool Migrate();
     bool Execute(const char* sql);
@@ -77,13 +92,22 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 
     std::mutex queueMutex;
-    std::vector<PendingReports*> queue;
+    std::condition_variable queueWake;
+    std::vector<PendingReports> queue;
+    bool closing = false;  // under queueMutex
 
     sqlite3* checkpointDb;
     std::mutex checkpointMutex;
     std::condition_variable checkpointWake;
     bool stopping = false;
     std::thread checkpointer;
+    std::mutex answerMutex;
+    std::condition_variable answerWake;
+    std::vector<std::pair<std::vector<PendingReports>, bool>> committed;  // each group, and whether it committed
+    bool committerDone = false;  // under answerMutex
+    // Last: they start once everything they use is there.
+    std::thread answerer;
+    std::thread committer;
 };
 
 }  // namespace server

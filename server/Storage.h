@@ -83,11 +83,30 @@ public:
     virtual std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>& reports,
                                                                   const RaiseLimit& limit,
                                                                   std::int64_t now) = 0;
+    using ReportsDone = std::function<void(std::optional<std::vector<ReportResult>>)>;
+    // As ApplyReports, handing the results to `done` once the transaction is on the
+    // disk (or failed). Here on the caller's thread, waiting; a store that commits on
+    // a thread of its own calls `done` there and returns at once.
+    virtual void ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
+                                  ReportsDone done) {
+        done(ApplyReports(reports, limit, now));
+    }
+    // True when ApplyReportsThen returns without waiting for the database.
+    virtual bool CommitsInBackground() const { return false; }
     std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type, const std::string& period);
     // Hands every row of the board to `visit`, one reused row at a time, without
     // holding them all; false (logged) when the database fails.
     virtual bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                            const std::function<void(const ScoreRow&)>& visit) = 0;
+    // As ScanBoard, reading the board in `parts` shares side by side: `visit` gets
+    // each row once with the number of its share, and is called from several
+    // threads at once, from one thread for each share. A store that cannot split
+    // its reads hands every row over as share 0.
+    virtual bool ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
+                                  const std::function<void(std::size_t part, const ScoreRow&)>& visit) {
+        (void)parts;
+        return ScanBoard(type, period, [&visit](const ScoreRow& row) { visit(0, row); });
+    }
     // The cursor of "now": rows changed before it are in a LoadBoard made after this call.
     virtual std::optional<std::int64_t> ChangeCursor() = 0;
     // Rows other instances changed since the cursor; this one's own writes are

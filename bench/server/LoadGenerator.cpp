@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,31 @@ double Percentile(std::vector<double>& values, double p) {
     std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
     return values[index];
+}
+
+// What is wrong with a batch's answer, or empty. The answer is scanned, not
+// parsed: a tree of a read's hundred rows would cost the client more than the
+// server spends answering, and the run would measure the client. JSON escapes
+// every quote inside a string, so a key found here is a key of the answer.
+std::string CheckAnswer(const std::string& body, const std::vector<std::string>& ids, Kind kind) {
+    // memmem, not string::find: an answer holds a thousand quotes, and find tries each.
+    auto find = [&body](const std::string& needle) {
+        const void* at = ::memmem(body.data(), body.size(), needle.data(), needle.size());
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - body.data()) : std::string::npos;
+    };
+    if (body.size() < 2 || body.front() != '[' || body.back() != ']') return "not an array: " + body.substr(0, 200);
+    if (std::size_t error = find(R"("errorId":)"); error != std::string::npos) {
+        return body.substr(error > 100 ? error - 100 : 0, 300);
+    }
+    for (const std::string& id : ids) {
+        if (find(R"("id":")" + id + '"') == std::string::npos) return "no element for id " + id;
+    }
+    // A seeded player always has a rank: "no rank" would mean the read never walked the list.
+    if (kind == Read) {
+        std::size_t rank = find(R"("userResult":)");
+        if (rank == std::string::npos || body.compare(rank + 13, 1, "-") == 0) return "no rank for a seeded player";
+    }
+    return {};
 }
 
 }  // namespace
@@ -150,21 +176,11 @@ int main(int argc, char** argv) {
                                         : httplib::to_string(answer.error()).c_str());
                     continue;
                 }
-                json elements = json::parse(answer->body, nullptr, false);
-                if (!elements.is_array() || elements.size() != requests.size()) {
-                    ++mine.failedBatches;
-                    std::fprintf(stderr, "batch answered wrongly: %s\n", answer->body.substr(0, 200).c_str());
-                    continue;
-                }
-                for (const json& element : elements) {
-                    if (!element.contains("errorId")) continue;
+                std::vector<std::string> ids;
+                for (const json& request : requests) ids.push_back(request["id"]);
+                if (std::string wrong = CheckAnswer(answer->body, ids, kind); !wrong.empty()) {
                     ++mine.errorElements;
-                    if (mine.firstError.empty()) mine.firstError = element.dump().substr(0, 300);
-                }
-                // A seeded player always has a rank: "no rank" would mean the read never walked the list.
-                if (kind == Read && elements[0].contains("data") && elements[0]["data"].value("userResult", -1) < 0) {
-                    ++mine.errorElements;
-                    if (mine.firstError.empty()) mine.firstError = "no rank for seeded " + user;
+                    if (mine.firstError.empty()) mine.firstError = wrong;
                 }
                 mine.milliseconds[kind].push_back(took.count());
                 mine.elements += requests.size();

@@ -41,10 +41,12 @@ redis_port=${BREVANTA_VERSUS_REDIS_PORT:-61498}
 taskset -c "$redis_core" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work" --save '' \
   --appendonly yes --appendfsync everysec --logfile "$work/redis.log" &
 pids+=($!)
+redis_pid=$!
 mkdir -p "$work/images"
 taskset -c "$server_core" "$bin/brevanta-server" --listen 127.0.0.1:0 --db "sqlite:$work/server.db" \
   --images "$work/images" --port-file "$work/port" --threads "$server_threads" >"$work/server.log" 2>&1 &
 pids+=($!)
+server_pid=$!
 for _ in $(seq 1 600); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || { echo "run-versus-redis: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 port=$(cat "$work/port")
@@ -56,16 +58,31 @@ for _ in $(seq 1 100); do redis-cli -p "$redis_port" ping 2>/dev/null | grep -q 
 # The figure after "(" and before "/s)" on the line matching $2 in file $1.
 rate() { grep -m1 "$2" "$1" | sed -E 's/.*\(([0-9.]+)\/s\).*/\1/'; }
 p99() { grep -m1 "$2" "$1" | sed -E 's/.*p99 ([0-9.]+) ms.*/\1/'; }
+# Processor time (user + system, in clock ticks) a process has used so far.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Operations a second that one core of the process would serve, from the run's
+# count and the processor time the process spent on it: unlike the rate, it
+# does not depend on how much of its core the process was given, so it stays
+# comparable on a busy machine. Written to $name.cpu.
+per_core() {  # name, pid, ticks before, operations
+  awk -v used=$(( $(ticks "$2") - $3 )) -v hz="$(getconf CLK_TCK)" -v ops="$4" \
+    'BEGIN { s = used / hz; printf "%.0f", (s > 0 ? ops / s : 0) }' >"$work/$1.cpu"
+  echo "$1: $(cat "$work/$1.cpu") a second per core of its own processor time"
+}
 run_server() {  # name, loadgen arguments...
   local name=$1; shift
+  local before; before=$(ticks "$server_pid")
   "${client[@]}" "$bin/brevanta-loadgen" --ports "$port" --players "$players" --connections "$connections" \
     --seconds "$seconds" "$@" >"$work/$name.txt" || { cat "$work/$name.txt"; echo "run-versus-redis: $name failed" >&2; return 1; }
   cat "$work/$name.txt"
+  per_core "$name" "$server_pid" "$before" "$(sed -nE 's/^batches ([0-9]+) .*/\1/p' "$work/$name.txt")"
 }
 run_redis() {  # name, mode
+  local before; before=$(ticks "$redis_pid")
   "${client[@]}" "$bin/brevanta-redis-bench" --port "$redis_port" --players "$players" \
     --connections "$connections" --seconds "$seconds" --mode "$2" >"$work/$1.txt" || { cat "$work/$1.txt"; echo "run-versus-redis: $1 failed" >&2; return 1; }
   cat "$work/$1.txt"
+  per_core "$1" "$redis_pid" "$before" "$(sed -nE 's/^redis [a-z-]+: ([0-9]+) operations.*/\1/p' "$work/$1.txt")"
 }
 
 echo "== reads: top 100 with metadata and the player's rank"
@@ -86,4 +103,9 @@ echo "read vs Redis top-100 + metadata + rank: $(ratio "$read_server" "$(rate "$
 echo "read vs Redis pipelined pair without metadata: $(ratio "$read_server" "$(rate "$work/redis-read-pair.txt" redis)")x (target >= 1.0)"
 echo "report vs Redis ZADD + HSET with AOF: $(ratio "$report_server" "$(rate "$work/redis-report.txt" redis)")x (target >= 0.5)"
 echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10)"
+cpu() { cat "$work/$1.cpu"; }
+echo "== per core of processor time (the same ratios, independent of how busy the machine was)"
+echo "read vs Redis top-100 + metadata + rank: $(ratio "$(cpu server-read)" "$(cpu redis-read-meta)")x"
+echo "read vs Redis pipelined pair without metadata: $(ratio "$(cpu server-read)" "$(cpu redis-read-pair)")x"
+echo "report vs Redis ZADD + HSET with AOF: $(ratio "$(cpu server-report)" "$(cpu redis-report)")x"
 echo "memory a row: server $(grep -oE '[0-9]+ bytes' "$work/server-memory.txt"), Redis $(grep -oE '[0-9]+ bytes' "$work/redis-seed.txt")"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 #include "server/BatchHandler.h"
 #include "server/Periods.h"
@@ -194,6 +196,79 @@ TEST_F(BatchHandlerTest, EachAddressHasAnAllowanceOfReportsAndOfNewPlayers) {
     json many = json::array();
     for (int i = 0; i < 20; ++i) many.push_back(Update(std::to_string(i), "local" + std::to_string(i), "1"));
     for (const std::string& error : errors(send(many, "127.0.0.1"))) EXPECT_EQ(error, "");
+}
+
+// A batch of reads is answered at once on the calling thread when the ranking
+// is in memory, and handed to a worker otherwise: whichever path and ranking
+// served it, the answer must be the same bytes.
+TEST_F(BatchHandlerTest, ReadsAnsweredAtOnceEqualTheWorkersAnswers) {
+    const char* countries[] = {"FR", "GB", "DE"};
+    const char* types[] = {"16", "17", "18"};
+    std::vector<std::string> readBodies;  // one batch of reads per board
+    for (const char* type : types) {
+        const std::string period = Periods::CurrentId(*protocol::LeaderboardTypeFromNumber(std::stoi(type)), kNow);
+        json writes = json::array();
+        for (int i = 0; i < 24; ++i) {
+            json update = Update(std::string(type) + "-" + std::to_string(i), "p" + std::to_string(i),
+                                 std::to_string((i * 7) % 10), period);  // ties, in arrival order
+            update["type"] = type;
+            update["country"] = countries[i % 3];
+            update["metadata"] = R"({"user_name":"n)" + std::to_string(i) + R"("})";
+            writes.push_back(update);
+        }
+        Batch(writes);
+        json reads = json::array();
+        int id = 0;
+        for (const char* user : {"p0", "p1", "p13", "p23", "nobody"}) {
+            reads.push_back({{"requestType", "getLeaderboardQuiz"}, {"type", type}, {"userId", user},
+                             {"id", std::to_string(id++)}});
+            for (const char* country : {"FR", "GB", "US"}) {
+                reads.push_back({{"requestType", "getLocalLeaderboardQuiz"}, {"type", type}, {"userId", user},
+                                 {"country", country}, {"id", std::to_string(id++)}});
+            }
+        }
+        readBodies.push_back(json{{"requests", reads}}.dump());
+    }
+    // Every answer of `batches`, and whether any went to a worker.
+    auto answers = [&](BatchHandler& batches, bool& offloaded) {
+        std::vector<std::string> bodies;
+        offloaded = false;
+        for (const std::string& body : readBodies) {
+            std::optional<HttpReply> reply;
+            batches.Handle(body, kNow, "", [&](HttpReply r) { reply = std::move(r); },
+                           [&](const std::function<void()>& work) {
+                               offloaded = true;
+                               std::thread(work).join();
+                           });
+            EXPECT_TRUE(reply) << "answered before the call returned";
+            bodies.push_back(reply.value_or(HttpReply{}).Text());
+        }
+        return bodies;
+    };
+    bool offloaded = false;
+    const std::vector<std::string> atOnce = answers(*handler, offloaded);
+    EXPECT_FALSE(offloaded) << "the ranking is in memory: nothing waits";
+    for (const std::string& body : atOnce) {
+        json answer = json::parse(body);
+        ASSERT_EQ(answer.size(), 20u);
+        EXPECT_EQ(answer[0]["data"]["result"].size(), 3u) << body;
+        EXPECT_EQ(answer.back()["data"]["userResult"], -1) << "nobody has no rank";
+    }
+
+    // The same database ranked afresh by an instance that has loaded nothing yet:
+    // its batches wait for the loads, on a worker.
+    Leaderboards fresh(*storage, RaiseLimit{60}, 0);
+    BatchHandler freshHandler(fresh, metrics, BatchHandler::Limits{3, 100000});
+    EXPECT_EQ(answers(freshHandler, offloaded), atOnce);
+    EXPECT_TRUE(offloaded);
+
+    const std::string redisUrl = test::RedisUrl();
+    if (redisUrl.empty()) GTEST_SKIP() << "BREVANTA_REDIS_URL is not set; the Redis ranking is not compared";
+    Leaderboards inRedis(*storage, RaiseLimit{60}, 0, redisUrl);
+    ASSERT_TRUE(inRedis.Start(kNow));
+    BatchHandler redisHandler(inRedis, metrics, BatchHandler::Limits{3, 100000});
+    EXPECT_EQ(answers(redisHandler, offloaded), atOnce);
+    EXPECT_TRUE(offloaded) << "Redis is a network round trip: a worker waits for it";
 }
 
 }  // namespace

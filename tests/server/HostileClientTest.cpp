@@ -177,6 +177,43 @@ TEST(HostileClientTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(again->status, 200);
 }
 
+// HEAD is GET without the body, with the length GET would send; a path GET
+// does not take answers 405. The next request on the connection must not meet stray body bytes.
+TEST(HostileClientTest, HeadIsAnsweredAsGetWithoutItsBody) {
+    auto server = Launch({});
+    struct Case {
+        const char* path;
+        int status;
+        const char* length;  // the GET body's length, as Content-Length
+    };
+    const Case cases[] = {
+        {"/get_time", 200, "10"},
+        {"/healthz", 200, "3"},
+        {"/nowhere", 404, nullptr},
+        {"/images/missing.png", 404, nullptr},
+        {"/", 405, nullptr},
+    };
+    RawConnection connection(server->Port());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(connection.Send(std::string("HEAD ") + c.path + " HTTP/1.1\r\nHost: t\r\n\r\n" +
+                                    "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n"))
+            << c.path;
+        auto head = connection.Read(10, true);
+        ASSERT_TRUE(head) << c.path;
+        EXPECT_EQ(head->status, c.status) << c.path;
+        EXPECT_TRUE(head->body.empty()) << c.path;
+        if (c.length) EXPECT_NE(head->head.find(std::string("Content-Length: ") + c.length + "\r\n"), std::string::npos) << head->head;
+        if (c.status == 405) EXPECT_NE(head->head.find("Allow: POST\r\n"), std::string::npos) << head->head;
+        auto next = connection.Read();
+        ASSERT_TRUE(next) << c.path;
+        EXPECT_EQ(next->status, 200) << c.path;
+        EXPECT_EQ(next->body, "ok\n") << "after HEAD " << c.path;
+    }
+    auto get = server->Client()->Get("/");
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 405) << "the batch endpoint takes only POST";
+}
+
 // libcurl, the studio's client, asks before sending a large upload.
 TEST(HostileClientTest, AnExpectationOfContinueIsAnsweredBeforeTheBodyIsSent) {
     auto server = Launch({});

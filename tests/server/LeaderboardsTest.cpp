@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "server/Leaderboards.h"
+#include "server/Log.h"
 #include "server/Periods.h"
 #include "server/RowsJson.h"
 #include "tests/server/TestDatabase.h"
@@ -116,6 +117,48 @@ TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
     ASSERT_TRUE(third);
     EXPECT_NE(third->rowsJson.get(), first->rowsJson.get());
     EXPECT_EQ(third->userRank, 0);
+}
+
+// A database whose boards are empty and whose change feed always fails.
+class FeedlessStorage final : public Storage {
+public:
+    std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>&, const RaiseLimit&,
+                                                          std::int64_t) override {
+        return std::nullopt;
+    }
+    bool ScanBoard(LeaderboardType, const std::string&, const std::function<void(const ScoreRow&)>&) override {
+        return true;
+    }
+    std::optional<std::int64_t> ChangeCursor() override { return 0; }
+    std::optional<ChangeFeed> ChangesSince(std::int64_t) override { return std::nullopt; }
+    bool InsertRows(LeaderboardType, const std::string&, const std::vector<ScoreRow>&) override { return false; }
+    std::optional<std::vector<FlaggedReport>> Flagged(std::size_t) override { return std::nullopt; }
+    std::optional<std::optional<std::string>> GetDocument(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    bool PutDocument(const std::string&, const std::string&, const std::string&, std::int64_t) override {
+        return false;
+    }
+    std::optional<std::vector<StoredDocument>> ListDocuments(const std::string&) override { return std::nullopt; }
+    bool AddMessage(const std::string&, const std::string&, std::int64_t) override { return false; }
+    std::optional<std::vector<StoredDocument>> ListMessages() override { return std::nullopt; }
+    std::optional<std::optional<std::string>> GetMessage(const std::string&) override { return std::nullopt; }
+};
+
+// The feed polls a few times a second: a database away for minutes must not write a line each time.
+TEST(Leaderboards, AFailingChangeFeedWritesAFewLinesAndACount) {
+    FeedlessStorage storage;
+    Leaderboards boards(storage, RaiseLimit{60}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    std::vector<std::string> lines;
+    auto previous = Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    for (int i = 0; i < 40; ++i) EXPECT_FALSE(boards.PollOnce());
+    Log::FlushSuppressed();
+    Log::SetSink(previous);
+    auto failures = std::count(lines.begin(), lines.end(), "leaderboards: change feed failed; retrying");
+    EXPECT_EQ(failures, static_cast<std::ptrdiff_t>(Log::kThrottledPerMinute));
+    const std::string summary = "suppressed 30 more \"change_feed\" warnings in the last minute";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), summary), lines.end());
 }
 
 // The reference: the latest rows from the database, sorted the slow way.

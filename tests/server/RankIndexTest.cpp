@@ -105,6 +105,38 @@ TEST(RankIndex, MatchesABruteForceSortUnderRandomReorderedUpdates) {
     }
 }
 
+// A board read in shares is gathered by several builders, each numbering the
+// countries in the order it met them; taken together they rank as one.
+TEST(RankIndex, BuildersTakenTogetherRankAsOne) {
+    std::mt19937 random(5);
+    const std::vector<std::string> countries = {"FR", "GB", "BR", "DE"};
+    std::map<std::string, ScoreRow> latest;
+    std::vector<RankIndex::Builder> parts(3);
+    for (int i = 0; i < 3000; ++i) {
+        ScoreRow row = Row("u" + std::to_string(i), static_cast<std::int64_t>(random() % 200),
+                           countries[random() % countries.size()], i + 1, i + 1);
+        row.metadata = "{\"n\":" + std::to_string(i) + "}";
+        latest[row.userId] = row;
+        parts[random() % parts.size()].Add(row);
+    }
+    RankIndex::Builder whole = std::move(parts[0]);
+    whole.Take(std::move(parts[1]));
+    whole.Take(std::move(parts[2]));
+    EXPECT_EQ(whole.Size(), latest.size());
+    RankIndex index;
+    index.Build(std::move(whole));
+    for (const std::string& country : {std::string(), std::string("FR"), std::string("DE")}) {
+        std::vector<ScoreRow> expected = BruteForce(latest, country);
+        ASSERT_EQ(index.Size(country), expected.size()) << country;
+        auto top = index.Top(country, expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(top[i].userId, expected[i].userId) << country << " #" << i;
+            EXPECT_EQ(top[i].country, expected[i].country);
+            EXPECT_EQ(top[i].metadata, expected[i].metadata);
+        }
+    }
+}
+
 // Thousands of rows: the lists span many blocks, which split and empty as rows
 // move. A bulk build followed by updates must rank as a full sort does.
 TEST(RankIndex, ABulkBuildThenUpdatesMatchesABruteForceSortAcrossManyBlocks) {

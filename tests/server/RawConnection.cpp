@@ -58,7 +58,7 @@ bool RawConnection::Fill(double seconds) {
     return true;
 }
 
-std::optional<RawConnection::Answer> RawConnection::Read(double seconds) {
+std::optional<RawConnection::Answer> RawConnection::Read(double seconds, bool toHead) {
     while (true) {
         std::size_t end = pending.find("\r\n\r\n");
         if (end != std::string::npos) {
@@ -67,7 +67,7 @@ std::optional<RawConnection::Answer> RawConnection::Read(double seconds) {
             std::size_t length = 0;
             std::size_t at = answer.head.find("Content-Length: ");
             if (at == std::string::npos) at = answer.head.find("content-length: ");
-            if (at != std::string::npos) length = std::stoul(answer.head.substr(at + 16));
+            if (at != std::string::npos && !toHead) length = std::stoul(answer.head.substr(at + 16));
             if (pending.size() >= end + 4 + length) {
                 answer.body = pending.substr(end + 4, length);
                 pending.erase(0, end + 4 + length);

@@ -24,9 +24,9 @@ public:
         std::string head;
         std::string body;
     };
-    // The next whole answer (Content-Length bodies), or nullopt when the connection
-    // closes or nothing arrives within `seconds`.
-    std::optional<Answer> Read(double seconds = 10);
+    // The next whole answer (Content-Length bodies; none after a HEAD, `toHead`), or
+    // nullopt when the connection closes or nothing arrives within `seconds`.
+    std::optional<Answer> Read(double seconds = 10, bool toHead = false);
     // True when the server closes the connection within `seconds` (what it sent first is kept for Read).
     bool ClosedWithin(double seconds);
     void Close();

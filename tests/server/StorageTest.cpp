@@ -298,6 +298,67 @@ TEST_P(StorageTest, SeededRowsLoadAsTheyWereWritten) {
     EXPECT_GT((*next)[0].row.changeSeq, 2500);
 }
 
+// A board read in shares on several threads: every row in exactly one share,
+// however many shares, and interleaved with another board's rows.
+TEST_P(StorageTest, TheSharesOfABoardHoldEachRowOnce) {
+    std::vector<ScoreRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        ScoreRow row;
+        row.userId = "seed" + std::to_string(i);
+        row.amount = i;
+        row.country = "FR";
+        row.metadata = "{}";
+        row.reachedSeq = row.changeSeq = i + 1;
+        rows.push_back(row);
+    }
+    // Two boards written in turns, so neither's rows are one run of the table.
+    for (std::size_t start = 0; start < rows.size(); start += 100) {
+        std::vector<ScoreRow> slice(rows.begin() + static_cast<std::ptrdiff_t>(start),
+                                    rows.begin() + static_cast<std::ptrdiff_t>(start + 100));
+        ASSERT_TRUE(storage->InsertRows(LeaderboardType::AllTime, "all", slice));
+        ASSERT_TRUE(storage->InsertRows(LeaderboardType::Month, "2026-12", slice));
+    }
+    for (std::size_t parts : {1, 2, 3, 7}) {
+        // One list per share: each share is visited from one thread.
+        std::vector<std::vector<std::string>> shares(parts);
+        ASSERT_TRUE(storage->ScanBoardInParts(LeaderboardType::AllTime, "all", parts,
+                                              [&shares](std::size_t part, const ScoreRow& row) {
+                                                  shares.at(part).push_back(row.userId);
+                                              }));
+        std::multiset<std::string> seen;
+        for (const auto& share : shares) seen.insert(share.begin(), share.end());
+        ASSERT_EQ(seen.size(), rows.size()) << parts << " shares";
+        for (const ScoreRow& row : rows) EXPECT_EQ(seen.count(row.userId), 1u) << row.userId << ", " << parts;
+    }
+    std::atomic<std::size_t> none{0};
+    EXPECT_TRUE(storage->ScanBoardInParts(LeaderboardType::Week, "2026-W53", 3,
+                                          [&none](std::size_t, const ScoreRow&) { ++none; }));
+    EXPECT_EQ(none, 0u) << "an empty board has empty shares";
+}
+
+// Reports handed over without waiting and the store closed at once: each is
+// still committed and answered, and what was answered stored is there on reopening.
+TEST_P(StorageTest, ReportsQueuedAtCloseAreCommittedAndAnswered) {
+    constexpr int kBatches = 200;
+    std::vector<int> answered(kBatches, 0);
+    std::atomic<int> stored{0};
+    for (int b = 0; b < kBatches; ++b) {
+        storage->ApplyReportsThen({Report("q" + std::to_string(b), b)}, RaiseLimit{60}, kNow,
+                                  [&, b](std::optional<std::vector<ReportResult>> results) {
+                                      ++answered[static_cast<std::size_t>(b)];
+                                      if (results && (*results)[0].stored) ++stored;
+                                  });
+    }
+    storage.reset();
+    for (int b = 0; b < kBatches; ++b) EXPECT_EQ(answered[static_cast<std::size_t>(b)], 1) << "batch " << b;
+    EXPECT_EQ(stored, kBatches);
+    storage = database->Open();
+    ASSERT_NE(storage, nullptr);
+    auto rows = storage->LoadBoard(LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), static_cast<std::size_t>(kBatches));
+}
+
 // Batches from many threads at once (SQLite commits them in groups): each
 // caller gets the results of its own reports, and the numbering stays unique.
 TEST_P(StorageTest, ConcurrentBatchesEachGetTheirOwnResults) {
