@@ -143,6 +143,15 @@ public:
     bool AddMessage(const std::string&, const std::string&, std::int64_t) override { return false; }
     std::optional<std::vector<StoredDocument>> ListMessages() override { return std::nullopt; }
     std::optional<std::optional<std::string>> GetMessage(const std::string&) override { return std::nullopt; }
+    bool RegisterPushToken(const std::string&, std::int64_t) override { return false; }
+    std::optional<std::int64_t> QueuePush(const std::optional<std::string>&, const std::string&, std::int64_t,
+                                          std::int64_t) override {
+        return std::nullopt;
+    }
+    std::optional<std::vector<PushMessage>> PendingPushes(const std::string&, std::size_t) override {
+        return std::nullopt;
+    }
+    bool RemovePushes(const std::string&, const std::vector<std::int64_t>&) override { return false; }
 };
 
 // The feed polls a few times a second: a database away for minutes must not write a line each time.

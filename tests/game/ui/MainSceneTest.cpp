@@ -492,8 +492,8 @@ TEST_F(LevelMapTest, TheFirstRunFingerAndItsDimStripLeaveWithTheMapAndComeBackWi
     // The run-wide manager remembers that the finger was shown in this run.
     engine::FakeHttp http;
     engine::AppLifecycle lifecycle;
-    world.SceneRoot().CreateChild("GameHelper").AddComponent<GameHelper>(
-        GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "device-1"});
+    engine::Node& helper = world.SceneRoot().CreateChild("GameHelper");
+    helper.AddComponent<GameHelper>(GameHelper::Services{.http = http, .lifecycle = lifecycle, .deviceUdid = "device-1"});
     MainMenuController& menu = Open();
     Step(2);
     engine::Node* banner = MainMenuController::BannerDark();
@@ -506,7 +506,9 @@ TEST_F(LevelMapTest, TheFirstRunFingerAndItsDimStripLeaveWithTheMapAndComeBackWi
     menu.BackClick();
     Step(20);
     EXPECT_TRUE(banner->ActiveSelf()) << "back on the map, the finger shows again";
+    // The manager outlives scenes: it goes before the services it listens to.
     world.ClearScene();
+    helper.Destroy();
     Step();
 }
 
