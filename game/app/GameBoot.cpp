@@ -94,7 +94,8 @@ bool GameBoot::Start() {
 // blocking overlay, the player and the consent dialog.
 void GameBoot::BuildAds(engine::Node& managers) {
     engine::Platform& platform = app.GetPlatform();
-    adProvider = std::make_unique<HouseAdsProvider>(*platform.http, ServerAddress::Current().Base(), &app.GetRenderer());
+    adProvider = std::make_unique<HouseAdsProvider>(*platform.http, ServerAddress::Current().Base(), &app.GetRenderer(),
+                                                    &app.PictureDecodes());
     auto& controller = managers.CreateChild("AdController")
                            .AddComponent<AdController>(AdController::Services{
                                .provider = *adProvider, .profile = GameData::Instance(), .audio = platform.audio.get()});

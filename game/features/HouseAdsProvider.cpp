@@ -55,8 +55,10 @@ private:
 
 }  // namespace
 
-HouseAdsProvider::HouseAdsProvider(engine::IHttp& client, std::string serverBase, engine::Renderer* pictures)
-    : http(client), base(std::move(serverBase)), renderer(pictures), self(std::make_shared<HouseAdsProvider*>(this)) {}
+HouseAdsProvider::HouseAdsProvider(engine::IHttp& client, std::string serverBase, engine::Renderer* pictures,
+                                   engine::PictureDecodeQueue* pictureDecodes)
+    : http(client), base(std::move(serverBase)), renderer(pictures), decodes(pictureDecodes),
+      self(std::make_shared<HouseAdsProvider*>(this)) {}
 
 HouseAdsProvider::~HouseAdsProvider() { *self = nullptr; }
 
@@ -75,15 +77,24 @@ void HouseAdsProvider::Load(AdFormat format, LoadDone done) {
                                    [alive, format, clip, done = std::move(done)](engine::HttpResult picture) {
                                        auto again = alive.lock();
                                        if (!again || !*again) return done(nullptr, "the ad provider stopped");
-                                       (*again)->Fetched(format, clip, std::move(picture), done);
+                                       (*again)->Fetched(format, clip, std::move(picture), std::move(done));
                                    });
              });
 }
 
-void HouseAdsProvider::Fetched(AdFormat format, const HouseAdClip& clip, engine::HttpResult result,
-                               const LoadDone& done) {
+void HouseAdsProvider::Fetched(AdFormat format, const HouseAdClip& clip, engine::HttpResult result, LoadDone done) {
     if (!result.ok) return done(nullptr, "clip " + clip.name + " cannot be fetched: " + result.message);
-    auto bitmap = engine::Bitmap::LoadFromMemory(result.body.data(), result.body.size());
+    if (!decodes) return Decoded(format, clip, engine::Bitmap::LoadFromMemory(result.body.data(), result.body.size()), done);
+    decodes->DecodeBytes(std::move(result.body), [alive = std::weak_ptr(self), format, clip,
+                                                  done = std::move(done)](std::optional<engine::Bitmap> bitmap) {
+        auto owner = alive.lock();
+        if (!owner || !*owner) return done(nullptr, "the ad provider stopped");
+        (*owner)->Decoded(format, clip, std::move(bitmap), done);
+    });
+}
+
+void HouseAdsProvider::Decoded(AdFormat format, const HouseAdClip& clip, std::optional<engine::Bitmap> bitmap,
+                               const LoadDone& done) {
     if (!bitmap || bitmap->Width() <= 0 || bitmap->Height() <= 0)
         return done(nullptr, "clip " + clip.name + " is not a picture");
     engine::Sprite sheet;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Http.h"
+#include "engine/render/PictureDecodeQueue.h"
 #include "engine/render/Renderer.h"
 #include "game/features/AdInventory.h"
 #include "game/features/IAdProvider.h"
@@ -20,18 +22,22 @@ public:
     static constexpr const char* kAdapterName = "HouseAdsProvider";
 
     // `serverBase` ends in "/". `renderer` makes the pictures drawable; null (tests): the clip is
-    // decoded and checked but never drawn. Neither is owned.
-    HouseAdsProvider(engine::IHttp& http, std::string serverBase, engine::Renderer* renderer);
+    // decoded and checked but never drawn. With `decodes` a clip is decoded off the main thread
+    // (a sheet takes tens of milliseconds). None is owned.
+    HouseAdsProvider(engine::IHttp& http, std::string serverBase, engine::Renderer* renderer,
+                     engine::PictureDecodeQueue* decodes = nullptr);
     ~HouseAdsProvider() override;
 
     void Load(AdFormat format, LoadDone done) override;
 
 private:
-    void Fetched(AdFormat format, const HouseAdClip& clip, engine::HttpResult result, const LoadDone& done);
+    void Fetched(AdFormat format, const HouseAdClip& clip, engine::HttpResult result, LoadDone done);
+    void Decoded(AdFormat format, const HouseAdClip& clip, std::optional<engine::Bitmap> bitmap, const LoadDone& done);
 
     engine::IHttp& http;
     std::string base;
     engine::Renderer* renderer;
+    engine::PictureDecodeQueue* decodes;
     std::size_t nextClip = 0;
     // Expires with the provider, so answers that come later find nothing to call.
     std::shared_ptr<HouseAdsProvider*> self;

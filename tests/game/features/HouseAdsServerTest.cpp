@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(sheet.SavePng(studio.Folder() / "images" / "ad_goal.png"));
         std::ofstream(studio.Folder() / "images" / "not_a_picture.png") << "text, not a picture";
         provider = std::make_unique<HouseAdsProvider>(http, "http://127.0.0.1:" + std::to_string(studio.Port()) + "/",
-                                                      nullptr);
+                                                      nullptr, &decodes);
         engine::Node& managers = world.PersistentRoot().CreateChild("Managers");
         player = &AdPlayer::Build(managers);
         controller = &managers.CreateChild("AdController")
@@ -105,6 +105,8 @@ protected:
     engine::FrameLoop loop;
     engine::World world;
     engine::HttpClient http{[this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }};
+    // Clips are decoded off the main thread, as in the game.
+    engine::PictureDecodeQueue decodes{[this](std::function<void()> work) { loop.Queue().Post(std::move(work)); }};
     GameData profile;
     std::unique_ptr<HouseAdsProvider> provider;
     AdPlayer* player = nullptr;
