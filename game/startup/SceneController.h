@@ -22,7 +22,7 @@ public:
     static constexpr int kLoaderScene = 1;
     static constexpr int kMainScene = 2;
     // The screen left goes quickly, since the player waits for the next one; that one comes in gently.
-    static constexpr double kFadeOutSeconds = 0.1;
+    static constexpr double kFadeOutSeconds = 0.05;
     static constexpr double kFadeInSeconds = 0.25;
 
     explicit SceneController(engine::SceneManager& sceneManager) : scenes(sceneManager) {}
