@@ -48,6 +48,12 @@ GameBoot::~GameBoot() {
     RunServices::Current() = RunServices{};
 }
 
+engine::PictureDecodeQueue* GameBoot::PictureDecodes() {
+    // A headless run is stepped by its script faster than real time: decoded in line, a picture
+    // is there in the frame a script expects it, whatever the machine's speed.
+    return app.Options().headless ? nullptr : &app.PictureDecodes();
+}
+
 bool GameBoot::Start() {
     engine::Platform& platform = app.GetPlatform();
     CrashReports::ReportPrevious(platform.folders.root);
@@ -62,7 +68,7 @@ bool GameBoot::Start() {
     run.urls = &platform.urls;
     run.fileWrites = platform.fileWrites.get();
     run.renderer = &app.GetRenderer();
-    run.pictureDecodes = &app.PictureDecodes();
+    run.pictureDecodes = PictureDecodes();
     run.systemLanguage = platform.language;
     run.dataFolder = platform.folders.root;
     run.pictureCache = platform.folders.pictureCache;
@@ -81,7 +87,7 @@ bool GameBoot::Start() {
     saveOnLifecycle = platform.lifecycle.Subscribe(
         [store = saveStore.get()](engine::LifecycleEvent event) { store->OnLifecycleEvent(event); });
 
-    pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer(), &app.PictureDecodes());
+    pictures = std::make_unique<FolderPictures>(PackagedResources::Folder(), app.GetRenderer(), PictureDecodes());
     ImagesData::UsePackagedPictures(pictures.get());
 
     app.Scenes().Register(SceneController::kBootScene, [this](engine::Node& root) { BuildBootScene(root); });
@@ -95,7 +101,7 @@ bool GameBoot::Start() {
 void GameBoot::BuildAds(engine::Node& managers) {
     engine::Platform& platform = app.GetPlatform();
     adProvider = std::make_unique<HouseAdsProvider>(*platform.http, ServerAddress::Current().Base(), &app.GetRenderer(),
-                                                    &app.PictureDecodes());
+                                                    PictureDecodes());
     auto& controller = managers.CreateChild("AdController")
                            .AddComponent<AdController>(AdController::Services{
                                .provider = *adProvider, .profile = GameData::Instance(), .audio = platform.audio.get()});

@@ -33,6 +33,8 @@ public:
     bool Start();
 
 private:
+    // The picture decoder the run uses, or null when pictures are decoded in line.
+    engine::PictureDecodeQueue* PictureDecodes();
     void BuildBootScene(engine::Node& root);
     void BuildAds(engine::Node& managers);
 
