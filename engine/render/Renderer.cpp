@@ -50,6 +50,11 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         Log::Error("Renderer: no renderer for the window: " + SdlError());
         return nullptr;
     }
+    // SDL's software renderer scales a clipped quad from another sample origin, so a redrawn
+    // part would not meet the rest exactly; it draws every frame whole.
+    SDL_RendererInfo info{};
+    result->canvasUnsupported =
+        SDL_GetRendererInfo(result->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!result->Initialise()) return nullptr;
     return result;
 }
@@ -192,6 +197,7 @@ void Renderer::Draw(const DrawList& list, Color background) {
         DrawCommands(list, background);
         // Headless: the surface must hold the frame once Draw returns.
         SDL_RenderFlush(renderer);
+        changedTextures.clear();
         return;
     }
     if (!DrawThroughCanvas(list, background)) DrawCommands(list, background);
@@ -202,13 +208,6 @@ void Renderer::Draw(const DrawList& list, Color background) {
 
 bool Renderer::DrawThroughCanvas(const DrawList& list, Color background) {
     if (canvasUnsupported) return false;
-    // SDL's software renderer scales a clipped quad from another sample origin, so a redrawn
-    // part would not meet the rest exactly; it draws every frame whole.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-        canvasUnsupported = true;
-        return false;
-    }
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
