@@ -6,13 +6,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/scene/Node.h"
 #include "game/images/ImagesData.h"
 #include "game/kit/CanvasAdjust.h"
 #include "game/kit/KitArt.h"
+#include "game/kit/PopUpManager.h"
 #include "game/startup/CloudSettings.h"
 #include "game/startup/FolderPictures.h"
 #include "game/startup/OfflineData.h"
@@ -25,18 +29,54 @@
 
 namespace game::review {
 
-// One picture of the scene after `prepare` and `seconds` more, with the texts of `checked` kept
-// inside the safe area.
-struct Shot {
-    const char* name;
-    std::function<void(MainMenuController&)> prepare;
+// One thing a shot does on the open main scene (nothing when empty), then `seconds` of frames,
+// then more until the node `until` names shows: a picture must not miss the screen or popup it is
+// for, so a step fails when that node never shows.
+struct Step {
+    std::function<void(MainMenuController&)> act;
     double seconds;
-    const char* checked;
+    std::string until = {};
 };
 
+// One picture after its steps, with the texts of every `checked` node kept inside the safe area.
+// `profile` changes the profile and the settings over the packaged content before the scene is built.
+struct Shot {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<const char*> checked;
+    std::function<void()> profile = {};
+};
+
+// What every shot of a gallery starts from besides the packaged content and the main scene.
+struct Boot {
+    // Runs before each shot's own profile.
+    std::function<void()> profile = {};
+    // Builds what the boot scene holds besides the main scene (a clock manager, a leaderboard
+    // client, managers above every scene) under its root, before the main scene.
+    std::function<void(engine::Application&, engine::Node& root, FolderPictures&)> scene = {};
+};
+
+// Where the popup `id` shows.
+inline std::string PopUpPath(std::string_view id) { return "MainScene/PopUps/" + std::string(id); }
+
+// The popup `id` opened on the level map (by `open`, else by its id), once it has shown for `seconds`.
+inline Shot PopUpShot(const char* name, std::string_view id, std::function<void(MainMenuController&)> open = {},
+                      double seconds = 0.6) {
+    if (!open) open = [id](MainMenuController&) { PopUpManager::Instance->Show(id); };
+    return {name, {{std::move(open), seconds, PopUpPath(id)}}, {"MainScene/PopUps"}};
+}
+
+// Frames until the node at `path` shows, at most `seconds` of them; false when it never does.
+inline bool WaitUntilShown(engine::Application& app, const std::string& path, double seconds = 10) {
+    for (double waited = 0;; waited += engine::Application::kFixedStep) {
+        if (const engine::Node* node = app.GetWorld().Find(path); node && node->ActiveInHierarchy()) return true;
+        if (waited >= seconds) return false;
+        app.Advance(engine::Application::kFixedStep);
+    }
+}
+
 // Saves "<shot>-<screen>-<language>.png" under `folder` for every shot, screen and language.
-template <std::size_t N>
-void ShootMainScene(const std::filesystem::path& folder, const Shot (&shots)[N]) {
+inline void ShootMainScene(const std::filesystem::path& folder, std::span<const Shot> shots, const Boot& boot = {}) {
     namespace fs = std::filesystem;
     fs::create_directories(folder);
     test::FakeServicesProfile language;
@@ -50,6 +90,8 @@ void ShootMainScene(const std::filesystem::path& folder, const Shot (&shots)[N])
                 ImagesData::Reset();
                 GameData::Instance().currentLanguage = lang.slot;
                 ASSERT_TRUE(OfflineData::LoadPackagedContent(GameData::Instance(), CloudSettings::Instance()));
+                if (boot.profile) boot.profile();
+                if (shot.profile) shot.profile();
 
                 engine::ApplicationOptions options;
                 options.headless = true;
@@ -62,20 +104,31 @@ void ShootMainScene(const std::filesystem::path& folder, const Shot (&shots)[N])
                 FolderPictures pictures(PackagedResources::Folder(), app.GetRenderer());
                 ImagesData::UsePackagedPictures(&pictures);
                 ImagesData::InitImagesData();
-                app.Scenes().Register(0, [](engine::Node& root) {
+                app.Scenes().Register(0, [&](engine::Node& root) {
                     root.AddComponent<CanvasAdjust>();
+                    if (boot.scene) boot.scene(app, root, pictures);
                     BuildMainScene(root);
                 });
                 app.Scenes().Load(0);
                 app.Advance(0.3);
                 ASSERT_NE(MainMenuController::instance, nullptr) << where;
-                shot.prepare(*MainMenuController::instance);
-                app.Advance(shot.seconds);
+                for (const Step& step : shot.steps) {
+                    if (step.act) step.act(*MainMenuController::instance);
+                    app.Advance(step.seconds);
+                    if (!step.until.empty()) {
+                        ASSERT_TRUE(WaitUntilShown(app, step.until)) << where << " never showed " << step.until;
+                    }
+                }
                 EXPECT_TRUE(app.Screenshot(folder / (where + ".png"))) << where;
-                engine::Node* checked = app.GetWorld().Find(shot.checked);
-                ASSERT_NE(checked, nullptr) << where;
-                ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
+                for (const char* path : shot.checked) {
+                    const engine::Node* checked = app.GetWorld().Find(path);
+                    ASSERT_NE(checked, nullptr) << where << " " << path;
+                    ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
+                }
+                // The scene and the persistent nodes go before the pictures and the art they draw.
                 app.GetWorld().ClearScene();
+                engine::Node& persistent = app.GetWorld().PersistentRoot();
+                for (std::size_t i = 0; i < persistent.ChildCount(); ++i) persistent.Child(i).Destroy();
                 app.Advance(0.1);
                 ImagesData::UsePackagedPictures(nullptr);
                 ImagesData::Reset();

@@ -15,9 +15,8 @@
 namespace game {
 namespace {
 
+using review::PopUpShot;
 using review::Shot;
-
-void Show(std::string_view id) { PopUpManager::Instance->Show(id); }
 
 // The first questions of the first level solved, enough for the rating prompts.
 void SolveFirstQuestions(int count) {
@@ -38,44 +37,43 @@ void SolveFirstQuestions(int count) {
 
 TEST(SettingsGallery, EveryPopupOfTheSettingsOnEveryScreenAndLanguage) {
     const Shot shots[] = {
-        {"settings",
-         [](MainMenuController&) {
-             GameData::Instance().isMusicOn = false;  // one switch off, to see both looks
-             Show(PopUpManager::kSettings);
-         },
-         0.6, "MainScene/PopUps"},
-        {"statistics",
-         [](MainMenuController&) {
-             GameData::Instance().totalHintUsed = 12;
-             GameData::Instance().totalFails = 31;
-             Show(PopUpManager::kStatistics);
-         },
-         0.6, "MainScene/PopUps"},
-        {"reset", [](MainMenuController&) { Show(PopUpManager::kResetGame); }, 0.6, "MainScene/PopUps"},
-        {"rateus",
-         [](MainMenuController&) {
-             if (PopUpRateUs* popup = PopUpRateUs::Open(0)) popup->StarClick(4);
-         },
-         0.6, "MainScene/PopUps"},
-        {"writetous", [](MainMenuController&) { Show(PopUpManager::kWriteToUs); }, 0.6, "MainScene/PopUps"},
-        {"nointernet", [](MainMenuController&) { PopUpNoInternet::Open({}); }, 0.6, "MainScene/PopUps"},
-        {"language", [](MainMenuController&) { Show(PopUpManager::kChangeLanguage); }, 0.6, "MainScene/PopUps"},
+        PopUpShot("settings", PopUpManager::kSettings,
+                  [](MainMenuController&) {
+                      GameData::Instance().isMusicOn = false;  // one switch off, to see both looks
+                      PopUpManager::Instance->Show(PopUpManager::kSettings);
+                  }),
+        PopUpShot("statistics", PopUpManager::kStatistics,
+                  [](MainMenuController&) {
+                      GameData::Instance().totalHintUsed = 12;
+                      GameData::Instance().totalFails = 31;
+                      PopUpManager::Instance->Show(PopUpManager::kStatistics);
+                  }),
+        PopUpShot("reset", PopUpManager::kResetGame),
+        PopUpShot("rateus", PopUpManager::kRateUs,
+                  [](MainMenuController&) {
+                      if (PopUpRateUs* popup = PopUpRateUs::Open(0)) popup->StarClick(4);
+                  }),
+        PopUpShot("writetous", PopUpManager::kWriteToUs),
+        PopUpShot("nointernet", PopUpManager::kNoInternet, [](MainMenuController&) { PopUpNoInternet::Open({}); }),
+        PopUpShot("language", PopUpManager::kChangeLanguage),
         {"mapstrip",
-         [](MainMenuController& menu) {
-             GameData::Instance().isFinishTutorial = true;
-             SolveFirstQuestions(9);
-             menu.GoToScreen(Screens::levels);
-         },
-         1.0, "MainScene/Safe/Screens/Levels/List/LevelsList/RateUs"},
+         {{[](MainMenuController& menu) {
+               GameData::Instance().isFinishTutorial = true;
+               SolveFirstQuestions(9);
+               menu.GoToScreen(Screens::levels);
+           },
+           1.0, "MainScene/Safe/Screens/Levels/List/LevelsList/RateUs"}},
+         {"MainScene/Safe/Screens/Levels/List/LevelsList/RateUs"}},
         {"gameplaystrip",
-         [](MainMenuController& menu) {
-             GameData::Instance().isFinishTutorial = true;
-             SolveFirstQuestions(9);
-             menu.currentLevelIndex = 0;
-             menu.currentCelebIndex = 0;
-             menu.GoToScreen(Screens::gamePlay);
-         },
-         1.5, "MainScene/Safe/Screens/Gameplay/RateUs"},
+         {{[](MainMenuController& menu) {
+               GameData::Instance().isFinishTutorial = true;
+               SolveFirstQuestions(9);
+               menu.currentLevelIndex = 0;
+               menu.currentCelebIndex = 0;
+               menu.GoToScreen(Screens::gamePlay);
+           },
+           1.5, "MainScene/Safe/Screens/Gameplay/RateUs"}},
+         {"MainScene/Safe/Screens/Gameplay/RateUs"}},
     };
     review::ShootMainScene(review::GalleryFolder("brevanta_settings_gallery"), shots);
 }
