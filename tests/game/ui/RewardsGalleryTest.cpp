@@ -38,6 +38,12 @@ std::map<std::string, json> PromotedApps() {
                                    app(2, 3, {{"en", "Capitals"}})})}};
 }
 
+// The store's share row and the studio's apps at its foot.
+void UsePromotions() {
+    CloudSettings::Instance().socialLinks["whatsapp"] = "https://wa.example.org/brevanta";
+    CloudSettings::Instance().ourGames = PromotedApps();
+}
+
 constexpr const char* kStore = "MainScene/Safe/Screens/Store";
 constexpr const char* kStoreScroll = "MainScene/Safe/Screens/Store/Card/Scroll";
 
@@ -69,10 +75,7 @@ TEST(RewardsGallery, TheStoreAndTheWatchVideoPopupOnEveryScreenAndLanguage) {
                               PopUpManager::Instance->OpenWatchVideo();
                           }),
     };
-    review::ShootMainScene(review::GalleryFolder("brevanta_rewards_gallery"), shots, {.profile = [] {
-                               CloudSettings::Instance().socialLinks["whatsapp"] = "https://wa.example.org/brevanta";
-                               CloudSettings::Instance().ourGames = PromotedApps();
-                           }});
+    review::ShootMainScene(review::GalleryFolder("brevanta_rewards_gallery"), shots, {.profile = UsePromotions});
 }
 
 }  // namespace
