@@ -202,8 +202,12 @@ TEST(HostileClientTest, HeadIsAnsweredAsGetWithoutItsBody) {
         ASSERT_TRUE(head) << c.path;
         EXPECT_EQ(head->status, c.status) << c.path;
         EXPECT_TRUE(head->body.empty()) << c.path;
-        if (c.length) EXPECT_NE(head->head.find(std::string("Content-Length: ") + c.length + "\r\n"), std::string::npos) << head->head;
-        if (c.status == 405) EXPECT_NE(head->head.find("Allow: POST\r\n"), std::string::npos) << head->head;
+        if (c.length) {
+            EXPECT_NE(head->head.find(std::string("Content-Length: ") + c.length + "\r\n"), std::string::npos) << head->head;
+        }
+        if (c.status == 405) {
+            EXPECT_NE(head->head.find("Allow: POST\r\n"), std::string::npos) << head->head;
+        }
         auto next = connection.Read();
         ASSERT_TRUE(next) << c.path;
         EXPECT_EQ(next->status, 200) << c.path;

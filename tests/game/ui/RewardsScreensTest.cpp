@@ -45,8 +45,9 @@ protected:
         world.ClearScene();
         Step();
         GameData::ResetInstance();
-        if (GameData::Instance().levelsDataBase.empty())
+        if (GameData::Instance().levelsDataBase.empty()) {
             ASSERT_TRUE(OfflineData::LoadPackagedContent(GameData::Instance(), CloudSettings::Instance()));
+        }
         Rebuild();
     }
     // A new scene over the same profile and settings.
