@@ -38,7 +38,9 @@ endfunction()
 function(brevanta_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${BREVANTA_WARNINGS})
+  # Tests inline string streams and the JSON library everywhere, where GCC 12 at -O2 reports null
+  # dereferences on paths that compare against null first: false positives, as in the server's files.
+  target_compile_options(${name} PRIVATE ${BREVANTA_WARNINGS} -Wno-null-dereference)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT ARG_LABELS)
