@@ -341,8 +341,8 @@ void SqliteStorage::CheckpointLoop() {
             ok = checkpoint(logFrames, copiedFrames);
         }
         if (ok && logFrames > kHardWalFrames && copiedFrames < logFrames) {
-            Log::Warning("sqlite: the WAL found no pause between commits; holding writers for one checkpoint");
-            std::lock_guard writer(mutex);
+            Log::Warning("sqlite: the WAL found no pause between commits; holding the folder for one checkpoint");
+            std::lock_guard writer(foldMutex);
             checkpoint(logFrames, copiedFrames);
         }
         lock.lock();
@@ -429,7 +429,7 @@ void SqliteStorage::CommitLoop() {
         // The folder works in the core's idle time; past this many unfolded rows it is
         // behind a load the core cannot carry, and the commits fold a batch themselves.
         if (unfolded.size() > kMaxUnfolded) {
-            std::lock_guard fold(foldMutex);
+            auto fold = TakeFoldLock();
             FoldBatch(false);
         }
         bool done = CommitGroup(group);
@@ -688,10 +688,15 @@ std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
     return foldTo;
 }
 
-bool SqliteStorage::FoldAll(bool yielding) {
-    if (!yielding) ++foldersWaiting;
+std::unique_lock<std::mutex> SqliteStorage::TakeFoldLock() {
+    ++foldersWaiting;
     std::unique_lock lock(foldMutex);
-    if (!yielding) --foldersWaiting;
+    --foldersWaiting;
+    return lock;
+}
+
+bool SqliteStorage::FoldAll(bool yielding) {
+    auto lock = yielding ? std::unique_lock(foldMutex) : TakeFoldLock();
     std::int64_t target = 0;
     {
         Statement top(foldLogDb, Prepare(foldLogDb, "SELECT seq FROM log_top"));
@@ -731,12 +736,12 @@ void SqliteStorage::FoldLoop() {
     }
 }
 
-sqlite3* SqliteStorage::OpenReader() const {
+sqlite3* SqliteStorage::OpenReader(const std::filesystem::path& file) {
     // A reading connection of its own: boards load side by side, and writers
     // carry on meanwhile (WAL readers see the last commit before they began).
     sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        Log::Error("sqlite: cannot open " + path.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
+    if (sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Log::Error("sqlite: cannot open " + file.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
         sqlite3_close(reader);
         return nullptr;
     }
@@ -746,20 +751,62 @@ sqlite3* SqliteStorage::OpenReader() const {
     return reader;
 }
 
+std::optional<std::unordered_map<std::string, ScoreRow>> SqliteStorage::LoggedRows(protocol::LeaderboardType type,
+                                                                                    const std::string& period) const {
+    // The log first, then the mark: a row deleted from the log before the read
+    // was folded, so the mark read after it covers it, and `scores` has it.
+    std::unordered_map<std::string, ScoreRow> rows;
+    auto read = [&](const std::filesystem::path& file, const std::string& sql, auto&& bind, auto&& take) {
+        sqlite3* reader = OpenReader(file);
+        if (reader == nullptr) return false;
+        sqlite3_stmt* statement = nullptr;
+        int code = SQLITE_ERROR;
+        if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+        } else {
+            Statement query(reader, statement);
+            bind(query);
+            while ((code = query.Step()) == SQLITE_ROW) take(query);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(reader);
+        return code == SQLITE_DONE;
+    };
+    bool logRead = read(
+        path.string() + ".reports",
+        std::string("SELECT ") + kLogRowColumns + " FROM report_log WHERE board_type = ?1 AND period = ?2 ORDER BY seq",
+        [&](Statement& query) { query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period); },
+        [&](Statement& query) {
+            ScoreRow row = ReadRow(query, 0);
+            rows[row.userId] = std::move(row);
+        });
+    std::int64_t folded = 0;
+    bool markRead = logRead && read(
+        path, "SELECT seq FROM report_log_folded", [](Statement&) {},
+        [&](Statement& query) { folded = query.Int(0); });
+    if (!markRead) return std::nullopt;
+    std::erase_if(rows, [folded](const auto& entry) { return entry.second.changeSeq <= folded; });
+    return rows;
+}
+
 bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
                               const std::function<void(const ScoreRow&)>& visit) {
-    if (!FoldAll()) return false;
-    return ScanRows(type, period, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                    visit);
+    return ScanBoardInParts(type, period, 1, [&visit](std::size_t, const ScoreRow& row) { visit(row); });
 }
 
 bool SqliteStorage::ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
                                      const std::function<void(std::size_t, const ScoreRow&)>& visit) {
+    // What the log holds and `scores` does not yet replaces the folded rows,
+    // every share reading `scores` as of the mark or later.
+    auto logged = LoggedRows(type, period);
+    if (!logged) return false;
+    auto visitFolded = [&logged, &visit](std::size_t part, const ScoreRow& row) {
+        if (!logged->contains(row.userId)) visit(part, row);
+    };
     // A share is a range of row numbers, which the index holds: a row of another
     // share is passed over in the index without being read, and the rows of one
     // share lie close together, as the whole board's do.
-    if (!FoldAll()) return false;
-    sqlite3* reader = OpenReader();
+    sqlite3* reader = OpenReader(path);
     if (reader == nullptr) return false;
     std::optional<std::pair<std::int64_t, std::int64_t>> span;
     sqlite3_stmt* statement = nullptr;
@@ -781,18 +828,20 @@ bool SqliteStorage::ScanBoardInParts(protocol::LeaderboardType type, const std::
         auto shares = static_cast<std::int64_t>(parts);
         std::int64_t first = low + (high - low + 1) * static_cast<std::int64_t>(part) / shares;
         std::int64_t end = low + (high - low + 1) * static_cast<std::int64_t>(part + 1) / shares;
-        scans.push_back(std::async(std::launch::async, [this, type, &period, first, end, part, &visit] {
-            return ScanRows(type, period, first, end, [part, &visit](const ScoreRow& row) { visit(part, row); });
+        scans.push_back(std::async(std::launch::async, [this, type, &period, first, end, part, &visitFolded] {
+            return ScanRows(type, period, first, end, [part, &visitFolded](const ScoreRow& row) { visitFolded(part, row); });
         }));
     }
     bool scanned = true;
     for (auto& scan : scans) scanned = scan.get() && scanned;
+    // The first share's thread is done: its rows go on here.
+    for (const auto& [user, row] : *logged) visit(0, row);
     return scanned;
 }
 
 bool SqliteStorage::ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first,
                              std::int64_t end, const std::function<void(const ScoreRow&)>& visit) {
-    sqlite3* reader = OpenReader();
+    sqlite3* reader = OpenReader(path);
     if (reader == nullptr) return false;
     sqlite3_stmt* statement = nullptr;
     std::string sql = std::string("SELECT ") + kRowColumns +

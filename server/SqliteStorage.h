@@ -25,9 +25,10 @@ namespace server {
 // the database (PATH.reports) whose rows go in change-number order, so a
 // group's commit writes a page or two at the log's tail rather than a page of
 // `scores` per report. A folder thread applies the log to `scores` in large
-// sorted batches, recording how far it folded in the same transaction, and the
-// commit thread deletes what was folded. Whatever reads `scores` folds first,
-// or reads the log beside it, so every answered report is seen.
+// sorted batches in the cores' idle time, recording how far it folded in the
+// same transaction, and the commit thread deletes what was folded. Board loads
+// and the change feed read the log beside `scores`, the review of flagged
+// reports folds first, so every answered report is seen.
 class SqliteStorage final : public Storage {
 public:
     static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
@@ -78,8 +79,12 @@ private:
     SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
     bool CommitGroup(std::vector<PendingReports>& group);
-    // A read-only connection of its own, mapped; nullptr (logged) when it cannot open.
-    sqlite3* OpenReader() const;
+    // A read-only connection of its own to `file`, mapped; nullptr (logged) when it cannot open.
+    static sqlite3* OpenReader(const std::filesystem::path& file);
+    // The board's rows that only the log holds yet (the latest of each player),
+    // each newer than the folded mark; nullopt (logged) on failure.
+    std::optional<std::unordered_map<std::string, ScoreRow>> LoggedRows(protocol::LeaderboardType type,
+                                                                        const std::string& period) const;
     // The log's tables, and the numbers it hands out next, past everything stored.
     bool PrepareLog();
     // Inside the group's log transaction: other instances' logged rows join
@@ -92,6 +97,8 @@ private:
     // (logged) on failure. `yielding`: the idle folder's, which stops (false) as soon
     // as another caller waits to fold.
     bool FoldAll(bool yielding = false);
+    // `foldMutex`, which the idle folder gives up for the caller at its next row.
+    std::unique_lock<std::mutex> TakeFoldLock();
     // One batch, under `foldMutex`; the folded mark after it, nullopt on failure or on yielding.
     std::optional<std::int64_t> FoldBatch(bool yielding);
     void FoldLoop();

@@ -93,24 +93,39 @@ protected:
         return answered;
     }
 
-    // Every board's rows as a load finds them, against the answers, field by field.
+    // Every board's rows as a load finds them, against the answers, field by
+    // field: read beside the log, then again once the review's read has folded it.
     static void ExpectStored(Storage& storage, const Answered& answered, const std::string& when) {
-        std::map<Key, ScoreRow> stored;
-        for (LeaderboardType type : protocol::kLeaderboardTypes) {
-            std::string period = Periods::CurrentId(type, kNow);
-            auto rows = storage.LoadBoard(type, period);
-            ASSERT_TRUE(rows) << when;
-            for (const ScoreRow& row : *rows) stored[{type, period, row.userId}] = row;
-        }
-        ASSERT_EQ(stored.size(), answered.rows.size()) << when;
-        for (const auto& [key, row] : answered.rows) {
-            auto found = stored.find(key);
-            ASSERT_NE(found, stored.end()) << when << ": " << std::get<2>(key) << " was answered but is gone";
-            EXPECT_EQ(Describe(found->second), Describe(row)) << when;
-        }
+        ExpectBoards(storage, answered, when + ", beside the log");
         auto flagged = storage.Flagged(1000);
         ASSERT_TRUE(flagged) << when;
         EXPECT_EQ(flagged->size(), answered.flagged) << when;
+        ExpectBoards(storage, answered, when + ", folded");
+    }
+
+    static void ExpectBoards(Storage& storage, const Answered& answered, const std::string& when) {
+        for (std::size_t parts : {1, 3}) {
+            std::map<Key, ScoreRow> stored;
+            for (LeaderboardType type : protocol::kLeaderboardTypes) {
+                std::string period = Periods::CurrentId(type, kNow);
+                std::vector<std::vector<ScoreRow>> shares(parts);
+                ASSERT_TRUE(storage.ScanBoardInParts(type, period, parts, [&shares](std::size_t part, const ScoreRow& row) {
+                    shares.at(part).push_back(row);
+                })) << when;
+                for (const auto& share : shares) {
+                    for (const ScoreRow& row : share) {
+                        EXPECT_TRUE(stored.emplace(Key{type, period, row.userId}, row).second)
+                            << when << ": " << row.userId << " read twice";
+                    }
+                }
+            }
+            ASSERT_EQ(stored.size(), answered.rows.size()) << when;
+            for (const auto& [key, row] : answered.rows) {
+                auto found = stored.find(key);
+                ASSERT_NE(found, stored.end()) << when << ": " << std::get<2>(key) << " was answered but is gone";
+                EXPECT_EQ(Describe(found->second), Describe(row)) << when;
+            }
+        }
     }
 
     std::filesystem::path folder;
