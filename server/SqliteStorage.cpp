@@ -278,10 +278,13 @@ bool SqliteStorage::PrepareLog() {
     foldLogDb = Connect(logPath);
     lookupDb = Connect(path);
     foldDb = Connect(path);
+    // Each one opened is closed with the others, whichever failed to open.
+    bool opened = true;
     for (sqlite3* connection : {logDb, feedLog, foldLogDb, lookupDb, foldDb}) {
-        if (connection == nullptr) return false;
-        statements.emplace(connection, std::unordered_map<std::string, sqlite3_stmt*>());
+        if (connection != nullptr) statements.emplace(connection, std::unordered_map<std::string, sqlite3_stmt*>());
+        opened = opened && connection != nullptr;
     }
+    if (!opened) return false;
     // The log's rows are short-lived and each group's commit is one small append:
     // the writer copies its WAL back itself now and then, so it stays small and
     // is written over in place.
@@ -290,7 +293,8 @@ bool SqliteStorage::PrepareLog() {
         return false;
     }
     // A fold is on the disk before the log rows it applied are deleted; its large
-    // page cache holds the table's pages between folds, which land all over it. Both
+    // page cache holds the table's pages between folds, which land all over it, and
+    // it copies its WAL back itself now and then (at the folder's idle priority). Both
     // readers of `scores` map it: the pages come from the system's cache, not a copy each.
     if (!Execute(foldDb, "PRAGMA synchronous=FULL") || !Execute(foldDb, "PRAGMA cache_size=-262144") ||
         !Execute(foldDb, "PRAGMA mmap_size=2147418112") || !Execute(lookupDb, "PRAGMA mmap_size=2147418112")) {
