@@ -293,10 +293,12 @@ bool SqliteStorage::PrepareLog() {
         return false;
     }
     // A fold is on the disk before the log rows it applied are deleted; its large
-    // page cache holds the table's pages between folds, which land all over it, and
-    // it copies its WAL back itself now and then (at the folder's idle priority). Both
-    // readers of `scores` map it: the pages come from the system's cache, not a copy each.
-    if (!Execute(foldDb, "PRAGMA synchronous=FULL") || !Execute(foldDb, "PRAGMA cache_size=-262144") ||
+    // page cache holds the table's pages between folds, which land all over it. The
+    // checkpointer copies its WAL back: a copy inside a fold would hold the fold lock
+    // at the folder's idle priority. Both readers of `scores` map it: the pages come
+    // from the system's cache, not a copy each.
+    if (!Execute(foldDb, "PRAGMA synchronous=FULL") || !Execute(foldDb, "PRAGMA wal_autocheckpoint=0") ||
+        !Execute(foldDb, "PRAGMA cache_size=-262144") ||
         !Execute(foldDb, "PRAGMA mmap_size=2147418112") || !Execute(lookupDb, "PRAGMA mmap_size=2147418112")) {
         return false;
     }
@@ -621,6 +623,9 @@ std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
         Execute(foldDb, "ROLLBACK");
         return std::nullopt;
     };
+    // The idle folder gives way to another caller that needs the log folded now,
+    // who folds at its own priority: the folder would go on only in idle time.
+    auto giveWay = [this, yielding] { return yielding && foldersWaiting.load() > 0; };
     // The mark moves in the same transaction as the rows it covers, so a fold
     // cut short by a crash is redone whole and a finished one never again.
     Statement mark(foldDb, Prepare(foldDb, "SELECT seq, flag_seq FROM report_log_folded"));
@@ -637,6 +642,7 @@ std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
         read.Bind(1, folded).Bind(2, kFoldBatch);
         int code;
         while ((code = read.Step()) == SQLITE_ROW) {
+            if (giveWay()) return fail();
             auto type = protocol::LeaderboardTypeFromNumber(read.Int(0));
             if (!type) continue;
             rows.push_back({*type, read.Text(1), ReadRow(read, 2)});
@@ -657,13 +663,12 @@ std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
         return std::tie(rows[a].type, rows[a].period, rows[a].row.userId) <
                std::tie(rows[b].type, rows[b].period, rows[b].row.userId);
     });
+    if (giveWay()) return fail();
     {
         // A row already holding a later change keeps it: folding again changes nothing.
         Statement upsert(foldDb, Prepare(foldDb, std::string(kUpsertRow) + " WHERE excluded.change_seq > scores.change_seq"));
         for (std::size_t index : order) {
-            // The idle folder gives way to a reader that needs the log folded now:
-            // the reader folds at its own priority, the folder would wait for idle time.
-            if (yielding && foldersWaiting.load() > 0) return fail();
+            if (giveWay()) return fail();
             upsert.Reset();
             BindRow(upsert, rows[index].type, rows[index].period, rows[index].row, writers[index]);
             if (!upsert.Run()) return fail();
