@@ -269,7 +269,7 @@ void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view
                 FailField(item, protocol::kSecondaryAmount);
             } else if (!metadata || metadata->size() > kMaxMetadataBytes) {
                 FailField(item, protocol::kMetadata);
-            } else if (!JsonLimits::Parse(*metadata).is_object()) {
+            } else if (!JsonLimits::IsObject(*metadata)) {
                 // Every client parses other players' metadata; keep it a JSON object.
                 FailField(item, protocol::kMetadata);
             } else if (std::string limited = CallerLimit(caller, item.type, item.userId, newPlayerChecks, now);

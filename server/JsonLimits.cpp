@@ -29,4 +29,9 @@ nlohmann::json JsonLimits::Parse(std::string_view text) {
     return nlohmann::json::parse(text, nullptr, false);
 }
 
+bool JsonLimits::IsObject(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{' && WithinDepth(text) && nlohmann::json::accept(text);
+}
+
 }  // namespace server

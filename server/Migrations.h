@@ -74,6 +74,13 @@ inline const std::vector<Migration>& Migrations() {
                  amount BIGINT NOT NULL,
                  queued BIGINT NOT NULL))"},
         {14, "CREATE INDEX push_messages_by_token ON push_messages (token, seq)"},
+        // SQLite answers reports from a log beside the database and folds it into
+        // `scores` later: how far it folded, moved in the fold's own transaction.
+        {15, R"(CREATE TABLE report_log_folded (
+                 id INTEGER PRIMARY KEY CHECK (id = 1),
+                 seq BIGINT NOT NULL,
+                 flag_seq BIGINT NOT NULL);
+               INSERT INTO report_log_folded (id, seq, flag_seq) VALUES (1, 0, 0))", Dialect::SqliteOnly},
     };
     return steps;
 }

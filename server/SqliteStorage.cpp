@@ -4,6 +4,8 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 
 #include "server/Log.h"
@@ -65,6 +67,71 @@ constexpr int kMaxWalFrames = 10000;
 // holds the writers back once, rather than let the WAL fill the disk.
 constexpr int kHardWalFrames = 100000;
 
+// Folds run once this many reports are logged, or this long after the first one.
+// Each report of a fold writes a page of `scores` or two whatever the fold's
+// size, but a larger fold writes each inner page and each shared leaf once.
+constexpr std::size_t kFoldRows = 65536;
+constexpr auto kFoldInterval = std::chrono::seconds(10);
+// Log rows one fold transaction applies: writers of other tables wait no longer than that.
+constexpr std::int64_t kFoldBatch = 16384;
+constexpr std::size_t kMaxUnfolded = 262144;
+
+// The report log's file. Each row is an accepted report under its change number
+// (the row id, so rows go in at the tail), or a report kept aside for review.
+// `log_top` holds the last numbers handed out, which outlive the rows.
+constexpr const char* kLogSchema = R"(
+    CREATE TABLE IF NOT EXISTS report_log (
+        seq INTEGER PRIMARY KEY,
+        board_type INTEGER NOT NULL,
+        period TEXT NOT NULL,
+        user_id TEXT NOT NULL,
+        amount INTEGER NOT NULL,
+        secondary_amount INTEGER NOT NULL,
+        country TEXT NOT NULL,
+        metadata TEXT NOT NULL,
+        reached_seq INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL,
+        allowance INTEGER NOT NULL,
+        written_by INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS flag_log (
+        seq INTEGER PRIMARY KEY,
+        board_type INTEGER NOT NULL,
+        period TEXT NOT NULL,
+        user_id TEXT NOT NULL,
+        amount INTEGER NOT NULL,
+        previous_amount INTEGER NOT NULL,
+        previous_at INTEGER NOT NULL,
+        country TEXT NOT NULL,
+        metadata TEXT NOT NULL,
+        received INTEGER NOT NULL,
+        stored INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS log_top (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        seq INTEGER NOT NULL,
+        flag_seq INTEGER NOT NULL);
+    INSERT OR IGNORE INTO log_top (id, seq, flag_seq) VALUES (1, 0, 0);)";
+
+constexpr const char* kFlagColumns =
+    "board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, received, stored";
+
+// A connection to `file`, waiting up to 5 s for another's lock; nullptr (logged) when it cannot open.
+sqlite3* Connect(const std::filesystem::path& file) {
+    sqlite3* connection = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+        Log::Error("sqlite: cannot open " + file.string() + ": " + (connection ? sqlite3_errmsg(connection) : "out of memory"));
+        sqlite3_close(connection);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(connection, 5000);
+    return connection;
+}
+
+// One board's row, as the log and the folder key it.
+std::string RowKey(protocol::LeaderboardType type, const std::string& period, const std::string& userId) {
+    return std::to_string(static_cast<int>(type)) + ':' + period + ':' + userId;
+}
+
 constexpr const char* kRowColumns =
     "user_id, amount, secondary_amount, country, metadata, reached_seq, change_seq, updated_at, allowance";
 
@@ -94,6 +161,14 @@ constexpr const char* kUpsertRow =
     "reached_seq = excluded.reached_seq, change_seq = excluded.change_seq, updated_at = excluded.updated_at, "
     "allowance = excluded.allowance, written_by = excluded.written_by";
 
+// The log's rows as ReadRowInto reads them: the row id is the change number.
+constexpr const char* kLogRowColumns =
+    "user_id, amount, secondary_amount, country, metadata, reached_seq, seq, updated_at, allowance";
+
+constexpr const char* kLogRow =
+    "INSERT INTO report_log (board_type, period, user_id, amount, secondary_amount, country, metadata, "
+    "reached_seq, seq, updated_at, allowance, written_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+
 void BindRow(Statement& statement, protocol::LeaderboardType type, const std::string& period, const ScoreRow& row,
              std::int64_t writer) {
     statement.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period).Bind(3, row.userId).Bind(4, row.amount);
@@ -121,18 +196,7 @@ std::optional<std::optional<std::string>> ReadOptionalText(Statement& statement)
 }  // namespace
 
 std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& path) {
-    auto open = [&path]() -> sqlite3* {
-        sqlite3* db = nullptr;
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            Log::Error("sqlite: cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-            sqlite3_close(db);
-            return nullptr;
-        }
-        sqlite3_busy_timeout(db, 5000);
-        return db;
-    };
-    sqlite3* db = open();
+    sqlite3* db = Connect(path);
     if (db == nullptr) return nullptr;
     // WAL first, on the one connection, before the checkpointer opens its own.
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -140,7 +204,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3* checkpointDb = open();
+    sqlite3* checkpointDb = Connect(path);
     // A connection sees the WAL only once it has read the database; until then it cannot checkpoint.
     if (checkpointDb == nullptr ||
         sqlite3_exec(checkpointDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -149,21 +213,21 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
         return nullptr;
     }
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage(path, db, checkpointDb));
-    // A large page cache: reports land on random pages of a table of millions of rows.
     // FULL: a commit is on the disk before its answer leaves, so an answered report
-    // survives a power cut too. Concurrent batches share one commit, so the rate holds.
+    // survives a power cut too.
     if (!storage->Execute("PRAGMA synchronous=FULL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
-        !storage->Execute("PRAGMA cache_size=-262144") ||
-        !storage->Migrate()) {
+        !storage->Migrate() || !storage->PrepareLog()) {
         Log::Error("sqlite: cannot prepare " + path.string());
         return nullptr;
     }
+    storage->folder = std::thread([raw = storage.get()] { raw->FoldLoop(); });
     return storage;
 }
 
 SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_)
     : path(std::move(path_)),
       db(db_),
+      statements{{db_, {}}},
       checkpointDb(checkpointDb_),
       checkpointer([this] { CheckpointLoop(); }),
       answerer([this] { AnswerLoop(); }),
@@ -184,14 +248,80 @@ SqliteStorage::~SqliteStorage() {
     answerWake.notify_all();
     answerer.join();
     {
+        std::lock_guard lock(foldWakeMutex);
+        foldStopping = true;
+    }
+    foldWake.notify_all();
+    if (folder.joinable()) {
+        folder.join();
+        // A clean stop leaves the next start nothing to replay.
+        FoldAll();
+    }
+    {
         std::lock_guard lock(checkpointMutex);
         stopping = true;
     }
     checkpointWake.notify_all();
     checkpointer.join();
+    for (auto& [connection, cache] : statements) {
+        for (auto& [sql, statement] : cache) sqlite3_finalize(statement);
+        if (connection != db) sqlite3_close(connection);
+    }
     sqlite3_close(checkpointDb);
-    for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+bool SqliteStorage::PrepareLog() {
+    std::filesystem::path logPath = path.string() + ".reports";
+    logDb = Connect(logPath);
+    feedLog = Connect(logPath);
+    foldLogDb = Connect(logPath);
+    lookupDb = Connect(path);
+    foldDb = Connect(path);
+    // Each one opened is closed with the others, whichever failed to open.
+    bool opened = true;
+    for (sqlite3* connection : {logDb, feedLog, foldLogDb, lookupDb, foldDb}) {
+        if (connection != nullptr) statements.emplace(connection, std::unordered_map<std::string, sqlite3_stmt*>());
+        opened = opened && connection != nullptr;
+    }
+    if (!opened) return false;
+    // The log's rows are short-lived and each group's commit is one small append:
+    // the writer copies its WAL back itself now and then, so it stays small and
+    // is written over in place.
+    if (!Execute(logDb, "PRAGMA journal_mode=WAL") || !Execute(logDb, "PRAGMA synchronous=FULL") ||
+        !Execute(logDb, kLogSchema)) {
+        return false;
+    }
+    // A fold is on the disk before the log rows it applied are deleted; its large
+    // page cache holds the table's pages between folds, which land all over it. The
+    // checkpointer copies its WAL back: a copy inside a fold would hold the fold lock
+    // at the folder's idle priority. Both readers of `scores` map it: the pages come
+    // from the system's cache, not a copy each.
+    if (!Execute(foldDb, "PRAGMA synchronous=FULL") || !Execute(foldDb, "PRAGMA wal_autocheckpoint=0") ||
+        !Execute(foldDb, "PRAGMA cache_size=-262144") ||
+        !Execute(foldDb, "PRAGMA mmap_size=2147418112") || !Execute(lookupDb, "PRAGMA mmap_size=2147418112")) {
+        return false;
+    }
+    std::int64_t logged = 0;
+    {
+        // Numbers go on past everything stored, whichever file holds it.
+        std::lock_guard lock(mutex);
+        Statement stored(db, Prepare("SELECT (SELECT COALESCE(MAX(change_seq), 0) FROM scores), "
+                                     "(SELECT COALESCE(MAX(seq), 0) FROM flagged_reports), "
+                                     "(SELECT seq FROM report_log_folded), (SELECT flag_seq FROM report_log_folded)"));
+        if (stored.Step() != SQLITE_ROW) return false;
+        Statement raise(logDb, Prepare(logDb, "UPDATE log_top SET seq = MAX(seq, ?1, ?3), flag_seq = MAX(flag_seq, ?2, ?4)"));
+        if (!raise.Bind(1, stored.Int(0)).Bind(2, stored.Int(1)).Bind(3, stored.Int(2)).Bind(4, stored.Int(3)).Run()) {
+            return false;
+        }
+        Statement top(logDb, Prepare(logDb, "SELECT seq FROM log_top"));
+        if (top.Step() != SQLITE_ROW) return false;
+        logged = top.Int(0);
+    }
+    // What an earlier run logged and did not fold is applied before anything reads
+    // `scores`; whatever is logged after `logged` the commit thread reads itself.
+    seenSeq = logged;
+    return FoldAll();
 }
 
 void SqliteStorage::CheckpointLoop() {
@@ -217,29 +347,30 @@ void SqliteStorage::CheckpointLoop() {
             ok = checkpoint(logFrames, copiedFrames);
         }
         if (ok && logFrames > kHardWalFrames && copiedFrames < logFrames) {
-            Log::Warning("sqlite: the WAL found no pause between commits; holding writers for one checkpoint");
-            std::lock_guard writer(mutex);
+            Log::Warning("sqlite: the WAL found no pause between commits; holding the folder for one checkpoint");
+            std::lock_guard writer(foldMutex);
             checkpoint(logFrames, copiedFrames);
         }
         lock.lock();
     }
 }
 
-sqlite3_stmt* SqliteStorage::Prepare(const std::string& sql) {
-    auto found = statements.find(sql);
-    if (found != statements.end()) return found->second;
+sqlite3_stmt* SqliteStorage::Prepare(sqlite3* connection, const std::string& sql) {
+    auto& cache = statements.at(connection);
+    auto found = cache.find(sql);
+    if (found != cache.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(db));
+    if (sqlite3_prepare_v3(connection, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(connection));
         return nullptr;
     }
-    statements.emplace(sql, statement);
+    cache.emplace(sql, statement);
     return statement;
 }
 
-bool SqliteStorage::Execute(const char* sql) {
+bool SqliteStorage::Execute(sqlite3* connection, const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         Log::Error(std::string("sqlite: ") + (error ? error : "error") + " in: " + sql);
         sqlite3_free(error);
         return false;
@@ -301,11 +432,13 @@ void SqliteStorage::CommitLoop() {
         std::vector<PendingReports> group;
         group.swap(queue);
         lock.unlock();
-        bool done;
-        {
-            std::lock_guard writer(mutex);
-            done = CommitGroup(group);
+        // The folder works in the core's idle time; past this many unfolded rows it is
+        // behind a load the core cannot carry, and the commits fold a batch themselves.
+        if (unfolded.size() > kMaxUnfolded) {
+            auto fold = TakeFoldLock();
+            FoldBatch(false);
         }
+        bool done = CommitGroup(group);
         {
             std::lock_guard answers(answerMutex);
             committed.emplace_back(std::move(group), done);
@@ -338,41 +471,94 @@ void SqliteStorage::AnswerLoop() {
     }
 }
 
+bool SqliteStorage::CatchUp() {
+    // The log cannot change under the group's write lock, so what is read here
+    // and the mark read after it fit together: a row deleted from the log was
+    // folded, and the mark is at least its number.
+    {
+        Statement others(logDb, Prepare(logDb, std::string("SELECT board_type, period, ") + kLogRowColumns +
+                                                   " FROM report_log WHERE seq > ?1 ORDER BY seq"));
+        others.Bind(1, seenSeq);
+        int code;
+        while ((code = others.Step()) == SQLITE_ROW) {
+            auto type = protocol::LeaderboardTypeFromNumber(others.Int(0));
+            ScoreRow row = ReadRow(others, 2);
+            seenSeq = std::max(seenSeq, row.changeSeq);
+            if (type) unfolded[RowKey(*type, others.Text(1), row.userId)] = std::move(row);
+        }
+        if (code != SQLITE_DONE) return false;
+    }
+    Statement mark(lookupDb, Prepare(lookupDb, "SELECT seq, flag_seq FROM report_log_folded"));
+    if (mark.Step() != SQLITE_ROW) return false;
+    std::int64_t folded = mark.Int(0);
+    std::int64_t foldedFlags = mark.Int(1);
+    mark.Reset();
+    if (folded > prunedSeq) {
+        // Older than the mark: `scores` holds that row now, or a later one.
+        std::erase_if(unfolded, [folded](const auto& entry) { return entry.second.changeSeq <= folded; });
+        Statement drop(logDb, Prepare(logDb, "DELETE FROM report_log WHERE seq <= ?1"));
+        if (!drop.Bind(1, folded).Run()) return false;
+    }
+    if (foldedFlags > prunedFlags) {
+        Statement drop(logDb, Prepare(logDb, "DELETE FROM flag_log WHERE seq <= ?1"));
+        if (!drop.Bind(1, foldedFlags).Run()) return false;
+    }
+    pendingPrune = {folded, foldedFlags};
+    return true;
+}
+
+std::optional<std::optional<ScoreRow>> SqliteStorage::PreviousRow(
+    const std::string& key, const ScoreReport& report, const std::unordered_map<std::string, ScoreRow>& staged) {
+    if (auto found = staged.find(key); found != staged.end()) return std::optional<ScoreRow>(found->second);
+    if (auto found = unfolded.find(key); found != unfolded.end()) return std::optional<ScoreRow>(found->second);
+    Statement select(lookupDb, Prepare(lookupDb, std::string("SELECT ") + kRowColumns +
+                                                     " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
+    select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
+    int code = select.Step();
+    if (code == SQLITE_ROW) return std::optional<ScoreRow>(ReadRow(select, 0));
+    if (code == SQLITE_DONE) return std::optional<ScoreRow>();
+    return std::nullopt;
+}
+
 bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
-    if (!Execute("BEGIN IMMEDIATE")) return false;
+    if (!Execute(logDb, "BEGIN IMMEDIATE")) return false;
+    // One read of `scores` for the whole group: the folded mark and every row looked up fit together.
+    if (!Execute(lookupDb, "BEGIN")) {
+        Execute(logDb, "ROLLBACK");
+        return false;
+    }
     auto fail = [this] {
-        Execute("ROLLBACK");
+        Execute(lookupDb, "ROLLBACK");
+        Execute(logDb, "ROLLBACK");
         return false;
     };
-    // Changes are numbered under the write lock, so numbers follow commit order.
+    if (!CatchUp()) return fail();
+    // Changes are numbered under the log's write lock, so numbers follow commit order.
     std::int64_t seq = 0;
     std::int64_t flagSeq = 0;
     {
-        Statement top(db, Prepare("SELECT (SELECT COALESCE(MAX(change_seq), 0) FROM scores), "
-                                  "(SELECT COALESCE(MAX(seq), 0) FROM flagged_reports)"));
+        Statement top(logDb, Prepare(logDb, "SELECT seq, flag_seq FROM log_top"));
         if (top.Step() != SQLITE_ROW) return fail();
         seq = top.Int(0);
         flagSeq = top.Int(1);
     }
     const std::int64_t seqAtStart = seq;
-    Statement select(db, Prepare(std::string("SELECT ") + kRowColumns +
-                                 " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
-    Statement upsert(db, Prepare(kUpsertRow));
-    Statement flag(db, Prepare("INSERT INTO flagged_reports (seq, board_type, period, user_id, amount, previous_amount, "
-                               "previous_at, country, metadata, received, stored) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
-    if (!select.Valid() || !upsert.Valid() || !flag.Valid()) return fail();
+    Statement append(logDb, Prepare(logDb, kLogRow));
+    Statement flag(logDb, Prepare(logDb, std::string("INSERT INTO flag_log (seq, ") + kFlagColumns +
+                                             ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    if (!append.Valid() || !flag.Valid()) return fail();
 
+    // This group's rows: a player reported twice in one group is judged against the first.
+    std::unordered_map<std::string, ScoreRow> staged;
+    std::size_t logged = 0;
     for (PendingReports& pending : group) {
         std::vector<ReportResult> results;
         results.reserve(pending.reports.size());
         for (const ScoreReport& report : pending.reports) {
-            select.Reset();
-            select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
-            int code = select.Step();
-            if (code != SQLITE_ROW && code != SQLITE_DONE) return fail();
-            std::optional<ScoreRow> previous;
-            if (code == SQLITE_ROW) previous = ReadRow(select, 0);
+            std::string key = RowKey(report.type, report.period, report.userId);
+            auto found = PreviousRow(key, report, staged);
+            if (!found) return fail();
+            const std::optional<ScoreRow>& previous = *found;
 
             RaiseDecision decision = JudgeReport(pending.limit, previous, report, pending.now);
             if (decision.flag) {
@@ -398,28 +584,173 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
             row.reachedSeq = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
             row.updatedAt = pending.now;
             row.allowance = decision.allowance;
-            upsert.Reset();
-            BindRow(upsert, report.type, report.period, row, instanceId);
-            if (!upsert.Run()) return fail();
+            append.Reset();
+            BindRow(append, report.type, report.period, row, instanceId);
+            if (!append.Run()) return fail();
+            ++logged;
             results.push_back({true, row});
+            staged[std::move(key)] = std::move(row);
         }
         pending.results = std::move(results);
     }
-    select.Reset();
-    if (!Execute("COMMIT")) return fail();
-    // Numbers follow commit order here, so a group that starts where this
-    // instance's last one ended extends a run that holds no other writer's change.
-    if (seqAtStart != ownRun.second) ownRun.first = seqAtStart;
-    ownRun.second = seq;
+    {
+        Statement top(logDb, Prepare(logDb, "UPDATE log_top SET seq = ?1, flag_seq = ?2"));
+        if (!top.Bind(1, seq).Bind(2, flagSeq).Run()) return fail();
+    }
+    if (!Execute(logDb, "COMMIT")) return fail();
+    Execute(lookupDb, "COMMIT");
+    std::tie(prunedSeq, prunedFlags) = pendingPrune;
+    seenSeq = std::max(seenSeq, seq);
+    for (auto& [key, row] : staged) unfolded[key] = std::move(row);
+    {
+        // Numbers follow commit order here, so a group that starts where this
+        // instance's last one ended extends a run that holds no other writer's change.
+        std::lock_guard lock(ownRunMutex);
+        if (seqAtStart != ownRun.second) ownRun.first = seqAtStart;
+        ownRun.second = seq;
+    }
+    if (logged > 0) {
+        std::lock_guard lock(foldWakeMutex);
+        loggedSinceFold += logged;
+        if (loggedSinceFold >= kFoldRows) foldWake.notify_one();
+    }
     return true;
 }
 
-sqlite3* SqliteStorage::OpenReader() const {
+std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
+    if (!Execute(foldDb, "BEGIN IMMEDIATE")) return std::nullopt;
+    auto fail = [this]() -> std::optional<std::int64_t> {
+        Execute(foldDb, "ROLLBACK");
+        return std::nullopt;
+    };
+    // The idle folder gives way to another caller that needs the log folded now,
+    // who folds at its own priority: the folder would go on only in idle time.
+    auto giveWay = [this, yielding] { return yielding && foldersWaiting.load() > 0; };
+    // The mark moves in the same transaction as the rows it covers, so a fold
+    // cut short by a crash is redone whole and a finished one never again.
+    Statement mark(foldDb, Prepare(foldDb, "SELECT seq, flag_seq FROM report_log_folded"));
+    if (mark.Step() != SQLITE_ROW) return fail();
+    std::int64_t folded = mark.Int(0);
+    std::int64_t foldedFlags = mark.Int(1);
+    mark.Reset();
+
+    std::vector<BoardRow> rows;
+    std::vector<std::int64_t> writers;
+    {
+        Statement read(foldLogDb, Prepare(foldLogDb, std::string("SELECT board_type, period, ") + kLogRowColumns +
+                                                         ", written_by FROM report_log WHERE seq > ?1 ORDER BY seq LIMIT ?2"));
+        read.Bind(1, folded).Bind(2, kFoldBatch);
+        int code;
+        while ((code = read.Step()) == SQLITE_ROW) {
+            if (giveWay()) return fail();
+            auto type = protocol::LeaderboardTypeFromNumber(read.Int(0));
+            if (!type) continue;
+            rows.push_back({*type, read.Text(1), ReadRow(read, 2)});
+            writers.push_back(read.Int(11));
+        }
+        if (code != SQLITE_DONE) return fail();
+    }
+    std::int64_t foldTo = rows.empty() ? folded : std::max(folded, rows.back().row.changeSeq);
+    // The latest row of each key, in key order: neighbours in the table are written together.
+    std::unordered_map<std::string, std::size_t> latest;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        latest[RowKey(rows[i].type, rows[i].period, rows[i].row.userId)] = i;
+    }
+    std::vector<std::size_t> order;
+    order.reserve(latest.size());
+    for (const auto& [key, index] : latest) order.push_back(index);
+    std::sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+        return std::tie(rows[a].type, rows[a].period, rows[a].row.userId) <
+               std::tie(rows[b].type, rows[b].period, rows[b].row.userId);
+    });
+    if (giveWay()) return fail();
+    {
+        // A row already holding a later change keeps it: folding again changes nothing.
+        Statement upsert(foldDb, Prepare(foldDb, std::string(kUpsertRow) + " WHERE excluded.change_seq > scores.change_seq"));
+        for (std::size_t index : order) {
+            if (giveWay()) return fail();
+            upsert.Reset();
+            BindRow(upsert, rows[index].type, rows[index].period, rows[index].row, writers[index]);
+            if (!upsert.Run()) return fail();
+        }
+    }
+    {
+        Statement read(foldLogDb, Prepare(foldLogDb, std::string("SELECT seq, ") + kFlagColumns +
+                                                         " FROM flag_log WHERE seq > ?1 ORDER BY seq"));
+        Statement insert(foldDb, Prepare(foldDb, std::string("INSERT INTO flagged_reports (seq, ") + kFlagColumns +
+                                                     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+        read.Bind(1, foldedFlags);
+        int code;
+        while ((code = read.Step()) == SQLITE_ROW) {
+            insert.Reset();
+            insert.Bind(1, read.Int(0)).Bind(2, read.Int(1)).Bind(3, read.Text(2)).Bind(4, read.Text(3));
+            insert.Bind(5, read.Int(4)).Bind(6, read.Int(5)).Bind(7, read.Int(6)).Bind(8, read.Text(7));
+            insert.Bind(9, read.Text(8)).Bind(10, read.Int(9)).Bind(11, read.Int(10));
+            if (!insert.Run()) return fail();
+            foldedFlags = read.Int(0);
+        }
+        if (code != SQLITE_DONE) return fail();
+    }
+    Statement advance(foldDb, Prepare(foldDb, "UPDATE report_log_folded SET seq = ?1, flag_seq = ?2"));
+    if (!advance.Bind(1, foldTo).Bind(2, foldedFlags).Run()) return fail();
+    if (!Execute(foldDb, "COMMIT")) return fail();
+    return foldTo;
+}
+
+std::unique_lock<std::mutex> SqliteStorage::TakeFoldLock() {
+    ++foldersWaiting;
+    std::unique_lock lock(foldMutex);
+    --foldersWaiting;
+    return lock;
+}
+
+bool SqliteStorage::FoldAll(bool yielding) {
+    auto lock = yielding ? std::unique_lock(foldMutex) : TakeFoldLock();
+    std::int64_t target = 0;
+    {
+        Statement top(foldLogDb, Prepare(foldLogDb, "SELECT seq FROM log_top"));
+        if (top.Step() != SQLITE_ROW) return false;
+        target = top.Int(0);
+    }
+    // Up to what was logged when the call began: a reader waits for no report that came after it.
+    std::optional<std::int64_t> folded;
+    do {
+        std::optional<std::int64_t> before = folded;
+        folded = FoldBatch(yielding);
+        if (!folded) {
+            if (yielding && foldersWaiting.load() > 0) return false;  // a reader folds instead
+            Log::Error("sqlite: cannot fold the report log into " + path.string());
+            return false;
+        }
+        if (before && *folded == *before) break;  // the log holds nothing more
+    } while (*folded < target);
+    return true;
+}
+
+void SqliteStorage::FoldLoop() {
+    // Folding runs in the idle time of the cores the server may use, so no answer
+    // waits for it, nor for the pages it writes.
+    sched_param idle{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0) {
+        Log::Warning("sqlite: the report folder runs at normal priority");
+    }
+    std::unique_lock lock(foldWakeMutex);
+    while (!foldStopping) {
+        foldWake.wait_for(lock, kFoldInterval, [this] { return foldStopping || loggedSinceFold >= kFoldRows; });
+        if (foldStopping || loggedSinceFold == 0) continue;
+        loggedSinceFold = 0;
+        lock.unlock();
+        FoldAll(true);
+        lock.lock();
+    }
+}
+
+sqlite3* SqliteStorage::OpenReader(const std::filesystem::path& file) {
     // A reading connection of its own: boards load side by side, and writers
     // carry on meanwhile (WAL readers see the last commit before they began).
     sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        Log::Error("sqlite: cannot open " + path.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
+    if (sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Log::Error("sqlite: cannot open " + file.string() + " to read: " + (reader ? sqlite3_errmsg(reader) : "out of memory"));
         sqlite3_close(reader);
         return nullptr;
     }
@@ -429,18 +760,62 @@ sqlite3* SqliteStorage::OpenReader() const {
     return reader;
 }
 
+std::optional<std::unordered_map<std::string, ScoreRow>> SqliteStorage::LoggedRows(protocol::LeaderboardType type,
+                                                                                    const std::string& period) const {
+    // The log first, then the mark: a row deleted from the log before the read
+    // was folded, so the mark read after it covers it, and `scores` has it.
+    std::unordered_map<std::string, ScoreRow> rows;
+    auto read = [&](const std::filesystem::path& file, const std::string& sql, auto&& bind, auto&& take) {
+        sqlite3* reader = OpenReader(file);
+        if (reader == nullptr) return false;
+        sqlite3_stmt* statement = nullptr;
+        int code = SQLITE_ERROR;
+        if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            Log::Error(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(reader));
+        } else {
+            Statement query(reader, statement);
+            bind(query);
+            while ((code = query.Step()) == SQLITE_ROW) take(query);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(reader);
+        return code == SQLITE_DONE;
+    };
+    bool logRead = read(
+        path.string() + ".reports",
+        std::string("SELECT ") + kLogRowColumns + " FROM report_log WHERE board_type = ?1 AND period = ?2 ORDER BY seq",
+        [&](Statement& query) { query.Bind(1, static_cast<std::int64_t>(type)).Bind(2, period); },
+        [&](Statement& query) {
+            ScoreRow row = ReadRow(query, 0);
+            rows[row.userId] = std::move(row);
+        });
+    std::int64_t folded = 0;
+    bool markRead = logRead && read(
+        path, "SELECT seq FROM report_log_folded", [](Statement&) {},
+        [&](Statement& query) { folded = query.Int(0); });
+    if (!markRead) return std::nullopt;
+    std::erase_if(rows, [folded](const auto& entry) { return entry.second.changeSeq <= folded; });
+    return rows;
+}
+
 bool SqliteStorage::ScanBoard(protocol::LeaderboardType type, const std::string& period,
                               const std::function<void(const ScoreRow&)>& visit) {
-    return ScanRows(type, period, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                    visit);
+    return ScanBoardInParts(type, period, 1, [&visit](std::size_t, const ScoreRow& row) { visit(row); });
 }
 
 bool SqliteStorage::ScanBoardInParts(protocol::LeaderboardType type, const std::string& period, std::size_t parts,
                                      const std::function<void(std::size_t, const ScoreRow&)>& visit) {
+    // What the log holds and `scores` does not yet replaces the folded rows,
+    // every share reading `scores` as of the mark or later.
+    auto logged = LoggedRows(type, period);
+    if (!logged) return false;
+    auto visitFolded = [&logged, &visit](std::size_t part, const ScoreRow& row) {
+        if (!logged->contains(row.userId)) visit(part, row);
+    };
     // A share is a range of row numbers, which the index holds: a row of another
     // share is passed over in the index without being read, and the rows of one
     // share lie close together, as the whole board's do.
-    sqlite3* reader = OpenReader();
+    sqlite3* reader = OpenReader(path);
     if (reader == nullptr) return false;
     std::optional<std::pair<std::int64_t, std::int64_t>> span;
     sqlite3_stmt* statement = nullptr;
@@ -462,18 +837,20 @@ bool SqliteStorage::ScanBoardInParts(protocol::LeaderboardType type, const std::
         auto shares = static_cast<std::int64_t>(parts);
         std::int64_t first = low + (high - low + 1) * static_cast<std::int64_t>(part) / shares;
         std::int64_t end = low + (high - low + 1) * static_cast<std::int64_t>(part + 1) / shares;
-        scans.push_back(std::async(std::launch::async, [this, type, &period, first, end, part, &visit] {
-            return ScanRows(type, period, first, end, [part, &visit](const ScoreRow& row) { visit(part, row); });
+        scans.push_back(std::async(std::launch::async, [this, type, &period, first, end, part, &visitFolded] {
+            return ScanRows(type, period, first, end, [part, &visitFolded](const ScoreRow& row) { visitFolded(part, row); });
         }));
     }
     bool scanned = true;
     for (auto& scan : scans) scanned = scan.get() && scanned;
+    // The first share's thread is done: its rows go on here.
+    for (const auto& [user, row] : *logged) visit(0, row);
     return scanned;
 }
 
 bool SqliteStorage::ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first,
                              std::int64_t end, const std::function<void(const ScoreRow&)>& visit) {
-    sqlite3* reader = OpenReader();
+    sqlite3* reader = OpenReader(path);
     if (reader == nullptr) return false;
     sqlite3_stmt* statement = nullptr;
     std::string sql = std::string("SELECT ") + kRowColumns +
@@ -500,29 +877,57 @@ bool SqliteStorage::ScanRows(protocol::LeaderboardType type, const std::string& 
 
 std::optional<std::int64_t> SqliteStorage::ChangeCursor() {
     std::lock_guard lock(mutex);
-    Statement query(db, Prepare("SELECT COALESCE(MAX(change_seq), 0) FROM scores"));
+    Statement query(feedLog, Prepare(feedLog, "SELECT seq FROM log_top"));
     if (query.Step() != SQLITE_ROW) return std::nullopt;
     return query.Int(0);
 }
 
 std::optional<ChangeFeed> SqliteStorage::ChangesSince(std::int64_t cursor) {
     std::lock_guard lock(mutex);
-    // Past this instance's own run of changes: the feed reads nothing of what it wrote.
-    if (cursor >= ownRun.first && cursor < ownRun.second) cursor = ownRun.second;
-    Statement query(db, Prepare((std::string("SELECT board_type, period, ") + kRowColumns +
-                         " FROM scores WHERE change_seq > ?1 AND written_by <> ?2 ORDER BY change_seq LIMIT 20000").c_str()));
-    query.Bind(1, cursor).Bind(2, instanceId);
+    {
+        // Past this instance's own run of changes: the feed reads nothing of what it wrote.
+        std::lock_guard own(ownRunMutex);
+        if (cursor >= ownRun.first && cursor < ownRun.second) cursor = ownRun.second;
+    }
+    constexpr std::int64_t kLimit = 20000;
     ChangeFeed feed;
     feed.cursor = cursor;
-    int code;
-    while ((code = query.Step()) == SQLITE_ROW) {
-        auto type = protocol::LeaderboardTypeFromNumber(query.Int(0));
-        if (!type) continue;
-        BoardRow change{*type, query.Text(1), ReadRow(query, 2)};
-        feed.cursor = std::max(feed.cursor, change.row.changeSeq);
-        feed.rows.push_back(std::move(change));
+    // Everything past the cursor is in the log or, once folded and deleted from
+    // it, in `scores`: the log is read first, so a row folded in between is
+    // found in `scores`. Where a read stops at its limit, the cursor stops too.
+    std::int64_t complete = std::numeric_limits<std::int64_t>::max();
+    auto read = [&](Statement& query, int typeColumn) {
+        std::int64_t count = 0;
+        int code;
+        while ((code = query.Step()) == SQLITE_ROW) {
+            ++count;
+            auto type = protocol::LeaderboardTypeFromNumber(query.Int(typeColumn));
+            if (!type) continue;
+            BoardRow change{*type, query.Text(typeColumn + 1), ReadRow(query, typeColumn + 2)};
+            feed.cursor = std::max(feed.cursor, change.row.changeSeq);
+            if (count == kLimit) complete = std::min(complete, change.row.changeSeq);
+            feed.rows.push_back(std::move(change));
+        }
+        return code == SQLITE_DONE;
+    };
+    {
+        Statement logged(feedLog, Prepare(feedLog, std::string("SELECT board_type, period, ") + kLogRowColumns +
+                                                       " FROM report_log WHERE seq > ?1 AND written_by <> ?2 "
+                                                       "ORDER BY seq LIMIT ?3"));
+        logged.Bind(1, cursor).Bind(2, instanceId).Bind(3, kLimit);
+        if (!read(logged, 0)) return std::nullopt;
     }
-    if (code != SQLITE_DONE) return std::nullopt;
+    Statement mark(db, Prepare("SELECT seq FROM report_log_folded"));
+    if (mark.Step() != SQLITE_ROW) return std::nullopt;
+    std::int64_t folded = mark.Int(0);
+    mark.Reset();
+    if (cursor < folded) {
+        Statement query(db, Prepare(std::string("SELECT board_type, period, ") + kRowColumns +
+                                    " FROM scores WHERE change_seq > ?1 AND written_by <> ?2 ORDER BY change_seq LIMIT ?3"));
+        query.Bind(1, cursor).Bind(2, instanceId).Bind(3, kLimit);
+        if (!read(query, 0)) return std::nullopt;
+    }
+    feed.cursor = std::min(feed.cursor, complete);
     return feed;
 }
 
@@ -531,6 +936,7 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
     std::lock_guard lock(mutex);
     if (!Execute("BEGIN IMMEDIATE")) return false;
     Statement upsert(db, Prepare(kUpsertRow));
+    std::int64_t top = 0;
     for (const ScoreRow& row : rows) {
         upsert.Reset();
         BindRow(upsert, type, period, row, 0);
@@ -538,14 +944,18 @@ bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string
             Execute("ROLLBACK");
             return false;
         }
+        top = std::max(top, row.changeSeq);
     }
-    return Execute("COMMIT");
+    if (!Execute("COMMIT")) return false;
+    // Reports are numbered after the rows as they were given.
+    Statement raise(feedLog, Prepare(feedLog, "UPDATE log_top SET seq = MAX(seq, ?1)"));
+    return raise.Bind(1, top).Run();
 }
 
 std::optional<std::vector<FlaggedReport>> SqliteStorage::Flagged(std::size_t limit) {
+    if (!FoldAll()) return std::nullopt;
     std::lock_guard lock(mutex);
-    Statement query(db, Prepare("SELECT board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, "
-                    "received, stored FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
+    Statement query(db, Prepare(std::string("SELECT ") + kFlagColumns + " FROM flagged_reports ORDER BY seq DESC LIMIT ?1"));
     query.Bind(1, static_cast<std::int64_t>(limit));
     std::vector<FlaggedReport> flagged;
     int code;

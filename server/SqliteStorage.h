@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,15 @@ namespace server {
 // served from memory. WAL with synchronous=FULL keeps every answered
 // transaction across a power cut. The WAL is copied back into the database by a
 // thread of its own, beside the writers, so that no answer waits for that fsync.
+//
+// Reports are answered once they are in the report log, a second file beside
+// the database (PATH.reports) whose rows go in change-number order, so a
+// group's commit writes a page or two at the log's tail rather than a page of
+// `scores` per report. A folder thread applies the log to `scores` in large
+// sorted batches in the cores' idle time, recording how far it folded in the
+// same transaction, and the commit thread deletes what was folded. Board loads
+// and the change feed read the log beside `scores`, the review of flagged
+// reports folds first, so every answered report is seen.
 class SqliteStorage final : public Storage {
 public:
     static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
@@ -69,8 +79,29 @@ private:
     SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
     bool CommitGroup(std::vector<PendingReports>& group);
-    // A read-only connection of its own, mapped; nullptr (logged) when it cannot open.
-    sqlite3* OpenReader() const;
+    // A read-only connection of its own to `file`, mapped; nullptr (logged) when it cannot open.
+    static sqlite3* OpenReader(const std::filesystem::path& file);
+    // The board's rows that only the log holds yet (the latest of each player),
+    // each newer than the folded mark; nullopt (logged) on failure.
+    std::optional<std::unordered_map<std::string, ScoreRow>> LoggedRows(protocol::LeaderboardType type,
+                                                                        const std::string& period) const;
+    // The log's tables, and the numbers it hands out next, past everything stored.
+    bool PrepareLog();
+    // Inside the group's log transaction: other instances' logged rows join
+    // `unfolded`; what the folder applied leaves it, and the log.
+    bool CatchUp();
+    // The stored row a report replaces: staged in this group, logged, or in `scores`.
+    std::optional<std::optional<ScoreRow>> PreviousRow(const std::string& key, const ScoreReport& report,
+                                                       const std::unordered_map<std::string, ScoreRow>& staged);
+    // Applies the log, as it stood at the call, to `scores` in sorted batches; false
+    // (logged) on failure. `yielding`: the idle folder's, which stops (false) as soon
+    // as another caller waits to fold.
+    bool FoldAll(bool yielding = false);
+    // `foldMutex`, which the idle folder gives up for the caller at its next row.
+    std::unique_lock<std::mutex> TakeFoldLock();
+    // One batch, under `foldMutex`; the folded mark after it, nullopt on failure or on yielding.
+    std::optional<std::int64_t> FoldBatch(bool yielding);
+    void FoldLoop();
     // The board's rows whose row numbers are in [first, end).
     bool ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first, std::int64_t end,
                   const std::function<void(const ScoreRow&)>& visit);
@@ -80,16 +111,42 @@ private:
     void AnswerLoop();
     void CheckpointLoop();
     bool Migrate();
-    bool Execute(const char* sql);
-    // Prepared once per connection; callers hold the mutex.
-    sqlite3_stmt* Prepare(const std::string& sql);
+    bool Execute(const char* sql) { return Execute(db, sql); }
+    static bool Execute(sqlite3* connection, const char* sql);
+    // Prepared once per connection; callers hold the lock of `connection` (`mutex` for `db`).
+    sqlite3_stmt* Prepare(const std::string& sql) { return Prepare(db, sql); }
+    sqlite3_stmt* Prepare(sqlite3* connection, const std::string& sql);
 
     const std::filesystem::path path;
     std::mutex mutex;
     sqlite3* db;
+    std::unordered_map<sqlite3*, std::unordered_map<std::string, sqlite3_stmt*>> statements;  // under each user's lock
+    // The report log as the change feed reads it (under `mutex`).
+    sqlite3* feedLog = nullptr;
+    std::mutex ownRunMutex;
     // (first, last]: change numbers that are all this instance's own.
     std::pair<std::int64_t, std::int64_t> ownRun{0, 0};
-    std::unordered_map<std::string, sqlite3_stmt*> statements;
+
+    // The commit thread's own: the log's writer, a reader of `scores`, and the
+    // latest logged row of each key the folder has not applied yet.
+    sqlite3* logDb = nullptr;
+    sqlite3* lookupDb = nullptr;
+    std::unordered_map<std::string, ScoreRow> unfolded;
+    std::int64_t seenSeq = 0;     // every logged row up to here is in `unfolded` or folded
+    std::int64_t prunedSeq = 0;   // the folded mark last applied to `unfolded` and the log
+    std::int64_t prunedFlags = 0;
+    std::pair<std::int64_t, std::int64_t> pendingPrune{0, 0};  // the mark of this group, applied on its commit
+
+    // The folder's own: a writer of the database and a reader of the log.
+    std::mutex foldMutex;  // one fold at a time: the folder's or a reader's
+    std::atomic<int> foldersWaiting{0};
+    sqlite3* foldDb = nullptr;
+    sqlite3* foldLogDb = nullptr;
+    std::mutex foldWakeMutex;
+    std::condition_variable foldWake;
+    bool foldStopping = false;      // under foldWakeMutex
+    std::size_t loggedSinceFold = 0;  // under foldWakeMutex
+    std::thread folder;
 
     std::mutex queueMutex;
     std::condition_variable queueWake;

@@ -89,6 +89,27 @@ TEST(JsonLimits, DepthIsCountedOutsideStringsOnly) {
     EXPECT_TRUE(JsonLimits::Parse("{\"a\":").is_discarded());
 }
 
+// The metadata check answers as a parse would, without building the value.
+TEST(JsonLimits, IsObjectAgreesWithParse) {
+    const std::string cases[] = {
+        R"({"user_name":"Player","is_vip":"True"})",
+        " \n{}\t",
+        "[]",
+        "\"{}\"",
+        "{} {}",
+        "{\"a\":",
+        "",
+        "   ",
+        "{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}",
+        "{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}",
+        "{\"a\":1,}",
+        "nul",
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(JsonLimits::IsObject(text), JsonLimits::Parse(text).is_object()) << text.substr(0, 40);
+    }
+}
+
 TEST(HttpRequest, TargetsAreDecodedOnce) {
     HttpRequest request;
     ASSERT_TRUE(request.SetTarget("/images/Real%20Madrid+(2).png?key=a%2Bb+c&limit=5&limit=9&flag"));
