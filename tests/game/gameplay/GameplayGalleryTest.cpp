@@ -1,13 +1,15 @@
 // Draws the gameplay screen in the states a player meets (a one-line and a two-line board, a
-// Hebrew board, mid-play, solved, out of hearts, the present) on the three reference screens in
-// English, Hebrew and Arabic, and saves a picture of each for a reader to check
-// (BREVANTA_GALLERY_DIR, or a folder under the system's temporary folder). Fails when a text a
-// player must read leaves the safe area.
+// Hebrew board, the shirt, retro, stadium and highlight frames, mid-play, solved, out of hearts,
+// the present) on the three reference screens in English, Hebrew and Arabic, and saves a picture
+// of each for a reader to check (BREVANTA_GALLERY_DIR, or a folder under the system's temporary
+// folder). Fails when a text a player must read leaves the safe area, or when a side button covers
+// the picture's frame, the board, the keyboard or the bottom bar.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Random.h"
@@ -75,6 +77,44 @@ void Click(engine::World& world, const std::string& path) {
     node->GetComponent<engine::Button>()->Click();
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+// The art of the frame on show (it may reach past the picture's square) keeps clear of the tiles,
+// and the shown side buttons keep clear of the art, the board, the keyboard, the bottom bar and the
+// hearts, and inside the safe area.
+void ExpectSideButtonsClear(engine::World& world, const engine::Rect& safe, const std::string& where) {
+    std::vector<const engine::Node*> covered;
+    for (const char* path : {"/Board", "/Keyboard", "/BottomBar", "/Hearts"}) covered.push_back(world.Find(kScreen + path));
+    for (const char* frame : {"Portrait/Shield", "Jersey/Art", "Retro/Art", "Stadium/Art"}) {
+        const engine::Node* art = world.Find(kScreen + "/PictureArea/Picture/" + frame);
+        if (art == nullptr || !art->ActiveInHierarchy()) continue;
+        covered.push_back(art);
+        for (const char* line : {"/Board/Line 1", "/Board/Line 2"}) {
+            const engine::Node& tiles = *world.Find(kScreen + line);
+            for (std::size_t t = 0; t < tiles.ChildCount(); ++t) {
+                EXPECT_FALSE(Overlap(art->WorldBounds(), tiles.Child(t).WorldBounds()))
+                    << where << " " << frame << " covers " << tiles.Child(t).Path();
+            }
+        }
+    }
+    for (const char* side : {"/Wheel", "/WatchVideo"}) {
+        const engine::Node* button = world.Find(kScreen + side);
+        ASSERT_NE(button, nullptr) << where << side;
+        if (!button->ActiveInHierarchy()) continue;
+        const engine::Rect box = button->WorldBounds();
+        EXPECT_TRUE(box.x >= safe.x && box.Right() <= safe.Right() && box.y >= safe.y && box.Bottom() <= safe.Bottom())
+            << where << side << " leaves the safe area";
+        for (const engine::Node* node : covered) {
+            ASSERT_NE(node, nullptr) << where;
+            if (node->ActiveInHierarchy()) {
+                EXPECT_FALSE(Overlap(box, node->WorldBounds())) << where << side << " covers " << node->Path();
+            }
+        }
+    }
+}
+
 struct State {
     const char* name;
     std::function<bool(const QuestionProgress&)> question;
@@ -94,6 +134,11 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
     const State states[] = {
         {"one-line", oneWord, {}},
         {"two-lines", [](const QuestionProgress& q) { return WordleGame::SplitIndex(q.answer).splitIndex >= 0; }, {}},
+        {"jersey", [](const QuestionProgress& q) { return q.categoryId == 9; }, {}},
+        // On two lines, the longest reach of the paper's band towards the board.
+        {"retro", [](const QuestionProgress& q) { return q.categoryId == 10 && WordleGame::SplitIndex(q.answer).splitIndex >= 0; }, {}},
+        {"stadium", [](const QuestionProgress& q) { return q.categoryId == 11; }, {}},
+        {"highlight", [](const QuestionProgress& q) { return q.categoryId == 12; }, {}},
         // Its first two letters placed: they stand at the right end of the row.
         {"hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; },
          [](engine::Application& app) { Type(app.GetWorld(), WordleGame::Shared().AnswerArray().substr(0, 2)); }},
@@ -186,6 +231,7 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
                 engine::Node* checked = app.GetWorld().Find(state.checkedPath);
                 ASSERT_NE(checked, nullptr) << where;
                 review::ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
+                ExpectSideButtonsClear(app.GetWorld(), app.GetPlatform().screen.SafeArea(), where);
                 app.GetWorld().ClearScene();
                 app.Advance(0.1);
                 ImagesData::UsePackagedPictures(nullptr);
