@@ -89,9 +89,13 @@ constexpr float kTileSize = 100;         // a letter tile before fitting; a symb
 constexpr float kTileSpacing = 8;
 constexpr float kKeyboardY = 1475;
 constexpr float kBottomBarY = 1745;
-constexpr float kPresentBarY = 1330;
-constexpr float kToUnlockY = 1255;
-constexpr float kClaimY = 1500;
+// Below the board's second line, which reaches down to 1255.
+constexpr float kToUnlockY = 1300;
+constexpr float kPresentBarY = 1395;
+constexpr float kPresentIconX = 390;
+// The claim card between the to-unlock line and the share button.
+constexpr float kClaimY = 1505;
+constexpr float kClaimHeight = 330;
 constexpr float kNextY = 1740;
 constexpr float kPresentY = 530;  // the opening present and its coins, over the picture
 constexpr Vec2 kCoinSize{420, 160};
@@ -104,6 +108,8 @@ constexpr Vec2 kFingerOffset{38.6f, 66.4f};
 constexpr double kFailPauseSeconds = 1;
 constexpr double kShareToastSeconds = 2;
 constexpr float kBigImageScale = 1.5f;
+// The solve's shine lights the picture without hiding it.
+constexpr float kShineOpacity = 0.45f;
 constexpr float kShieldAspect = 720.0f / 600.0f;  // the shield art's height over its width
 // The side buttons stand beside the picture's upper half, clear of every frame's art.
 constexpr Vec2 kSideButtonSize{200, 230};
@@ -245,6 +251,7 @@ struct Gameplay::Parts {
     engine::Image* presentFill = nullptr;
     engine::Text* presentText = nullptr;
     Node* presentShine = nullptr;
+    Node* presentIcon = nullptr;
     Node* toUnlock = nullptr;
     Node* toUnlockStar = nullptr;
     engine::Text* toUnlockText = nullptr;
@@ -323,6 +330,7 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.celebImage->SetPreserveAspect(true);
     // The solve's shine plays over the picture, under its frame.
     p.shine = &BuildPanel(*p.portrait, "Shine", Role::gold, KitArt::shadow).GetNode();
+    Fading(*p.shine).SetAlpha(kShineOpacity);
     p.shine->SetActive(false);
     p.shield = &BuildIcon(*p.portrait, "Shield", Icons::shieldPlayer, kPictureSize);
     p.shield->GetNode().SetSize({kPictureSize, kPictureSize * kShieldAspect});
@@ -413,10 +421,9 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     BuildPanel(*p.present, "Track", Role::surface, KitArt::tile);
     p.presentFill = &BuildPanel(*p.present, "Fill", Role::gold, KitArt::tile);
     p.presentText = &BuildRawLabel(*p.present, "Text", "", {.size = Style::caption, .color = Role::ink, .bold = true});
-    BuildIcon(*p.present, "Icon", Icons::present, 110).GetNode().SetPosition({390, 0});
     p.presentShine = &BuildPanel(*p.present, "Shine", Role::gold, KitArt::shadow).GetNode();
-    p.presentShine->SetTransform(RectTransform::Fixed({1, 0.5f}, {40, 0}, {200, 200}));
     p.presentShine->SetActive(false);
+    p.presentIcon = &BuildIcon(*p.present, "Icon", Icons::present, 110).GetNode();
 
     p.imageDark = &p.finish->CreateChild("Dark", false);
     p.imageDark->SetTransform(RectTransform::Stretch());
@@ -429,7 +436,7 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.coinText = &BuildRawLabel(*p.coin, "Amount", "", {.size = Style::title, .color = Role::gold, .bold = true});
     p.coinText->GetNode().SetTransform(RectTransform::Stretch(200, 0, 0, 0));
 
-    p.claim = &Group(*p.finish, "Claim", {0, kClaimY}, {Style::popupWidth, 360}, false);
+    p.claim = &Group(*p.finish, "Claim", {0, kClaimY}, {Style::popupWidth, kClaimHeight}, false);
     BuildPanel(*p.claim, "Card", Role::surface, KitArt::card);
     p.claimButtons = &Group(*p.claim, "Buttons", {0, 230}, {Style::popupWidth, Style::buttonHeight}, false);
     Fading(*p.claimButtons);
@@ -575,6 +582,9 @@ void Gameplay::MirrorRows() {
     // The wheel leads, on the side reading starts from; the video offer follows on the other.
     Place(*p.wheelTransform, {-kSideButtonX * side, kSideButtonY}, kSideButtonSize);
     Place(*p.videoTransform, {kSideButtonX * side, kSideButtonY}, kSideButtonSize);
+    // The present waits where its bar's fill is heading.
+    p.presentIcon->SetPosition({kPresentIconX * side, 0});
+    p.presentShine->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {kPresentIconX * side, 0}, {200, 200}));
     for (int i = 0; i < QuestionProgress::kMaxLives; ++i)
         p.heartPieces[static_cast<std::size_t>(i)]->GetNode().SetPosition(
             {side * (-470.0f + kHeartSize / 2 + static_cast<float>(i) * (kHeartSize + 6)), 0});

@@ -137,6 +137,12 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
         {"jersey", [](const QuestionProgress& q) { return q.categoryId == 9; }, {}},
         // On two lines, the longest reach of the paper's band towards the board.
         {"retro", [](const QuestionProgress& q) { return q.categoryId == 10 && WordleGame::SplitIndex(q.answer).splitIndex >= 0; }, {}},
+        // Mid-celebration: the shine over the shirt, its solved picture fading in.
+        {"jersey-solving", [](const QuestionProgress& q) { return q.categoryId == 9; },
+         [](engine::Application& app) {
+             Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
+             app.Advance(1.0);
+         }},
         {"stadium", [](const QuestionProgress& q) { return q.categoryId == 11; }, {}},
         {"highlight", [](const QuestionProgress& q) { return q.categoryId == 12; }, {}},
         // Its first two letters placed: they stand at the right end of the row.
