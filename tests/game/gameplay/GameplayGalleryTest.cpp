@@ -2,8 +2,9 @@
 // Hebrew board, the shirt, retro, stadium and highlight frames, mid-play, solved, out of hearts,
 // the present) on the three reference screens in English, Hebrew and Arabic, and saves a picture
 // of each for a reader to check (BREVANTA_GALLERY_DIR, or a folder under the system's temporary
-// folder). Fails when a text a player must read leaves the safe area, or when a side button covers
-// the picture's frame, the board, the keyboard or the bottom bar.
+// folder). Fails when a text a player must read leaves the safe area, when the picture's frame
+// reaches the tiles, or when a side button covers the frame, the board, the keyboard, the bottom
+// bar or the hearts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -144,6 +145,12 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
              app.Advance(1.0);
          }},
         {"stadium", [](const QuestionProgress& q) { return q.categoryId == 11; }, {}},
+        // Enlarged, the frame grows with its picture.
+        {"stadium-enlarged", [](const QuestionProgress& q) { return q.categoryId == 11; },
+         [](engine::Application& app) {
+             Click(app.GetWorld(), kScreen + "/PictureArea/Picture/Stadium/Picture");
+             app.Advance(0.2);
+         }},
         {"highlight", [](const QuestionProgress& q) { return q.categoryId == 12; }, {}},
         // Its first two letters placed: they stand at the right end of the row.
         {"hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; },
