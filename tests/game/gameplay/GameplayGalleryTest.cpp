@@ -25,6 +25,7 @@
 #include "game/kit/KitBoot.h"
 #include "game/ui/MainScene.h"
 #include "game/kit/KitArt.h"
+#include "game/startup/DateTimeUtilities.h"
 #include "game/kit/PopUpManager.h"
 #include "game/services/Languagecontroller.h"
 #include "game/services/ShareSheet.h"
@@ -155,6 +156,16 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
         // Its first two letters placed: they stand at the right end of the row.
         {"hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; },
          [](engine::Application& app) { Type(app.GetWorld(), WordleGame::Shared().AnswerArray().substr(0, 2)); }},
+        // No free spin yet: the wheel's countdown (offline here, so its no-internet line) under it.
+        {"wheel-waiting", oneWord,
+         [](engine::Application& app) {
+             GameData::Instance().isSpinAvailable = false;
+             GameData::Instance().spinAvailableLocalTime = Utilities::GetDateTimeNow().ToUnixTimeSeconds() + 3600;
+             engine::Node& wheel = *app.GetWorld().Find(kScreen + "/Wheel");
+             wheel.SetActive(false);
+             wheel.SetActive(true);
+             app.Advance(0.2);
+         }},
         {"mid-play", oneWord,
          [](engine::Application& app) {
              const std::u16string answer = WordleGame::Shared().AnswerArray();
