@@ -141,6 +141,15 @@ Node& Blocker(Node& parent, const std::string& name) {
     return node;
 }
 
+// The tiles of a board line that stay: a closed board's go at the end of the frame, which may
+// be after the next board is built.
+std::vector<Node*> LiveTiles(Node& line) {
+    std::vector<Node*> tiles;
+    for (std::size_t c = 0; c < line.ChildCount(); ++c)
+        if (!line.Child(c).IsDestroyed()) tiles.push_back(&line.Child(c));
+    return tiles;
+}
+
 // Moves `node` beside `over`, drawn just under it.
 void PlaceUnder(Node& node, Node& over) {
     node.SetParent(*over.Parent());  // appended first, so that `over` keeps its place
@@ -717,7 +726,7 @@ void Gameplay::CreateTiles(int nlIndex, const SplitString& splitString) {
         ++tileIndex;
     }
     // An answer on one line sits in the middle of the board.
-    const bool oneLine = p.lines[0]->ChildCount() == 0;
+    const bool oneLine = LiveTiles(*p.lines[0]).empty();
     p.lines[0]->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, -kSecondLineOffset}, kLineSize));
     p.lines[1]->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, oneLine ? 0 : kSecondLineOffset}, kLineSize));
     TilesLayout();
@@ -728,26 +737,23 @@ void Gameplay::CreateTiles(int nlIndex, const SplitString& splitString) {
 void Gameplay::TilesLayout() {
     std::array<TilesFitting::Line, 2> lines;
     for (std::size_t i = 0; i < 2; ++i) {
-        const Node& line = *parts->lines[i];
         const auto& layout = *parts->lineLayouts[i];
         TilesFitting::Line& fit = lines[i];
         fit.containerWidth = kLineSize.x;
         fit.paddingLeft = layout.padding.left;
         fit.paddingRight = layout.padding.right;
         fit.spacing = layout.spacing;
-        for (std::size_t c = 0; c < line.ChildCount(); ++c) {
-            const float width = line.Child(c).Transform().sizeDelta.x;
-            fit.childWidths.push_back(width);
-            if (line.Child(c).Name().rfind("Symbol", 0) == 0) ++fit.symbolTiles;
+        for (const Node* tile : LiveTiles(*parts->lines[i])) {
+            fit.childWidths.push_back(tile->Transform().sizeDelta.x);
+            if (tile->Name().rfind("Symbol", 0) == 0) ++fit.symbolTiles;
         }
     }
     const auto scale = TilesFitting::Scale(lines[0], lines[1], kTileSize);
     if (!scale) return;
     for (Node* line : parts->lines)
-        for (std::size_t c = 0; c < line->ChildCount(); ++c) {
-            Node& child = line->Child(c);
-            const float size = *scale * child.Transform().sizeDelta.x;
-            child.SetSize({size, size});
+        for (Node* tile : LiveTiles(*line)) {
+            const float size = *scale * tile->Transform().sizeDelta.x;
+            tile->SetSize({size, size});
         }
 }
 

@@ -145,6 +145,13 @@ TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea)
              Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
              app.Advance(1.0);
          }},
+        // A picture that cannot be found: the frame with its backing and the loader.
+        {"jersey-missing-picture", [](const QuestionProgress& q) { return q.categoryId == 9; },
+         [](engine::Application& app) {
+             Gameplay::Instance->questionProgress->imageName = "q_missing";
+             MainMenuController::instance->GoToScreen(Screens::gamePlay);
+             app.Advance(0.5);
+         }},
         {"stadium", [](const QuestionProgress& q) { return q.categoryId == 11; }, {}},
         // Enlarged, the frame grows with its picture.
         {"stadium-enlarged", [](const QuestionProgress& q) { return q.categoryId == 11; },

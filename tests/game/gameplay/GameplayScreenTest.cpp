@@ -582,5 +582,34 @@ TEST_F(GameplayScreen, TheVideoButtonOpensWatchVideoAndTheSideButtonsLeaveWithTh
     for (const char* side : {"Main/Gameplay/Wheel", "Main/Gameplay/WatchVideo"}) EXPECT_TRUE(Node(side).ActiveSelf()) << side;
 }
 
+// Next shows the following question at once, while the tiles of the solved one are still on their
+// way out: the new board is laid out as if they were gone.
+TEST_F(GameplayScreen, TheNextQuestionsTilesAreLaidOutWithoutTheSolvedOnesOnTheirWayOut) {
+    auto tileSizes = [this] {
+        std::vector<float> sizes;
+        for (const char* line : {"Main/Gameplay/Board/Line 1", "Main/Gameplay/Board/Line 2"})
+            for (std::size_t c = 0; c < Node(line).ChildCount(); ++c)
+                if (!Node(line).Child(c).IsDestroyed()) sizes.push_back(Node(line).Child(c).Transform().sizeDelta.x);
+        return sizes;
+    };
+    // Two answers whose second lines would not fit together: "REAL MADRID", then "PEP GUARDIOLA".
+    Open(0, 3);
+    const std::vector<float> fresh = tileSizes();
+    const float centre = Node("Main/Gameplay/Board/Line 2").Transform().anchoredPosition.y;
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 2);
+    Type(Answer());
+    Seconds(0.5);
+    Click("Main/Gameplay/Skip");
+    Step();
+    // The tap and the switch happen between frames, as the control interface taps.
+    Click("Main/Gameplay/Finish/Next");
+    Step(2);
+    ASSERT_EQ(Screen().questionProgress, &Question(0, 3));
+    EXPECT_EQ(tileSizes(), fresh);
+    EXPECT_EQ(Node("Main/Gameplay/Board/Line 2").Transform().anchoredPosition.y, centre);
+}
+
 }  // namespace
 }  // namespace game
