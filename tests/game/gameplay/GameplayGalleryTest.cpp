@@ -17,6 +17,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Letter.h"
@@ -93,6 +94,12 @@ void ExpectSideButtonsClear(engine::World& world, const engine::Rect& safe, cons
         const engine::Node* art = world.Find(kScreen + "/PictureArea/Picture/" + frame);
         if (art == nullptr || !art->ActiveInHierarchy()) continue;
         covered.push_back(art);
+        // The layout's idea of the drawing's shape is the drawing's: else its window misses the picture.
+        if (const auto* image = art->GetComponent<engine::Image>(); image && image->GetSprite().Valid()) {
+            const engine::Rect box = art->WorldBounds();
+            const engine::Rect drawn = image->GetSprite().region;
+            EXPECT_NEAR(box.width / box.height, drawn.width / drawn.height, 0.01) << where << " " << frame;
+        }
         for (const char* line : {"/Board/Line 1", "/Board/Line 2"}) {
             const engine::Node& tiles = *world.Find(kScreen + line);
             for (std::size_t t = 0; t < tiles.ChildCount(); ++t) {
