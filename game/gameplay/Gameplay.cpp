@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
 #include "game/features/AdsManager.h"
+#include "game/features/LuckyWheelButton.h"
 #include "game/features/NotificationController.h"
 #include "game/gameplay/HeartRefill.h"
 #include "game/gameplay/HintPayment.h"
@@ -23,6 +24,7 @@
 #include "game/gameplay/TilesFitting.h"
 #include "game/images/ImagesData.h"
 #include "game/kit/CoinController.h"
+#include "game/kit/FramedPicture.h"
 #include "game/kit/Icon.h"
 #include "game/kit/KeyView.h"
 #include "game/kit/KitButton.h"
@@ -44,6 +46,7 @@
 #include "game/state/Utf16.h"
 #include "game/services/LanguageUtilities.h"
 #include "game/ui/FlowingRateUs.h"
+#include "game/ui/WatchVideoBar.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PopUpRateUs.h"
 
@@ -86,9 +89,13 @@ constexpr float kTileSize = 100;         // a letter tile before fitting; a symb
 constexpr float kTileSpacing = 8;
 constexpr float kKeyboardY = 1475;
 constexpr float kBottomBarY = 1745;
-constexpr float kPresentBarY = 1330;
-constexpr float kToUnlockY = 1255;
-constexpr float kClaimY = 1500;
+// Below the board's second line, which reaches down to 1255.
+constexpr float kToUnlockY = 1300;
+constexpr float kPresentBarY = 1395;
+constexpr float kPresentIconX = 390;
+// The claim card between the to-unlock line and the share button.
+constexpr float kClaimY = 1505;
+constexpr float kClaimHeight = 330;
 constexpr float kNextY = 1740;
 constexpr float kPresentY = 530;  // the opening present and its coins, over the picture
 constexpr Vec2 kCoinSize{420, 160};
@@ -101,7 +108,14 @@ constexpr Vec2 kFingerOffset{38.6f, 66.4f};
 constexpr double kFailPauseSeconds = 1;
 constexpr double kShareToastSeconds = 2;
 constexpr float kBigImageScale = 1.5f;
+// The solve's shine lights the picture without hiding it.
+constexpr float kShineOpacity = 0.45f;
 constexpr float kShieldAspect = 720.0f / 600.0f;  // the shield art's height over its width
+// The side buttons stand beside the picture's upper half, clear of every frame's art.
+constexpr Vec2 kSideButtonSize{200, 230};
+constexpr float kSideIconSize = Style::iconButton * 1.2f;
+constexpr float kSideButtonX = 410;
+constexpr float kSideButtonY = kPictureY - 120;
 
 // The upper half hangs from the top and the lower half stands on the bottom, so a taller screen
 // opens the gap between picture and board instead of leaving the bottom empty.
@@ -125,6 +139,21 @@ Node& Blocker(Node& parent, const std::string& name) {
     node.SetTransform(RectTransform::Stretch());
     node.AddComponent<engine::Image>(engine::Color{0, 0, 0, 0}).SetRaycastTarget(true);
     return node;
+}
+
+// The tiles of a board line that stay: a closed board's go at the end of the frame, which may
+// be after the next board is built.
+std::vector<Node*> LiveTiles(Node& line) {
+    std::vector<Node*> tiles;
+    for (std::size_t c = 0; c < line.ChildCount(); ++c)
+        if (!line.Child(c).IsDestroyed()) tiles.push_back(&line.Child(c));
+    return tiles;
+}
+
+// Moves `node` beside `over`, drawn just under it.
+void PlaceUnder(Node& node, Node& over) {
+    node.SetParent(*over.Parent());  // appended first, so that `over` keeps its place
+    node.SetParent(*over.Parent(), over.SiblingIndex());
 }
 
 engine::OpacityGroup& Fading(Node& node) {
@@ -189,10 +218,13 @@ struct Gameplay::Parts {
 
     Node* picture = nullptr;  // imageParent
     Node* pictureHome = nullptr;
-    engine::Image* frame = nullptr;
+    // The frames by category: a portrait under a shield, a shirt, a retro photo, a stadium.
+    Node* portrait = nullptr;
     engine::Image* shield = nullptr;
     engine::Image* celebImage = nullptr;
-    engine::OpacityGroup* pictureFade = nullptr;
+    FramedPicture jersey;
+    FramedPicture retro;
+    FramedPicture stadium;
     Node* loader = nullptr;
     Node* shine = nullptr;
     Node* bottomShield = nullptr;
@@ -200,6 +232,8 @@ struct Gameplay::Parts {
     engine::Text* position = nullptr;
     engine::Text* categoryText = nullptr;
     Node* bigImageBackground = nullptr;
+    Node* wheelTransform = nullptr;
+    Node* videoTransform = nullptr;
 
     Node* boardRoot = nullptr;
     std::array<Node*, 2> lines{};
@@ -226,6 +260,7 @@ struct Gameplay::Parts {
     engine::Image* presentFill = nullptr;
     engine::Text* presentText = nullptr;
     Node* presentShine = nullptr;
+    Node* presentIcon = nullptr;
     Node* toUnlock = nullptr;
     Node* toUnlockStar = nullptr;
     engine::Text* toUnlockText = nullptr;
@@ -293,34 +328,54 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.pictureHome = &Group(root, "PictureArea", {0, kPictureY}, {kPictureSize, kPictureSize});
     p.picture = &p.pictureHome->CreateChild("Picture");
     p.picture->SetTransform(RectTransform::Stretch());
-    p.frame = &BuildPanel(*p.picture, "Frame", Role::gold, KitArt::card);
-    // The backing shows until the picture arrives; the picture is drawn over it.
-    BuildPanel(*p.picture, "Backing", Role::surface, KitArt::card).GetNode().SetTransform(
+    // Portraits: the picture under a shield, its window clear; the backing shows until it arrives.
+    p.portrait = &p.picture->CreateChild("Portrait");
+    p.portrait->SetTransform(RectTransform::Stretch());
+    BuildPanel(*p.portrait, "Backing", Role::surface, KitArt::card).GetNode().SetTransform(
         RectTransform::Stretch(18, 18, 18, 18));
-    Node& inner = p.picture->CreateChild("Inner");
-    inner.SetTransform(RectTransform::Stretch(18, 18, 18, 18));
-    p.pictureFade = &inner.AddComponent<engine::OpacityGroup>();
-    p.celebImage = &inner.AddComponent<engine::Image>();
+    Node& portraitPicture = p.portrait->CreateChild("Picture");
+    portraitPicture.SetTransform(RectTransform::Stretch(18, 18, 18, 18));
+    p.celebImage = &portraitPicture.AddComponent<engine::Image>();
     p.celebImage->SetPreserveAspect(true);
-    p.celebImage->SetRaycastTarget(true);
-    inner.AddComponent<engine::Button>().onClick.Connect([&screen] { screen.ImageClick(); });
-    p.loader = &BuildRawLabel(inner, "Loader", "…", {.size = Style::title, .color = Role::muted}).GetNode();
-    // Portraits: a shield drawn over the picture, its window clear.
-    p.shield = &BuildIcon(*p.picture, "Shield", Icons::shieldPlayer, kPictureSize);
-    p.shield->GetNode().SetSize({kPictureSize, kPictureSize * kShieldAspect});
-    p.shine = &BuildPanel(*p.picture, "Shine", Role::gold, KitArt::shadow).GetNode();
+    // The solve's shine plays over the picture, under its frame.
+    p.shine = &BuildPanel(*p.portrait, "Shine", Role::gold, KitArt::shadow).GetNode();
+    Fading(*p.shine).SetAlpha(kShineOpacity);
     p.shine->SetActive(false);
-    p.bottomShield = &Group(*p.picture, "BottomShield", {0, kPictureSize - 30}, {460, 84}, false);
+    p.shield = &BuildIcon(*p.portrait, "Shield", Icons::shieldPlayer, kPictureSize);
+    p.shield->GetNode().SetSize({kPictureSize, kPictureSize * kShieldAspect});
+    p.bottomShield = &Group(*p.portrait, "BottomShield", {0, kPictureSize - 30}, {460, 84}, false);
     BuildPanel(*p.bottomShield, "Plate", Role::surfaceRaised, KitArt::button);
     p.flag = &p.bottomShield->CreateChild("Flag").AddComponent<engine::Image>();
     p.flag->SetPreserveAspect(true);
     p.flag->GetNode().SetTransform(RectTransform::Fixed({0, 0.5f}, {60, 0}, {84, 56}));
     p.position = &BuildRawLabel(*p.bottomShield, "Position", "", {.size = Style::caption, .color = Role::ink}, true);
     p.position->GetNode().SetTransform(RectTransform::Stretch(110, 0, 16, 0));
-    p.categoryText = &BuildRawLabel(*p.picture, "Category", "", {.size = Style::caption, .color = Role::background,
-                                                                 .bold = true});
+    p.categoryText = &BuildRawLabel(*p.portrait, "Category", "", {.size = Style::caption, .color = Role::background,
+                                                                  .bold = true});
     Place(p.categoryText->GetNode(), {0, kPictureSize - 30}, {420, 70});
     p.categoryText->GetNode().SetActive(false);
+    p.jersey = FramedPicture::Build(*p.picture, "Jersey", FramedPicture::Kind::jersey);
+    p.retro = FramedPicture::Build(*p.picture, "Retro", FramedPicture::Kind::retro);
+    p.stadium = FramedPicture::Build(*p.picture, "Stadium", FramedPicture::Kind::stadium);
+    // A tap on the picture, whichever frame holds it, enlarges it.
+    for (engine::Image* image : {p.celebImage, p.jersey.picture, p.retro.picture, p.stadium.picture}) {
+        image->SetRaycastTarget(true);
+        image->GetNode().AddComponent<engine::Button>().onClick.Connect([&screen] { screen.ImageClick(); });
+    }
+    p.loader = &BuildRawLabel(*p.picture, "Loader", "…", {.size = Style::title, .color = Role::muted}).GetNode();
+
+    // Side buttons, one each side of the picture (placed on each showing): the lucky wheel with its
+    // free-spin badge and countdown, and the watch-video offer with its progress bar.
+    p.wheelTransform = &root.CreateChild("Wheel");
+    p.wheelTransform->SetSize(kSideButtonSize);
+    KitButton& wheel = BuildIconButton(*p.wheelTransform, "Button", Icons::wheel, kSideIconSize);
+    wheel.GetNode().SetTransform(RectTransform::Fixed({0.5f, 0}, {0, 0}, {kSideIconSize, kSideIconSize}, {0.5f, 0}));
+    wheel.onClick.Connect([&screen] { screen.LuckyWheelClick(); });
+    engine::Text& wheelName = BuildLabel(*p.wheelTransform, "Name", L::luckyspin_spin_title,
+                                         {.size = Style::caption, .color = Role::muted, .bold = true, .minSize = 18});
+    wheelName.GetNode().SetTransform(RectTransform::Fixed({0.5f, 1}, {0, 0}, {kSideButtonSize.x, 64}, {0.5f, 1}));
+    LuckyWheelButton::Build(*p.wheelTransform, wheel.GetNode(), wheelName);
+    p.videoTransform = &WatchVideoBar::Build(root);
 
     // Board: two lines of tiles.
     p.boardRoot = &Group(root, "Board", {0, kBoardY}, {kLineSize.x, kLineSize.y * 2});
@@ -375,10 +430,9 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     BuildPanel(*p.present, "Track", Role::surface, KitArt::tile);
     p.presentFill = &BuildPanel(*p.present, "Fill", Role::gold, KitArt::tile);
     p.presentText = &BuildRawLabel(*p.present, "Text", "", {.size = Style::caption, .color = Role::ink, .bold = true});
-    BuildIcon(*p.present, "Icon", Icons::present, 110).GetNode().SetPosition({390, 0});
     p.presentShine = &BuildPanel(*p.present, "Shine", Role::gold, KitArt::shadow).GetNode();
-    p.presentShine->SetTransform(RectTransform::Fixed({1, 0.5f}, {40, 0}, {200, 200}));
     p.presentShine->SetActive(false);
+    p.presentIcon = &BuildIcon(*p.present, "Icon", Icons::present, 110).GetNode();
 
     p.imageDark = &p.finish->CreateChild("Dark", false);
     p.imageDark->SetTransform(RectTransform::Stretch());
@@ -391,7 +445,7 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.coinText = &BuildRawLabel(*p.coin, "Amount", "", {.size = Style::title, .color = Role::gold, .bold = true});
     p.coinText->GetNode().SetTransform(RectTransform::Stretch(200, 0, 0, 0));
 
-    p.claim = &Group(*p.finish, "Claim", {0, kClaimY}, {Style::popupWidth, 360}, false);
+    p.claim = &Group(*p.finish, "Claim", {0, kClaimY}, {Style::popupWidth, kClaimHeight}, false);
     BuildPanel(*p.claim, "Card", Role::surface, KitArt::card);
     p.claimButtons = &Group(*p.claim, "Buttons", {0, 230}, {Style::popupWidth, Style::buttonHeight}, false);
     Fading(*p.claimButtons);
@@ -530,10 +584,16 @@ void Gameplay::OnEnable() {
     InitLevel();
 }
 
-void Gameplay::MirrorHeartBar() {
+void Gameplay::MirrorRows() {
     Parts& p = *parts;
     const int slot = GameData::Instance().currentLanguage;
     const float side = slot == L::HebrewSlot || slot == L::ArabicSlot ? -1.0f : 1.0f;
+    // The wheel leads, on the side reading starts from; the video offer follows on the other.
+    Place(*p.wheelTransform, {-kSideButtonX * side, kSideButtonY}, kSideButtonSize);
+    Place(*p.videoTransform, {kSideButtonX * side, kSideButtonY}, kSideButtonSize);
+    // The present waits where its bar's fill is heading.
+    p.presentIcon->SetPosition({kPresentIconX * side, 0});
+    p.presentShine->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {kPresentIconX * side, 0}, {200, 200}));
     for (int i = 0; i < QuestionProgress::kMaxLives; ++i)
         p.heartPieces[static_cast<std::size_t>(i)]->GetNode().SetPosition(
             {side * (-470.0f + kHeartSize / 2 + static_cast<float>(i) * (kHeartSize + 6)), 0});
@@ -543,7 +603,7 @@ void Gameplay::MirrorHeartBar() {
 }
 
 void Gameplay::TextsLocalize() {
-    MirrorHeartBar();
+    MirrorRows();
     const int multiple = CloudSettings::Instance().multiplePrize;
     L::Localize(*parts->claimButton->LabelText(), L::level_completed_claim_button,
                 L::FixRTLNumbers(" x" + std::to_string(multiple)));
@@ -575,34 +635,41 @@ void Gameplay::InitLevel() {
 
 void Gameplay::ShowPictureFrame() {
     Parts& p = *parts;
-    const auto category = static_cast<CategoryFootball>(questionProgress->categoryId);
+    const QuestionProgress& q = *questionProgress;
+    const auto category = static_cast<CategoryFootball>(q.categoryId);
+    if (q.categoryId < 0 || q.categoryId > static_cast<int>(CategoryFootball::highlight))
+        engine::Log::Warning("question " + std::to_string(q.id) + " has the unknown category " +
+                             std::to_string(q.categoryId) + "; it shows in the badges' shield");
     p.loader->SetActive(true);
-    p.celebImage->SetSprite({});
     p.bottomShield->SetActive(false);
     p.categoryText->GetNode().SetActive(false);
     p.flag->GetNode().SetActive(false);
 
     // People and badges get a portrait shield whose colour tells the kind apart; shirts, old
-    // photos and grounds get a card frame.
-    const bool portrait = category < CategoryFootball::jersey;
-    p.shield->GetNode().SetActive(portrait);
-    p.frame->GetNode().SetActive(!portrait);
+    // photos, and grounds and highlights get frames of their own.
+    Node* frame = p.portrait;
+    Node* frameArt = &p.shield->GetNode();
+    currentImage = p.celebImage;
     switch (category) {
     case CategoryFootball::player:
     case CategoryFootball::legend:
         SetIcon(*p.shield, category == CategoryFootball::player ? Icons::shieldPlayer : Icons::shieldLegend);
         p.bottomShield->SetActive(true);
-        if (const auto* key = LanguageUtilities::GetPositionKey(questionProgress->position)) L::Localize(*p.position, *key);
-        else L::LocalizeSingleString(*p.position, questionProgress->position);
+        if (const auto* key = LanguageUtilities::GetPositionKey(q.position)) L::Localize(*p.position, *key);
+        else L::LocalizeSingleString(*p.position, q.position);
         break;
     case CategoryFootball::jersey:
     case CategoryFootball::retro:
-        p.frame->SetColor(Palette::Fill(category == CategoryFootball::retro ? Role::ink : Role::surfaceRaised));
-        break;
     case CategoryFootball::stadiums:
-    case CategoryFootball::highlight:
-        p.frame->SetColor(Palette::Fill(Role::pitch));
+    case CategoryFootball::highlight: {
+        const FramedPicture& framed = category == CategoryFootball::jersey  ? p.jersey
+                                      : category == CategoryFootball::retro ? p.retro
+                                                                            : p.stadium;
+        frame = framed.frame;
+        frameArt = &framed.art->GetNode();
+        currentImage = framed.picture;
         break;
+    }
     default: {
         const bool coach = category == CategoryFootball::coach;
         SetIcon(*p.shield, coach ? Icons::shieldCoach : Icons::shieldOther);
@@ -612,19 +679,22 @@ void Gameplay::ShowPictureFrame() {
         break;
     }
     }
+    for (Node* each : {p.portrait, p.jersey.frame, p.retro.frame, p.stadium.frame}) each->SetActive(each == frame);
+    PlaceUnder(*p.shine, *frameArt);
     if (category == CategoryFootball::player || category == CategoryFootball::legend) {
-        if (auto flag = GameHelper::instance ? GameHelper::instance->GetFootbalFlag(questionProgress->nation)
-                                             : std::nullopt) {
+        if (auto flag = GameHelper::instance ? GameHelper::instance->GetFootbalFlag(q.nation) : std::nullopt) {
             p.flag->SetSprite(*flag);
             p.flag->GetNode().SetActive(true);
         } else {
-            EventsManager::LogEventMissingFlag(questionProgress->nation);
+            EventsManager::LogEventMissingFlag(q.nation);
         }
     }
-    const QuestionProgress& q = *questionProgress;
+    // Cleared and hidden until the cache delivers the picture.
+    currentImage->SetSprite({});
+    currentImage->GetNode().SetActive(false);
+    Fading(currentImage->GetNode()).SetAlpha(1);
     const bool highlight = category == CategoryFootball::highlight;
-    p.pictureFade->SetAlpha(1);
-    ImagesData::GetImage(q.imageName, p.celebImage, p.loader, false, highlight, highlight, highlight ? q.rows : 0,
+    ImagesData::GetImage(q.imageName, currentImage, p.loader, false, highlight, highlight, highlight ? q.rows : 0,
                          highlight ? q.extraFrames : 0, highlight ? q.frameShow : 0);
     fullLogoSprite.reset();
     if (HasSolvedPicture(category)) {
@@ -656,7 +726,7 @@ void Gameplay::CreateTiles(int nlIndex, const SplitString& splitString) {
         ++tileIndex;
     }
     // An answer on one line sits in the middle of the board.
-    const bool oneLine = p.lines[0]->ChildCount() == 0;
+    const bool oneLine = LiveTiles(*p.lines[0]).empty();
     p.lines[0]->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, -kSecondLineOffset}, kLineSize));
     p.lines[1]->SetTransform(RectTransform::Fixed({0.5f, 0.5f}, {0, oneLine ? 0 : kSecondLineOffset}, kLineSize));
     TilesLayout();
@@ -667,26 +737,23 @@ void Gameplay::CreateTiles(int nlIndex, const SplitString& splitString) {
 void Gameplay::TilesLayout() {
     std::array<TilesFitting::Line, 2> lines;
     for (std::size_t i = 0; i < 2; ++i) {
-        const Node& line = *parts->lines[i];
         const auto& layout = *parts->lineLayouts[i];
         TilesFitting::Line& fit = lines[i];
         fit.containerWidth = kLineSize.x;
         fit.paddingLeft = layout.padding.left;
         fit.paddingRight = layout.padding.right;
         fit.spacing = layout.spacing;
-        for (std::size_t c = 0; c < line.ChildCount(); ++c) {
-            const float width = line.Child(c).Transform().sizeDelta.x;
-            fit.childWidths.push_back(width);
-            if (line.Child(c).Name().rfind("Symbol", 0) == 0) ++fit.symbolTiles;
+        for (const Node* tile : LiveTiles(*parts->lines[i])) {
+            fit.childWidths.push_back(tile->Transform().sizeDelta.x);
+            if (tile->Name().rfind("Symbol", 0) == 0) ++fit.symbolTiles;
         }
     }
     const auto scale = TilesFitting::Scale(lines[0], lines[1], kTileSize);
     if (!scale) return;
     for (Node* line : parts->lines)
-        for (std::size_t c = 0; c < line->ChildCount(); ++c) {
-            Node& child = line->Child(c);
-            const float size = *scale * child.Transform().sizeDelta.x;
-            child.SetSize({size, size});
+        for (Node* tile : LiveTiles(*line)) {
+            const float size = *scale * tile->Transform().sizeDelta.x;
+            tile->SetSize({size, size});
         }
 }
 
@@ -735,8 +802,7 @@ void Gameplay::LoadGameData() {
 
 void Gameplay::ShowSolvedBoard() {
     Parts& p = *parts;
-    p.keyboard->SetActive(false);
-    p.hearts->SetActive(false);
+    for (Node* node : {p.keyboard, p.hearts, p.wheelTransform, p.videoTransform}) node->SetActive(false);
     p.stepBack->GetNode().SetActive(false);
     p.removeAll->GetNode().SetActive(false);
     p.hintFree->GetNode().SetActive(false);
@@ -745,7 +811,7 @@ void Gameplay::ShowSolvedBoard() {
     p.share->GetNode().SetActive(true);
     p.rateUsBack->SetActive(OffersRateUsStrip());
     if (questionProgress->hasFullLogo)
-        ImagesData::GetImage("full_" + questionProgress->imageName, p.celebImage, p.loader, true);
+        ImagesData::GetImage("full_" + questionProgress->imageName, currentImage, p.loader, true);
 }
 
 // ---- The board on screen ----
@@ -953,14 +1019,19 @@ void Gameplay::ImageClick() {
     }
 }
 
+void Gameplay::LuckyWheelClick() {
+    // The board lives in the question record, so coming back opens it as it was.
+    if (MainMenuController* menu = MainMenuController::instance) menu->GoToScreen(Screens::luckyWheel);
+}
+
 void Gameplay::ShareClick() {
     Parts& p = *parts;
-    if (questionProgress == nullptr || !p.celebImage->GetSprite().texture) return;
+    if (questionProgress == nullptr || currentImage == nullptr || !currentImage->GetSprite().texture) return;
     SoundController::Play(SoundController::kClick);
     const std::string text = L::Format(L::Text(L::share_text), questionProgress->answer) + " " +
                              CloudSettings::Instance().share_link;
     // The picture as the player sees it: its place in the last frame drawn.
-    const auto picture = ShareSheet::CaptureShown(p.celebImage->GetNode());
+    const auto picture = ShareSheet::CaptureShown(currentImage->GetNode());
     const bool saved = ShareSheet::Share(text, picture ? &*picture : nullptr).pictureSaved;
     Node& toast = *p.shareToast->GetNode().Parent();
     const auto path = ShareSheet::PicturePath();
@@ -996,17 +1067,17 @@ void Gameplay::FinishLevel() {
     ShowToUnlockLine();
     if (solve.fetchLevelToUnlock && solve.levelToUnlock) ImagesData::DownLoadImagesBackground(*solve.levelToUnlock);
 
-    for (Node* node : {p.hearts, p.keyboard}) node->SetActive(false);
+    for (Node* node : {p.hearts, p.wheelTransform, p.videoTransform, p.keyboard}) node->SetActive(false);
     if (fullLogoSprite && fullLogoSprite->sprite.texture) {
         questionProgress->hasFullLogo = true;
         p.shine->SetActive(true);
         Utilities::WaitFunction(*this, 0.15, [this] {
-            StartRoutine(Utilities::FadeOut(*parts->pictureFade, 0.5f, 0.5f, false, 0));
+            StartRoutine(Utilities::FadeOut(Fading(currentImage->GetNode()), 0.5f, 0.5f, false, 0));
         });
         Utilities::WaitFunction(*this, 0.65, [this] {
             // FadeLogoAction: the solved picture in place of the question's.
-            if (fullLogoSprite) parts->celebImage->SetSprite(fullLogoSprite->sprite);
-            StartRoutine(Utilities::FadeIn(*parts->pictureFade, 0.5f, 0.5f, 1));
+            if (fullLogoSprite) currentImage->SetSprite(fullLogoSprite->sprite);
+            StartRoutine(Utilities::FadeIn(Fading(currentImage->GetNode()), 0.5f, 0.5f, 1));
         });
     }
     StartRoutine(ProgressFillUpdate());
@@ -1221,8 +1292,8 @@ void Gameplay::SkipAnimationButton() {
     StopAllRoutines();
     GetNode().StopAllRoutines();
     p.share->GetNode().SetActive(true);
-    if (questionProgress->hasFullLogo && fullLogoSprite) p.celebImage->SetSprite(fullLogoSprite->sprite);
-    p.pictureFade->SetAlpha(1);
+    if (questionProgress->hasFullLogo && fullLogoSprite) currentImage->SetSprite(fullLogoSprite->sprite);
+    Fading(currentImage->GetNode()).SetAlpha(1);
     UpdateLevelProgress(static_cast<float>(CountSolvedQuestions(*levelProgress)));
     const float interval = static_cast<float>(std::max(1, std::abs(solve.presentInterval)));
     if (!solve.presentDue) {
@@ -1275,7 +1346,7 @@ void Gameplay::CloseSequence() {
         for (std::size_t c = 0; c < line->ChildCount(); ++c) line->Child(c).Destroy();
     tilesObjects.clear();
     if (isBigImageMode) ImageClick();
-    for (Node* node : {p.bottomBar, p.keyboard, p.hearts}) {
+    for (Node* node : {p.bottomBar, p.keyboard, p.hearts, p.wheelTransform, p.videoTransform}) {
         node->SetActive(true);
         Fading(*node).SetAlpha(1);
     }
@@ -1290,7 +1361,9 @@ void Gameplay::CloseSequence() {
     activeLifeTimer = false;
     heartHeldInBackground = false;
     lifeTimer->question = nullptr;
-    p.celebImage->SetSprite({});
+    if (currentImage) currentImage->SetSprite({});
+    currentImage = nullptr;
+    PlaceUnder(*p.shine, p.shield->GetNode());
     levelProgress = nullptr;
     questionProgress = nullptr;
 }

@@ -43,7 +43,9 @@ struct SpriteContainer;
 // destroys the board's tiles and keys, which live only in the question record between showings.
 //
 // Node names, for the control interface: Gameplay/Keyboard/Key N, Gameplay/Board/Line 1|2/Tile N,
-// Gameplay/BottomBar/StepBack|RemoveAll|HintFree|HintCoin, Gameplay/PictureArea/Picture,
+// Gameplay/BottomBar/StepBack|RemoveAll|HintFree|HintCoin,
+// Gameplay/PictureArea/Picture/Portrait|Jersey|Retro|Stadium/Picture, Gameplay/Wheel/Button,
+// Gameplay/WatchVideo/Button,
 // Gameplay/Finish/Next|Back|Share|Claim/Buttons/ClaimButton|Claim/NoThanks, Gameplay/Skip.
 class Gameplay : public engine::Component {
 public:
@@ -71,6 +73,8 @@ public:
     bool activeLifeTimer = false;
     bool isLastLevel = false;
     int coinsAnountPresent = 0;
+    // The picture widget of the question's frame (null while hidden).
+    engine::Image* currentImage = nullptr;
 
     // A key was tapped: into the next empty tile, or back to the keyboard.
     void OnLetterClick(Letter& letter);
@@ -80,6 +84,8 @@ public:
     void Hint();
     void HintHandle();
     void ImageClick();
+    // The side button: to the lucky wheel, and back to this board as it is.
+    void LuckyWheelClick();
     // The text and link go to the clipboard and the picture is written as a PNG into the user's
     // pictures folder, with a short confirmation on screen.
     void ShareClick();
@@ -117,8 +123,8 @@ private:
 
     // The open and close sequences.
     void TextsLocalize();
-    // The heart bar reads from the right in Hebrew and Arabic.
-    void MirrorHeartBar();
+    // The heart bar and the side buttons read from the right in Hebrew and Arabic.
+    void MirrorRows();
     void InitLevel();
     void ShowPictureFrame();
     void CreateTiles(int nlIndex, const SplitString& splitString);

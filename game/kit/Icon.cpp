@@ -9,9 +9,10 @@
 namespace game {
 
 bool Icons::IsColoured(std::string_view icon) {
-    static constexpr std::array kColoured{coin,    star,         starEmpty,    heart,       heartEmpty,
-                                          present, finger,       shieldPlayer, shieldLegend, shieldCoach,
-                                          shieldOther, wheelRim, wheelHub,     wheelPointer};
+    static constexpr std::array kColoured{coin,        star,        starEmpty,    heart,       heartEmpty,
+                                          present,     finger,      shieldPlayer, shieldLegend, shieldCoach,
+                                          shieldOther, jerseyFrame, retroFrame,   stadiumFrame, wheelRim,
+                                          wheelHub,    wheelPointer};
     for (std::string_view coloured : kColoured)
         if (coloured == icon) return true;
     return false;

@@ -78,6 +78,10 @@ struct Icons {
     static constexpr std::string_view shieldLegend = "shield_legend";
     static constexpr std::string_view shieldCoach = "shield_coach";
     static constexpr std::string_view shieldOther = "shield_other";
+    // The frames of shirts, retro photos, and stadiums and highlights (FramedPicture).
+    static constexpr std::string_view jerseyFrame = "jersey_frame";
+    static constexpr std::string_view retroFrame = "retro_frame";
+    static constexpr std::string_view stadiumFrame = "stadium_frame";
 
     // Whether the art has colours of its own (drawn untinted).
     static bool IsColoured(std::string_view icon);

@@ -1,11 +1,15 @@
 #include "game/ui/CategoryPicture.h"
 
+#include <tuple>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/Text.h"
 #include "game/images/ImagesData.h"
+#include "game/kit/FramedPicture.h"
 #include "game/kit/Label.h"
 #include "game/kit/Panel.h"
 #include "game/kit/Style.h"
@@ -21,7 +25,6 @@ using engine::RectTransform;
 // Insets of the picture inside each frame, as fractions of the frame.
 constexpr float kShieldInset = 0.1f;
 constexpr float kShieldNameBand = 0.24f;
-constexpr float kFrameInset = 0.06f;
 
 // A frame: a group that fades as one, filled with the frame's colour.
 engine::OpacityGroup& Frame(engine::Node& parent, const char* name, Role role, std::string_view shape) {
@@ -41,6 +44,14 @@ engine::Image& Picture(engine::Node& frame, float left, float top, float right, 
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(false);
     return image;
+}
+
+// A frame of the interface art, faded as one like the shield.
+std::pair<engine::OpacityGroup*, engine::Image*> Framed(engine::Node& parent, const char* name,
+                                                        FramedPicture::Kind kind) {
+    const FramedPicture framed = FramedPicture::Build(parent, name, kind);
+    framed.picture->SetRaycastTarget(false);
+    return {&framed.frame->AddComponent<engine::OpacityGroup>(0), framed.picture};
 }
 
 engine::Node& Spinner(engine::Node& parent, const char* name) {
@@ -80,16 +91,10 @@ CategoryPicture& CategoryPicture::Build(engine::Node& node) {
         RectTransform{.anchorMin = {0.04f, 1 - kShieldNameBand}, .anchorMax = {0.96f, 0.98f}, .sizeDelta = {0, 0}});
     picture.loader = &Spinner(shieldNode, "Loader");
 
-    picture.jerseyGroup = &Frame(node, "Jersey", Role::surfaceRaised, KitArt::card);
-    picture.jerseyImage = &Picture(picture.jerseyGroup->GetNode(), kFrameInset, kFrameInset, kFrameInset, kFrameInset);
-
-    // Old photographs sit on a paper border.
-    picture.retroGroup = &Frame(node, "Retro", Role::ink, KitArt::tile);
-    picture.retroImage = &Picture(picture.retroGroup->GetNode(), kFrameInset * 1.5f, kFrameInset * 1.5f,
-                                  kFrameInset * 1.5f, kFrameInset * 3);
-
-    picture.stadium = &Frame(node, "Stadium", Role::background, KitArt::card);
-    picture.staduimImage = &Picture(picture.stadium->GetNode(), kFrameInset, kFrameInset, kFrameInset, kFrameInset);
+    // Shirts, old photographs, and grounds and highlights: the gameplay screen's frames, small.
+    std::tie(picture.jerseyGroup, picture.jerseyImage) = Framed(node, "Jersey", FramedPicture::Kind::jersey);
+    std::tie(picture.retroGroup, picture.retroImage) = Framed(node, "Retro", FramedPicture::Kind::retro);
+    std::tie(picture.stadium, picture.staduimImage) = Framed(node, "Stadium", FramedPicture::Kind::stadium);
 
     picture.loaderVIP = &Spinner(node, "LoaderVIP");
     return picture;

@@ -331,6 +331,31 @@ TEST_F(GameplayScenario, AHalfPlayedBoardIsFoundAsItWasLeft) {
     EXPECT_EQ(shown, (std::vector<std::string>{letters[0], letters[1]}));
 }
 
+// The wheel button beside the picture leads to the wheel screen; back from there returns to the
+// same board, which the rest of the answer then solves.
+TEST_F(GameplayScenario, TheWheelButtonLeadsToTheWheelAndBackToTheSameBoard) {
+    const json question = FirstOpen(2);
+    const std::vector<std::string> letters = Answer(question);
+    std::vector<std::string> commands = OpenQuestion(2, false);
+    const std::vector<std::string> taps = Spell(question, letters);
+    commands.insert(commands.end(), taps.begin(), taps.begin() + 2);
+    commands.insert(commands.end(), {"tap " + kGameplay + "/Wheel/Button", "wait MainScene/Safe/Screens/LuckyWheel 5",
+                                     "advance 0.5", "tree " + kGameplay, "key back", "wait " + kGameplay + "/Keyboard 5",
+                                     "advance 0.5"});
+    commands.insert(commands.end(), taps.begin() + 2, taps.end());
+    commands.push_back("advance 1");
+    const std::vector<json> answers = Run(commands);
+    // On the wheel the gameplay screen was hidden.
+    bool sawHiddenGameplay = false;
+    for (const json& answer : answers)
+        if (answer.contains("nodes") && !answer["nodes"].empty() && answer["nodes"][0]["path"] == kGameplay)
+            sawHiddenGameplay = !answer["nodes"][0]["active"].get<bool>();
+    EXPECT_TRUE(sawHiddenGameplay) << Log();
+    const json solved = Question(2);
+    EXPECT_TRUE(solved["isDone"].get<bool>()) << Log();
+    EXPECT_EQ(Levels()[0]["stars"].get<int>(), 1);
+}
+
 TEST_F(GameplayScenario, SolvingALevelsLastQuestionPaysTheLevelRewardOnTheMap) {
     const json last = FirstOpen(11);
     json levels = Levels();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "game/kit/FramedPicture.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/PopUp.h"
 #include "game/kit/TileView.h"
@@ -8,6 +9,7 @@
 #include "game/gameplay/WordleGame.h"
 #include "game/startup/DateTimeUtilities.h"
 #include "game/state/LevelQueries.h"
+#include "game/ui/PopUpWatchVideo.h"
 #include "tests/support/LogCapture.h"
 
 namespace game {
@@ -18,6 +20,24 @@ using C = ColorLetterState;
 class GameplayScreen : public testing::GameplayFixture {
 protected:
     std::u16string Answer() { return WordleGame::Shared().AnswerArray(); }
+    // The letter tile `index` of the board shows, whichever line holds it.
+    std::string TileLetter(int index) {
+        for (const char* line : {"Main/Gameplay/Board/Line 1", "Main/Gameplay/Board/Line 2"})
+            if (engine::Node* tile = Node(line).Find("Tile " + std::to_string(index)))
+                return tile->GetComponent<TileView>()->Letter();
+        ADD_FAILURE() << "no tile " << index;
+        return {};
+    }
+    // The first question of the packaged levels in `category`, as (level, question).
+    std::pair<int, int> FirstOf(CategoryFootball category) {
+        const auto& levels = DataBase().levelProgresses;
+        for (std::size_t l = 0; l < levels.size(); ++l)
+            for (std::size_t q = 0; q < levels[l].levels.size(); ++q)
+                if (levels[l].levels[q].categoryId == static_cast<int>(category))
+                    return {static_cast<int>(l), static_cast<int>(q)};
+        ADD_FAILURE() << "no question of category " << static_cast<int>(category);
+        return {0, 0};
+    }
 };
 
 TEST_F(GameplayScreen, OpeningAQuestionBuildsOneTilePerLetterAndCountDivTwoColumnsOfKeys) {
@@ -377,13 +397,15 @@ TEST_F(GameplayScreen, TheFirstQuestionPointsAFingerAtItsFirstLetterUntilTheFirs
 
 TEST_F(GameplayScreen, TappingThePictureEnlargesItAndTappingAgainPutsItBack) {
     Open(0, 0);
+    // The picture has arrived: the cache shows its widget.
+    Screen().currentImage->GetNode().SetActive(true);
     engine::Node& picture = Node("Main/Gameplay/PictureArea/Picture");
-    Click("Main/Gameplay/PictureArea/Picture/Inner");
+    Click("Main/Gameplay/PictureArea/Picture/Portrait/Picture");
     EXPECT_TRUE(Screen().isBigImageMode);
     EXPECT_TRUE(Node("Main/Gameplay/BigImage").ActiveSelf());
     EXPECT_EQ(picture.Parent()->Name(), "BigImage");
     EXPECT_EQ(picture.Transform().scale.x, 1.5f);
-    Click("Main/Gameplay/BigImage/Picture/Inner");
+    Click("Main/Gameplay/BigImage/Picture/Portrait/Picture");
     EXPECT_FALSE(Screen().isBigImageMode);
     EXPECT_EQ(picture.Parent()->Name(), "PictureArea");
     EXPECT_EQ(picture.Transform().scale.x, 1.0f);
@@ -435,6 +457,158 @@ TEST_F(GameplayScreen, ChampionsQuestionsShareTheHeartsLostOnAnyOfThem) {
     const int lives = Screen().questionProgress->lifeNum;
     Screen().OnLifecycle(engine::LifecycleEvent::Background);
     EXPECT_EQ(Screen().questionProgress->lifeNum, lives);
+}
+
+// Each category's picture goes into its own frame's widget, with the solve's shine right under the
+// frame's art; the others are hidden, and the picture waits, switched off, for the cache.
+TEST_F(GameplayScreen, EachCategoryShowsItsPictureInItsOwnFrameWithTheShineUnderTheArt) {
+    struct Case {
+        CategoryFootball category;
+        const char* frame;
+        const char* art;
+    };
+    const Case cases[] = {
+        {CategoryFootball::player, "Portrait", "Shield"},  {CategoryFootball::club, "Portrait", "Shield"},
+        {CategoryFootball::jersey, "Jersey", "Art"},       {CategoryFootball::retro, "Retro", "Art"},
+        {CategoryFootball::stadiums, "Stadium", "Art"},    {CategoryFootball::highlight, "Stadium", "Art"},
+    };
+    const std::string picture = "Main/Gameplay/PictureArea/Picture/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + std::string(" for category ") + std::to_string(static_cast<int>(c.category)));
+        const auto [level, question] = FirstOf(c.category);
+        Open(level, question);
+        for (const char* frame : {"Portrait", "Jersey", "Retro", "Stadium"})
+            EXPECT_EQ(Node(picture + frame).ActiveSelf(), std::string(frame) == c.frame) << frame;
+        ASSERT_NE(Screen().currentImage, nullptr);
+        EXPECT_EQ(&Screen().currentImage->GetNode(), &Node(picture + c.frame + "/Picture"));
+        EXPECT_FALSE(Screen().currentImage->GetNode().ActiveSelf()) << "no picture is served here";
+        EXPECT_TRUE(Node(picture + "Loader").ActiveSelf());
+        engine::Node& art = Node(picture + c.frame + "/" + c.art);
+        engine::Node& shine = Node(picture + c.frame + "/Shine");
+        EXPECT_EQ(shine.SiblingIndex() + 1, art.SiblingIndex());
+        EXPECT_LT(Node(picture + c.frame + "/Picture").SiblingIndex(), shine.SiblingIndex());
+        menu->GoToScreen(Screens::levels);
+        Step(2);
+        // Closing puts the shine back beside the shield and forgets the picture widget.
+        EXPECT_EQ(Node(picture + "Portrait/Shine").SiblingIndex() + 1, Node(picture + "Portrait/Shield").SiblingIndex());
+        EXPECT_EQ(Screen().currentImage, nullptr);
+    }
+}
+
+// Without its art a frame still shows its picture, bare, and the log says which art is missing.
+TEST_F(GameplayScreen, AFrameWithoutItsArtShowsThePictureBareAndLogs) {
+    for (const auto kind : {FramedPicture::Kind::jersey, FramedPicture::Kind::retro, FramedPicture::Kind::stadium}) {
+        engine::testing::LogCapture log;
+        engine::Node& square = world.SceneRoot().CreateChild("Square");
+        const FramedPicture framed = FramedPicture::Build(square, "Frame", kind);
+        EXPECT_FALSE(framed.art->GetNode().ActiveSelf());
+        EXPECT_TRUE(framed.picture->GetNode().ActiveSelf());
+        EXPECT_TRUE(log.Contains("_frame: its pictures show without a frame")) << log.lines.size();
+        square.Destroy();
+    }
+    const auto [level, question] = FirstOf(CategoryFootball::jersey);
+    Open(level, question);
+    EXPECT_FALSE(Node("Main/Gameplay/PictureArea/Picture/Jersey/Art").ActiveSelf());
+    EXPECT_TRUE(Node("Main/Gameplay/PictureArea/Picture/Jersey").ActiveSelf());
+}
+
+// The wheel is a screen of its own; the board waits in the question record and comes back as it
+// was, in a level and in the champions quiz alike.
+TEST_F(GameplayScreen, TheWheelButtonOpensTheWheelAndBackReturnsToTheSameBoard) {
+    for (const bool champions : {false, true}) {
+        SCOPED_TRACE(champions ? "champions quiz" : "level");
+        if (champions) {
+            ChampionObject quiz;
+            quiz.levelProgress.levels = {Question(3, 0), Question(4, 0)};
+            DataBase().championObject = quiz;
+        }
+        menu->isChampionEnter = champions;
+        Open(0, 1);
+        QuestionProgress* question = Screen().questionProgress;
+        ASSERT_NE(question, nullptr);
+        const std::u16string answer = Answer();
+        Type(answer.substr(0, 2));
+        const auto word = *question->word;
+        const auto states = *question->wordColorState;
+        const auto letters = *question->letters;
+        const int lives = question->lifeNum;
+        ASSERT_TRUE(Node("Main/Gameplay/Wheel").ActiveInHierarchy());
+        Click("Main/Gameplay/Wheel/Button");
+        Step(2);
+        EXPECT_EQ(menu->currentScreen, Screens::luckyWheel);
+        EXPECT_FALSE(Gameplay::IsShowing());
+        menu->BackClick();
+        Step(2);
+        ASSERT_EQ(menu->currentScreen, Screens::gamePlay);
+        ASSERT_TRUE(Gameplay::IsShowing());
+        EXPECT_EQ(Screen().questionProgress, question);
+        EXPECT_EQ(*question->word, word);
+        EXPECT_EQ(*question->wordColorState, states);
+        EXPECT_EQ(*question->letters, letters);
+        EXPECT_EQ(question->lifeNum, lives);
+        EXPECT_EQ(TileLetter(0), ToUtf8(answer.substr(0, 1)));
+        EXPECT_EQ(TileLetter(1), ToUtf8(answer.substr(1, 1)));
+        EXPECT_EQ(TileLetter(2), "");
+        // The rest of the answer still solves it.
+        Type(answer.substr(2));
+        EXPECT_TRUE(question->isDone);
+        menu->isChampionEnter = false;
+        menu->GoToScreen(Screens::levels);
+        Step(2);
+    }
+}
+
+// The video button opens the watch-video popup through the manager; both side buttons leave with
+// the solve and stay away from a solved question.
+TEST_F(GameplayScreen, TheVideoButtonOpensWatchVideoAndTheSideButtonsLeaveWithTheSolve) {
+    popupManager->RegisterPopup(std::string(PopUpManager::kWatchVideo), PopUpWatchVideo::Build);
+    Open(0, 1);
+    Click("Main/Gameplay/WatchVideo/Button");
+    Step(2);
+    ASSERT_NE(popupManager->Current(), nullptr);
+    EXPECT_EQ(popupManager->Current()->GetNode().Name(), PopUpManager::kWatchVideo);
+    popupManager->Current()->ClosePopUp();
+    Seconds(0.5);
+
+    Type(Answer());
+    for (const char* side : {"Main/Gameplay/Wheel", "Main/Gameplay/WatchVideo"}) EXPECT_FALSE(Node(side).ActiveSelf()) << side;
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 1);
+    for (const char* side : {"Main/Gameplay/Wheel", "Main/Gameplay/WatchVideo"}) EXPECT_FALSE(Node(side).ActiveSelf()) << side;
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 2);
+    for (const char* side : {"Main/Gameplay/Wheel", "Main/Gameplay/WatchVideo"}) EXPECT_TRUE(Node(side).ActiveSelf()) << side;
+}
+
+// Next shows the following question at once, while the tiles of the solved one are still on their
+// way out: the new board is laid out as if they were gone.
+TEST_F(GameplayScreen, TheNextQuestionsTilesAreLaidOutWithoutTheSolvedOnesOnTheirWayOut) {
+    auto tileSizes = [this] {
+        std::vector<float> sizes;
+        for (const char* line : {"Main/Gameplay/Board/Line 1", "Main/Gameplay/Board/Line 2"})
+            for (std::size_t c = 0; c < Node(line).ChildCount(); ++c)
+                if (!Node(line).Child(c).IsDestroyed()) sizes.push_back(Node(line).Child(c).Transform().sizeDelta.x);
+        return sizes;
+    };
+    // Two answers whose second lines would not fit together: "REAL MADRID", then "PEP GUARDIOLA".
+    Open(0, 3);
+    const std::vector<float> fresh = tileSizes();
+    const float centre = Node("Main/Gameplay/Board/Line 2").Transform().anchoredPosition.y;
+    menu->GoToScreen(Screens::levels);
+    Step(2);
+    Open(0, 2);
+    Type(Answer());
+    Seconds(0.5);
+    Click("Main/Gameplay/Skip");
+    Step();
+    // The tap and the switch happen between frames, as the control interface taps.
+    Click("Main/Gameplay/Finish/Next");
+    Step(2);
+    ASSERT_EQ(Screen().questionProgress, &Question(0, 3));
+    EXPECT_EQ(tileSizes(), fresh);
+    EXPECT_EQ(Node("Main/Gameplay/Board/Line 2").Transform().anchoredPosition.y, centre);
 }
 
 }  // namespace
