@@ -208,6 +208,8 @@ void Renderer::Draw(const DrawList& list, Color background) {
     keptWidth = whole.w;
     keptHeight = whole.h;
     if (resized && !subBuffer && !canvasUnsupported) MakeCanvas(whole.w, whole.h);
+    // A kept back buffer takes a new window size only at a swap; it is drawn whole after it.
+    if (resized && subBuffer) SDL_RenderPresent(renderer);
     SDL_Rect area = resized ? whole : AreaToRedraw(list, background, whole);
     // Without a kept frame every frame that changed is drawn whole.
     if (!subBuffer && !canvas && !SDL_RectEmpty(&area)) area = whole;
@@ -366,7 +368,11 @@ void Renderer::Present(bool whole) {
     unshown = {};
     if (!any) return;
     if (subBuffer) {
-        subBuffer->Show(area);
+        if (subBuffer->Show(area)) return;
+        // Resized since the back buffer was: swapped, it takes the window's size, and the next frame
+        // is drawn whole.
+        SDL_RenderPresent(renderer);
+        keptWidth = 0;
         return;
     }
     if (canvas) SDL_RenderCopy(renderer, canvas, nullptr, nullptr);

@@ -26,6 +26,13 @@ bool HasExtension(const char* list, std::string_view name) {
     return false;
 }
 
+// Errors of the copy while it is checked; the main thread's alone.
+int copyErrors = 0;
+int CountCopyError(Display*, XErrorEvent*) {
+    ++copyErrors;
+    return 0;
+}
+
 template <typename Function>
 Function Lookup(const char* name) {
     return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
@@ -70,14 +77,22 @@ std::unique_ptr<SubBufferPresenter> SubBufferPresenter::Create(SDL_Window* windo
     return std::unique_ptr<SubBufferPresenter>(new SubBufferPresenter(std::move(parts)));
 }
 
-void SubBufferPresenter::Show(const SDL_Rect& area) {
+bool SubBufferPresenter::Show(const SDL_Rect& area) {
     // Sending the drawing makes this renderer's context current, so the copy flushes it first.
     SDL_RenderFlush(glx->renderer);
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(glx->renderer, &width, &height) != 0) return;
+    if (SDL_GetRendererOutputSize(glx->renderer, &width, &height) != 0) return false;
+    // The X server refuses a copy beyond the back buffer (the window was resized since it was sized),
+    // which would end the program; that error is caught here instead.
+    XSync(glx->display, False);
+    copyErrors = 0;
+    const auto previous = XSetErrorHandler(CountCopyError);
     // GLX counts rows from the bottom.
     glx->copySubBuffer(glx->display, glx->drawable, area.x, height - (area.y + area.h), area.w, area.h);
+    XSync(glx->display, False);
+    XSetErrorHandler(previous);
+    return copyErrors == 0;
 }
 
 }  // namespace engine

@@ -23,8 +23,9 @@ public:
     SubBufferPresenter& operator=(const SubBufferPresenter&) = delete;
 
     // Sends the renderer's queued drawing, then shows `area` (output pixels from the top left) of the
-    // back buffer in the window.
-    void Show(const SDL_Rect& area);
+    // back buffer in the window. False when the back buffer does not have the window's size: it takes
+    // the window's size at the next swap.
+    bool Show(const SDL_Rect& area);
 
 private:
     struct Glx;

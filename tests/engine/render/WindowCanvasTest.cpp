@@ -281,6 +281,22 @@ TEST(WindowedRenderer, AKeptBackBufferShowsOnlyWhatChanged) {
     shown = ShownPixels(*onScreen);
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->MismatchCount(Opaque(*kept), 0), 0u) << "shown whole";
+
+    // A resized back buffer has lost the frame: the next one is drawn and shown whole.
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window->NativeWindow()), 80, 60);
+    std::optional<XWindow> resized;
+    for (int tries = 0; tries < 100 && !(resized && resized->width == 80 && resized->height == 60); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        resized = ShownXWindow(*window);
+    }
+    ASSERT_TRUE(resized && resized->width == 80 && resized->height == 60);
+    window->Draw(frame(5), kBlue);
+    window->Present();
+    shown = ShownPixels(*resized);
+    const auto keptResized = window->CaptureFrame();
+    ASSERT_TRUE(shown.has_value() && keptResized.has_value());
+    EXPECT_EQ(keptResized->Width(), 80);
+    EXPECT_EQ(shown->MismatchCount(Opaque(*keptResized), 0), 0u) << "shown after the resize";
 }
 
 TEST(WindowedRenderer, TheSoftwareRendererDrawsEveryFrameWhole) {
