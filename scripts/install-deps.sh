@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglx-dev libx11-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev sqlite3 libpq-dev
   libcpp-httplib-dev libssl-dev libcli11-dev libboost-dev libhiredis-dev redis-server

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Idle CPU of the real program in a window (Xvfb) with the gameplay screen open and its heart timer
-# counting down, measured like scripts/bench.sh measures the idle gallery: the process's CPU ticks
-# over 10 s. A first headless run opens the first question and saves; the save is given three
+# counting down: the time its threads spent on a CPU over 10 s, in all and by kind of thread.
+# A first headless run opens the first question and saves; the save is given three
 # hearts; the second run, in a window, opens the question again and stays on it. The studio server
 # is a closed loopback port and the connectivity probe a loopback answer, so the hearts count by the
 # device clock.
@@ -52,11 +52,17 @@ wrapper=$!
 sleep 12
 pid=$(pgrep -n -f "$bin --control ${args[*]}" || true)
 if [ -n "$pid" ]; then
-  ticks=$(getconf CLK_TCK)
-  cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-  before=$(cpu); sleep 10; after=$(cpu)
-  awk -v a="$after" -v b="$before" -v t="$ticks" \
-    'BEGIN { printf "idle CPU, gameplay open, heart timer counting: %.2f %% of one core\n", (a - b) / t / 10 * 100 }'
+  # Nanoseconds on a CPU per thread (clock ticks would count in steps of 0.1 % over 10 s), with the
+  # thread's name, so the share of drawing, mixing and the game's own thread shows.
+  threads() { for task in /proc/"$pid"/task/*; do
+      printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" "$(cut -d' ' -f1 "$task/schedstat")"
+    done 2>/dev/null; }
+  threads > "$out/before"; sleep 10; threads > "$out/after"
+  awk 'NR == FNR { before[$1] = $3; next }
+       $1 in before { ms = ($3 - before[$1]) / 1e6; name = $2; sub(/[-0-9]+$/, "", name); part[name] += ms; total += ms }
+       END { printf "idle CPU, gameplay open, heart timer counting: %.2f %% of one core\n", total / 100
+             for (name in part) if (part[name] >= 0.05) printf "  %s threads: %.1f ms in 10 s\n", name, part[name] }' \
+    "$out/before" "$out/after"
 fi
 wait "$feeder" "$wrapper" || true
 grep -o '"text":"[0-9:]*"' "$out/answers" | head -n 1 | sed 's/^/timer shown: /'

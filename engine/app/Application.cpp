@@ -184,11 +184,12 @@ void Application::DrawIfNeeded(bool force) {
     // Headless runs draw only for screenshots.
     if (options.headless && !force) return;
     if (!force && !world->VisualDirty() && !exposed) return;
+    const bool showWhole = exposed;
     exposed = false;
     drawList.Clear();
     world->Draw(drawList);
     renderer->Draw(drawList, options.background);
-    renderer->Present();
+    renderer->Present(showWhole);
     if (firstFrameSeconds == 0) {
         firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
         Log::Info("first frame drawn " + std::to_string(static_cast<int>(firstFrameSeconds * 1000)) +

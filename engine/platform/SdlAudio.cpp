@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
-constexpr int kChunkSize = 1024;
+// Frames a device buffer holds: 46 ms at 44.1 kHz, which an effect may wait before it sounds.
+// Half of that woke the mixing thread twice as often for the music alone.
+constexpr int kChunkSize = 2048;
 constexpr int kMixChannels = 16;  // effects that may overlap
 
 // Mix_Init does not count its callers, so the last open instance undoes it.

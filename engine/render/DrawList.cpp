@@ -22,20 +22,18 @@ void DrawList::PushClip(const Rect& clip) {
 
 void DrawList::PopClip() { commands.push_back({DrawCommand::Type::PopClip, 0, {}, {}, {}, 0}); }
 
+Rect DrawCommand::Covered() const {
+    if (rotation == 0) return destination;
+    const float radius = std::hypot(destination.width, destination.height) * 0.5f;
+    const Vec2 centre = destination.Center();
+    return {centre.x - radius, centre.y - radius, radius * 2, radius * 2};
+}
+
 namespace {
 
 bool Same(const DrawCommand& a, const DrawCommand& b) {
     return a.type == b.type && a.texture == b.texture && a.source == b.source && a.destination == b.destination &&
            a.color == b.color && a.rotation == b.rotation;
-}
-
-// The pixels a command may touch.
-Rect Covered(const DrawCommand& command) {
-    const Rect& box = command.destination;
-    if (command.rotation == 0) return box;
-    const float radius = std::hypot(box.width, box.height) * 0.5f;
-    const Vec2 centre = box.Center();
-    return {centre.x - radius, centre.y - radius, radius * 2, radius * 2};
 }
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -63,12 +61,12 @@ std::optional<Rect> DrawList::ChangedArea(const DrawList& previous,
         const bool clip = now.type == DrawCommand::Type::PushClip || now.type == DrawCommand::Type::PopClip;
         if (Same(now, before)) {
             if (!clip && now.texture != 0 && changedTexture && changedTexture(now.texture))
-                area = Union(area, Covered(now));
+                area = Union(area, now.Covered());
             continue;
         }
         if (clip || before.type == DrawCommand::Type::PushClip || before.type == DrawCommand::Type::PopClip)
             return std::nullopt;
-        area = Union(Union(area, Covered(before)), Covered(now));
+        area = Union(Union(area, before.Covered()), now.Covered());
     }
     return area;
 }

@@ -35,6 +35,9 @@ struct DrawCommand {
     // Degrees clockwise about the destination's centre; a rotated group is drawn
     // as each quad rotated about its own centre at its rotated position.
     float rotation = 0;
+
+    // The pixels it may touch: its destination, or a turned quad's turning circle.
+    Rect Covered() const;
 };
 
 // One frame's drawing, in output pixels, back to front. The UI fills it; the

@@ -27,7 +27,8 @@ std::string SdlError() { return SDL_GetError(); }
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width, int height) {
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width, int height,
+                                                   FrameKeeping keeping) {
     std::unique_ptr<Renderer> result(new Renderer());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("Renderer: no video: " + SdlError());
@@ -55,6 +56,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     SDL_RendererInfo info{};
     result->canvasUnsupported =
         SDL_GetRendererInfo(result->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!result->canvasUnsupported && keeping == FrameKeeping::Best)
+        result->subBuffer = SubBufferPresenter::Create(result->window, result->renderer);
     if (!result->Initialise()) return nullptr;
     return result;
 }
@@ -200,55 +203,63 @@ void Renderer::Draw(const DrawList& list, Color background) {
         changedTextures.clear();
         return;
     }
-    if (!DrawThroughCanvas(list, background)) DrawCommands(list, background);
+    const SDL_Rect whole = WholeOutput();
+    const bool resized = whole.w != keptWidth || whole.h != keptHeight;
+    keptWidth = whole.w;
+    keptHeight = whole.h;
+    if (resized && !subBuffer && !canvasUnsupported) MakeCanvas(whole.w, whole.h);
+    // A kept back buffer takes a new window size only at a swap; it is drawn whole after it.
+    if (resized && subBuffer) SDL_RenderPresent(renderer);
+    SDL_Rect area = resized ? whole : AreaToRedraw(list, background, whole);
+    // Without a kept frame every frame that changed is drawn whole.
+    if (!subBuffer && !canvas && !SDL_RectEmpty(&area)) area = whole;
+    if (!SDL_RectEmpty(&area)) {
+        if (canvas) SDL_SetRenderTarget(renderer, canvas);
+        DrawCommands(list, background, SDL_RectEquals(&area, &whole) ? nullptr : &area);
+        if (canvas) SDL_SetRenderTarget(renderer, nullptr);
+        SDL_UnionRect(&unshown, &area, &unshown);
+    }
     lastList = list;
     lastBackground = background;
     changedTextures.clear();
 }
 
-bool Renderer::DrawThroughCanvas(const DrawList& list, Color background) {
-    if (canvasUnsupported) return false;
+SDL_Rect Renderer::WholeOutput() const {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    std::optional<Rect> changed;
-    if (!canvas || width != canvasWidth || height != canvasHeight) {
-        if (canvas) SDL_DestroyTexture(canvas);
-        canvas = SDL_RenderTargetSupported(renderer)
-                     ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height)
-                     : nullptr;
-        if (!canvas) {
-            Log::Info("Renderer: no canvas to keep frames in (" + SdlError() + "); every frame is drawn whole");
-            canvasUnsupported = true;
-            return false;
-        }
-        // Copied over the window as it is, never blended with what was there.
-        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
-        canvasWidth = width;
-        canvasHeight = height;
-    } else {
-        changed = list.ChangedArea(lastList, [this](TextureHandle texture) { return changedTextures.contains(texture); });
-        if (background != lastBackground) changed.reset();
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return {};
+    return {0, 0, std::max(0, width), std::max(0, height)};
+}
+
+void Renderer::MakeCanvas(int width, int height) {
+    if (canvas) SDL_DestroyTexture(canvas);
+    canvas = width > 0 && height > 0 && SDL_RenderTargetSupported(renderer)
+                 ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height)
+                 : nullptr;
+    if (!canvas) {
+        Log::Info("Renderer: no canvas to keep frames in (" + SdlError() + "); every frame is drawn whole");
+        canvasUnsupported = true;
+        return;
     }
-    SDL_SetRenderTarget(renderer, canvas);
-    if (!changed) {
-        DrawCommands(list, background);
-    } else if (!changed->Empty()) {
-        // A margin for the pixels that filtering and rounding reach beyond a quad's edge.
-        constexpr float kMargin = 2;
-        const long left = std::max(0L, static_cast<long>(std::floor(changed->x - kMargin)));
-        const long top = std::max(0L, static_cast<long>(std::floor(changed->y - kMargin)));
-        const long right = std::min<long>(width, static_cast<long>(std::ceil(changed->Right() + kMargin)));
-        const long bottom = std::min<long>(height, static_cast<long>(std::ceil(changed->Bottom() + kMargin)));
-        if (right > left && bottom > top) {
-            const SDL_Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                                static_cast<int>(bottom - top)};
-            DrawCommands(list, background, &area);
-        }
-    }
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
-    return true;
+    // Copied over the window as it is, never blended with what was there.
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+}
+
+SDL_Rect Renderer::AreaToRedraw(const DrawList& list, Color background, const SDL_Rect& whole) const {
+    if (background != lastBackground) return whole;
+    const std::optional<Rect> changed =
+        list.ChangedArea(lastList, [this](TextureHandle texture) { return changedTextures.contains(texture); });
+    if (!changed) return whole;
+    if (changed->Empty()) return {};
+    // A margin for the pixels that filtering and rounding reach beyond a quad's edge.
+    constexpr float kMargin = 2;
+    const long left = std::max(0L, static_cast<long>(std::floor(changed->x - kMargin)));
+    const long top = std::max(0L, static_cast<long>(std::floor(changed->y - kMargin)));
+    const long right = std::min<long>(whole.w, static_cast<long>(std::ceil(changed->Right() + kMargin)));
+    const long bottom = std::min<long>(whole.h, static_cast<long>(std::ceil(changed->Bottom() + kMargin)));
+    if (right <= left || bottom <= top) return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
 }
 
 void Renderer::DrawCommands(const DrawList& list, Color background, const SDL_Rect* area) {
@@ -268,6 +279,10 @@ void Renderer::DrawCommands(const DrawList& list, Color background, const SDL_Re
         area ? std::optional<Rect>(Rect{static_cast<float>(area->x), static_cast<float>(area->y),
                                         static_cast<float>(area->w), static_cast<float>(area->h)})
              : std::nullopt;
+    // Commands wholly outside the area change none of its pixels.
+    const auto outside = [&outer](const DrawCommand& command) {
+        return outer && command.Covered().Intersect(*outer).Empty();
+    };
     std::vector<Rect> clips;
     // SDL treats an empty clip rectangle as no clip at all, so an empty one is tracked here.
     bool clippedAway = false;
@@ -298,7 +313,7 @@ void Renderer::DrawCommands(const DrawList& list, Color background, const SDL_Re
             }
             break;
         case DrawCommand::Type::FillRect:
-            if (clippedAway) break;
+            if (clippedAway || outside(command)) break;
             if (command.rotation == 0) {
                 const SDL_Rect destination = ToPixels(command.destination);
                 SDL_SetRenderDrawColor(renderer, Channel(command.color.r), Channel(command.color.g),
@@ -313,7 +328,7 @@ void Renderer::DrawCommands(const DrawList& list, Color background, const SDL_Re
             }
             break;
         case DrawCommand::Type::Texture: {
-            if (clippedAway) break;
+            if (clippedAway || outside(command)) break;
             SDL_Texture* texture = Find(command.texture);
             if (!texture) {
                 if (reportedMissing.insert(command.texture).second)
@@ -340,16 +355,37 @@ void Renderer::DrawCommands(const DrawList& list, Color background, const SDL_Re
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-void Renderer::Present() {
-    if (window) SDL_RenderPresent(renderer);
+void Renderer::Present(bool whole) {
+    if (!window) return;
+    const SDL_Rect all = WholeOutput();
+    if (whole) {
+        // A frame drawn whole every time is gone from the back buffer once shown.
+        if (!subBuffer && !canvas && SDL_RectEmpty(&unshown)) DrawCommands(lastList, lastBackground);
+        unshown = all;
+    }
+    SDL_Rect area{};
+    const bool any = SDL_IntersectRect(&unshown, &all, &area) == SDL_TRUE;
+    unshown = {};
+    if (!any) return;
+    if (subBuffer) {
+        if (subBuffer->Show(area)) return;
+        // Resized since the back buffer was: swapped, it takes the window's size, and the next frame
+        // is drawn whole.
+        SDL_RenderPresent(renderer);
+        keptWidth = 0;
+        return;
+    }
+    if (canvas) SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
 }
 
 std::optional<Bitmap> Renderer::CaptureFrame() {
-    // A window's frame is its canvas; without one it is drawn again, as the back buffer is gone.
+    // A window's frame is its canvas or its kept back buffer; otherwise it is drawn again, as the back
+    // buffer is gone once shown.
     const bool fromCanvas = window && canvas;
     if (fromCanvas) {
         SDL_SetRenderTarget(renderer, canvas);
-    } else if (window) {
+    } else if (window && !subBuffer) {
         DrawCommands(lastList, lastBackground);
     }
     const Vec2 size = OutputSize();
