@@ -145,6 +145,31 @@ void AppendRead(HttpReply& out, const std::string& id, const std::string& leader
     text += '}';
 }
 
+// Any other element, its keys in the order every element's have; an empty part is left out.
+void AppendElement(std::string& text, const std::string& id, std::string_view leaderboardId, std::string_view message,
+                   std::string_view errorId) {
+    auto field = [&text](std::string_view key, std::string_view value) {
+        text += '"';
+        text += key;
+        text += R"(":)";
+        text += Dump(std::string(value));
+    };
+    text += R"({")";
+    text += protocol::kData;
+    text += R"(":{)";
+    if (!leaderboardId.empty()) field(protocol::kLeaderboardId, leaderboardId);
+    if (!leaderboardId.empty() && !message.empty()) text += ',';
+    if (!message.empty()) field(protocol::kMessage, message);
+    text += '}';
+    if (!errorId.empty()) {
+        text += ',';
+        field(protocol::kErrorId, errorId);
+    }
+    text += ',';
+    field(protocol::kId, id);
+    text += '}';
+}
+
 }  // namespace
 
 BatchHandler::BatchHandler(Leaderboards& leaderboards_, Metrics& metrics_, Limits limits_)
@@ -336,17 +361,17 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
     answer = "[";
     for (const Item& item : parsed) {
         if (answer.size() > 1) answer += ',';
-        json element{{protocol::kId, item.id}};
-        json data = json::object();
-        std::string errorId = item.errorId;
-        std::string errorMessage = item.errorMessage;
+        std::string_view leaderboardId;
+        std::string_view message;
+        std::string_view errorId = item.errorId;
+        std::string_view errorMessage = item.errorMessage;
         if (item.kind == Kind::Update || item.kind == Kind::IdCheck) {
             if (item.leaderboardId != item.currentId) {
-                data[protocol::kMessage] = protocol::kWrongLeaderboardId;
-                data[protocol::kLeaderboardId] = item.currentId;
+                message = protocol::kWrongLeaderboardId;
+                leaderboardId = item.currentId;
             } else if (item.kind == Kind::IdCheck) {
-                data[protocol::kMessage] = "current leaderboard id";
-                data[protocol::kLeaderboardId] = item.currentId;
+                message = "current leaderboard id";
+                leaderboardId = item.currentId;
             } else if (!stored) {
                 errorId = "storage_unavailable";
                 errorMessage = "the report could not be stored; try again";
@@ -354,8 +379,8 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
                 errorId = "raise_over_limit";
                 errorMessage = "the amount rose faster than allowed; the report is kept for review";
             } else {
-                data[protocol::kMessage] = "stored";
-                data[protocol::kLeaderboardId] = item.currentId;
+                message = "stored";
+                leaderboardId = item.currentId;
             }
         } else if (item.kind == Kind::World || item.kind == Kind::Local) {
             auto ranked = leaderboards.ReadTop(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
@@ -369,13 +394,9 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
                 continue;
             }
         }
-        if (!errorId.empty()) {
-            element[protocol::kErrorId] = errorId;
-            data[protocol::kMessage] = errorMessage;
-        }
-        element[protocol::kData] = std::move(data);
+        if (!errorId.empty()) message = errorMessage;
+        AppendElement(answer, item.id, leaderboardId, message, errorId);
         metrics.CountLeaderboardRequest(item.requestType, !errorId.empty());
-        answer += Dump(element);
     }
     answer += ']';
     return reply;

@@ -379,6 +379,10 @@ bool SqliteStorage::Execute(sqlite3* connection, const char* sql) {
     return true;
 }
 
+bool SqliteStorage::ExecuteCached(sqlite3* connection, const std::string& sql) {
+    return Statement(connection, Prepare(connection, sql)).Run();
+}
+
 bool SqliteStorage::Migrate() {
     std::lock_guard lock(mutex);
     if (!Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)")) return false;
@@ -521,9 +525,9 @@ std::optional<std::optional<ScoreRow>> SqliteStorage::PreviousRow(
 }
 
 bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
-    if (!Execute(logDb, "BEGIN IMMEDIATE")) return false;
+    if (!ExecuteCached(logDb, "BEGIN IMMEDIATE")) return false;
     // One read of `scores` for the whole group: the folded mark and every row looked up fit together.
-    if (!Execute(lookupDb, "BEGIN")) {
+    if (!ExecuteCached(lookupDb, "BEGIN")) {
         Execute(logDb, "ROLLBACK");
         return false;
     }
@@ -597,8 +601,8 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
         Statement top(logDb, Prepare(logDb, "UPDATE log_top SET seq = ?1, flag_seq = ?2"));
         if (!top.Bind(1, seq).Bind(2, flagSeq).Run()) return fail();
     }
-    if (!Execute(logDb, "COMMIT")) return fail();
-    Execute(lookupDb, "COMMIT");
+    if (!ExecuteCached(logDb, "COMMIT")) return fail();
+    ExecuteCached(lookupDb, "COMMIT");
     std::tie(prunedSeq, prunedFlags) = pendingPrune;
     seenSeq = std::max(seenSeq, seq);
     for (auto& [key, row] : staged) unfolded[key] = std::move(row);

@@ -118,6 +118,8 @@ private:
     bool Migrate();
     bool Execute(const char* sql) { return Execute(db, sql); }
     static bool Execute(sqlite3* connection, const char* sql);
+    // One statement kept prepared, for those every group commit runs.
+    bool ExecuteCached(sqlite3* connection, const std::string& sql);
     // Prepared once per connection; callers hold the lock of `connection` (`mutex` for `db`).
     sqlite3_stmt* Prepare(const std::string& sql) { return Prepare(db, sql); }
     sqlite3_stmt* Prepare(sqlite3* connection, const std::string& sql);
