@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "protocol/LeaderboardProtocol.h"
 #include "server/JsonLimits.h"
 #include "server/Log.h"
@@ -41,31 +43,39 @@ struct BatchHandler::Item {
 
 namespace {
 
-std::optional<std::string> Text(const json& object, std::string_view key) {
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
+// A batch is read in place by a parser each thread keeps, rather than built into
+// a tree of its own: the answer needs a few fields of each request.
+using Object = simdjson::dom::object;
+
+std::optional<std::string_view> Text(const Object& object, std::string_view key) {
+    std::string_view text;
+    if (object.at_key(key).get(text) != simdjson::SUCCESS) return std::nullopt;
+    return text;
 }
 
 // The client sends numbers as decimal text; a plain JSON integer is taken too.
-std::optional<std::int64_t> Integer(const json& object, std::string_view key) {
-    auto found = object.find(key);
-    if (found == object.end()) return std::nullopt;
-    if (found->is_number_integer()) return found->get<std::int64_t>();
-    if (!found->is_string()) return std::nullopt;
-    const std::string& text = found->get_ref<const std::string&>();
+std::optional<std::int64_t> Integer(const Object& object, std::string_view key) {
+    simdjson::dom::element found;
+    if (object.at_key(key).get(found) != simdjson::SUCCESS) return std::nullopt;
     std::int64_t value = 0;
+    if (found.get(value) == simdjson::SUCCESS) return value;
+    std::string_view text;
+    if (found.get(text) != simdjson::SUCCESS) return std::nullopt;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
 }
 
 // The id travels as text; a number is answered as its text.
-std::optional<std::string> RequestId(const json& request) {
-    auto found = request.find(protocol::kId);
-    if (found == request.end()) return std::nullopt;
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return found->dump();  // exact, however large
+std::optional<std::string> RequestId(const Object& request) {
+    simdjson::dom::element found;
+    if (request.at_key(protocol::kId).get(found) != simdjson::SUCCESS) return std::nullopt;
+    std::string_view text;
+    if (found.get(text) == simdjson::SUCCESS) return std::string(text);
+    std::int64_t signedValue = 0;
+    if (found.get(signedValue) == simdjson::SUCCESS) return std::to_string(signedValue);
+    std::uint64_t unsignedValue = 0;
+    if (found.get(unsignedValue) == simdjson::SUCCESS) return std::to_string(unsignedValue);
     return std::nullopt;
 }
 
@@ -79,14 +89,24 @@ bool IsOutOf32Bits(std::string_view id) {
            value < std::numeric_limits<std::int32_t>::min();
 }
 
-std::optional<std::string> CountryCode(const json& object, std::string_view key) {
-    auto text = Text(object, key);
-    if (!text || text->size() != 2) return std::nullopt;
-    for (char& c : *text) {
+std::optional<std::string> CountryCode(const Object& object, std::string_view key) {
+    auto found = Text(object, key);
+    if (!found || found->size() != 2) return std::nullopt;
+    std::string text(*found);
+    for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (c < 'A' || c > 'Z') return std::nullopt;
     }
     return text;
+}
+
+// The body parsed by this thread's parser, from a copy with the room the parser reads past the end.
+simdjson::error_code ParseBatch(std::string_view body, simdjson::dom::element& batch) {
+    thread_local simdjson::dom::parser parser(BatchHandler::kMaxBodyBytes);
+    thread_local std::string padded;
+    padded.reserve(body.size() + simdjson::SIMDJSON_PADDING);
+    padded.assign(body);
+    return parser.parse(padded.data(), padded.size(), false).get(batch);
 }
 
 void Fail(BatchHandler::Item& parsed, std::string errorId, std::string message) {
@@ -122,6 +142,31 @@ void AppendRead(HttpReply& out, const std::string& id, const std::string& leader
     text += protocol::kId;
     text += R"(":)";
     text += Dump(id);
+    text += '}';
+}
+
+// Any other element, its keys in the order every element's have; an empty part is left out.
+void AppendElement(std::string& text, const std::string& id, std::string_view leaderboardId, std::string_view message,
+                   std::string_view errorId) {
+    auto field = [&text](std::string_view key, std::string_view value) {
+        text += '"';
+        text += key;
+        text += R"(":)";
+        text += Dump(std::string(value));
+    };
+    text += R"({")";
+    text += protocol::kData;
+    text += R"(":{)";
+    if (!leaderboardId.empty()) field(protocol::kLeaderboardId, leaderboardId);
+    if (!leaderboardId.empty() && !message.empty()) text += ',';
+    if (!message.empty()) field(protocol::kMessage, message);
+    text += '}';
+    if (!errorId.empty()) {
+        text += ',';
+        field(protocol::kErrorId, errorId);
+    }
+    text += ',';
+    field(protocol::kId, id);
     text += '}';
 }
 
@@ -183,22 +228,25 @@ void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view
         done(HttpReply{400, json{{"error", why}}.dump()});
     };
     if (body.size() > kMaxBodyBytes) return refuse("body over 64 KiB");
-    json batch = JsonLimits::Parse(body);
-    if (batch.is_discarded() || !batch.is_object()) {
+    simdjson::dom::element batch;
+    Object root;
+    if (!JsonLimits::WithinDepth(body) || ParseBatch(body, batch) != simdjson::SUCCESS ||
+        batch.get(root) != simdjson::SUCCESS) {
         return refuse("body is not a JSON object nested at most " + std::to_string(JsonLimits::kMaxDepth) + " deep");
     }
-    auto requests = batch.find(protocol::kRequests);
-    if (requests == batch.end() || !requests->is_array()) return refuse("no \"requests\" array");
-    if (requests->size() > kMaxRequests) return refuse("more than 50 requests");
+    simdjson::dom::array requests;
+    if (root.at_key(protocol::kRequests).get(requests) != simdjson::SUCCESS) return refuse("no \"requests\" array");
+    if (requests.size() > kMaxRequests) return refuse("more than 50 requests");
 
     std::vector<Item> parsed;
     std::vector<ScoreReport> reports;
     std::map<std::string, std::string> newPlayerChecks;
     std::size_t skipped = 0;
-    for (const json& request : *requests) {
+    for (simdjson::dom::element element : requests) {
         Item item;
+        Object request;
         // An element whose id matches nothing would fail the client's whole batch.
-        auto id = request.is_object() ? RequestId(request) : std::nullopt;
+        auto id = element.get(request) == simdjson::SUCCESS ? RequestId(request) : std::nullopt;
         if (!id) {
             ++skipped;
             continue;
@@ -217,7 +265,7 @@ void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view
         } else if (*requestType == protocol::kGetLeaderboardId) {
             item.kind = Kind::IdCheck;
         } else {
-            Fail(item, "unknown_request_type", "unknown requestType \"" + *requestType + "\"");
+            Fail(item, "unknown_request_type", "unknown requestType \"" + std::string(*requestType) + "\"");
         }
 
         if (IsOutOf32Bits(item.id)) {
@@ -261,7 +309,7 @@ void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view
             ScoreReport report;
             auto amount = Integer(request, protocol::kAmount);
             auto metadata = Text(request, protocol::kMetadata);
-            bool hasSecondary = request.contains(protocol::kSecondaryAmount);
+            bool hasSecondary = request.at_key(protocol::kSecondaryAmount).error() != simdjson::NO_SUCH_FIELD;
             auto secondary = Integer(request, protocol::kSecondaryAmount);
             if (!amount || *amount < 0 || *amount > limits.maxAmount) {
                 FailField(item, protocol::kAmount);
@@ -313,17 +361,17 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
     answer = "[";
     for (const Item& item : parsed) {
         if (answer.size() > 1) answer += ',';
-        json element{{protocol::kId, item.id}};
-        json data = json::object();
-        std::string errorId = item.errorId;
-        std::string errorMessage = item.errorMessage;
+        std::string_view leaderboardId;
+        std::string_view message;
+        std::string_view errorId = item.errorId;
+        std::string_view errorMessage = item.errorMessage;
         if (item.kind == Kind::Update || item.kind == Kind::IdCheck) {
             if (item.leaderboardId != item.currentId) {
-                data[protocol::kMessage] = protocol::kWrongLeaderboardId;
-                data[protocol::kLeaderboardId] = item.currentId;
+                message = protocol::kWrongLeaderboardId;
+                leaderboardId = item.currentId;
             } else if (item.kind == Kind::IdCheck) {
-                data[protocol::kMessage] = "current leaderboard id";
-                data[protocol::kLeaderboardId] = item.currentId;
+                message = "current leaderboard id";
+                leaderboardId = item.currentId;
             } else if (!stored) {
                 errorId = "storage_unavailable";
                 errorMessage = "the report could not be stored; try again";
@@ -331,8 +379,8 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
                 errorId = "raise_over_limit";
                 errorMessage = "the amount rose faster than allowed; the report is kept for review";
             } else {
-                data[protocol::kMessage] = "stored";
-                data[protocol::kLeaderboardId] = item.currentId;
+                message = "stored";
+                leaderboardId = item.currentId;
             }
         } else if (item.kind == Kind::World || item.kind == Kind::Local) {
             auto ranked = leaderboards.ReadTop(item.type, item.currentId, item.kind == Kind::Local ? item.country : "",
@@ -346,13 +394,9 @@ HttpReply BatchHandler::Compose(const std::vector<Item>& parsed,
                 continue;
             }
         }
-        if (!errorId.empty()) {
-            element[protocol::kErrorId] = errorId;
-            data[protocol::kMessage] = errorMessage;
-        }
-        element[protocol::kData] = std::move(data);
+        if (!errorId.empty()) message = errorMessage;
+        AppendElement(answer, item.id, leaderboardId, message, errorId);
         metrics.CountLeaderboardRequest(item.requestType, !errorId.empty());
-        answer += Dump(element);
     }
     answer += ']';
     return reply;

@@ -74,7 +74,6 @@ constexpr std::size_t kFoldRows = 65536;
 constexpr auto kFoldInterval = std::chrono::seconds(10);
 // Log rows one fold transaction applies: writers of other tables wait no longer than that.
 constexpr std::int64_t kFoldBatch = 16384;
-constexpr std::size_t kMaxUnfolded = 262144;
 
 // The report log's file. Each row is an accepted report under its change number
 // (the row id, so rows go in at the tail), or a report kept aside for review.
@@ -195,7 +194,7 @@ std::optional<std::optional<std::string>> ReadOptionalText(Statement& statement)
 
 }  // namespace
 
-std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& path) {
+std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& path, std::size_t maxUnfolded) {
     sqlite3* db = Connect(path);
     if (db == nullptr) return nullptr;
     // WAL first, on the one connection, before the checkpointer opens its own.
@@ -212,7 +211,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
         sqlite3_close(db);
         return nullptr;
     }
-    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(path, db, checkpointDb));
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(path, db, checkpointDb, maxUnfolded));
     // FULL: a commit is on the disk before its answer leaves, so an answered report
     // survives a power cut too.
     if (!storage->Execute("PRAGMA synchronous=FULL") || !storage->Execute("PRAGMA wal_autocheckpoint=0") ||
@@ -224,10 +223,12 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
     return storage;
 }
 
-SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_)
+SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3* checkpointDb_,
+                             std::size_t maxUnfolded_)
     : path(std::move(path_)),
       db(db_),
       statements{{db_, {}}},
+      maxUnfolded(maxUnfolded_),
       checkpointDb(checkpointDb_),
       checkpointer([this] { CheckpointLoop(); }),
       answerer([this] { AnswerLoop(); }),
@@ -378,6 +379,10 @@ bool SqliteStorage::Execute(sqlite3* connection, const char* sql) {
     return true;
 }
 
+bool SqliteStorage::ExecuteCached(sqlite3* connection, const std::string& sql) {
+    return Statement(connection, Prepare(connection, sql)).Run();
+}
+
 bool SqliteStorage::Migrate() {
     std::lock_guard lock(mutex);
     if (!Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)")) return false;
@@ -432,9 +437,8 @@ void SqliteStorage::CommitLoop() {
         std::vector<PendingReports> group;
         group.swap(queue);
         lock.unlock();
-        // The folder works in the core's idle time; past this many unfolded rows it is
-        // behind a load the core cannot carry, and the commits fold a batch themselves.
-        if (unfolded.size() > kMaxUnfolded) {
+        // The folder works in the core's idle time; past the limit the commits fold a batch themselves.
+        if (unfolded.size() > maxUnfolded) {
             auto fold = TakeFoldLock();
             FoldBatch(false);
         }
@@ -521,9 +525,9 @@ std::optional<std::optional<ScoreRow>> SqliteStorage::PreviousRow(
 }
 
 bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
-    if (!Execute(logDb, "BEGIN IMMEDIATE")) return false;
+    if (!ExecuteCached(logDb, "BEGIN IMMEDIATE")) return false;
     // One read of `scores` for the whole group: the folded mark and every row looked up fit together.
-    if (!Execute(lookupDb, "BEGIN")) {
+    if (!ExecuteCached(lookupDb, "BEGIN")) {
         Execute(logDb, "ROLLBACK");
         return false;
     }
@@ -597,8 +601,8 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
         Statement top(logDb, Prepare(logDb, "UPDATE log_top SET seq = ?1, flag_seq = ?2"));
         if (!top.Bind(1, seq).Bind(2, flagSeq).Run()) return fail();
     }
-    if (!Execute(logDb, "COMMIT")) return fail();
-    Execute(lookupDb, "COMMIT");
+    if (!ExecuteCached(logDb, "COMMIT")) return fail();
+    ExecuteCached(lookupDb, "COMMIT");
     std::tie(prunedSeq, prunedFlags) = pendingPrune;
     seenSeq = std::max(seenSeq, seq);
     for (auto& [key, row] : staged) unfolded[key] = std::move(row);

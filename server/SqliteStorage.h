@@ -31,7 +31,12 @@ namespace server {
 // reports folds first, so every answered report is seen.
 class SqliteStorage final : public Storage {
 public:
-    static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path);
+    // Unfolded rows past which the commits fold a batch themselves before their own:
+    // the idle folder is then behind a load the core cannot carry.
+    static constexpr std::size_t kMaxUnfolded = 262144;
+
+    static std::unique_ptr<SqliteStorage> Open(const std::filesystem::path& path,
+                                               std::size_t maxUnfolded = kMaxUnfolded);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -76,7 +81,7 @@ private:
         std::optional<std::vector<ReportResult>> results;
     };
 
-    SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb);
+    SqliteStorage(std::filesystem::path path, sqlite3* db, sqlite3* checkpointDb, std::size_t maxUnfolded);
     // Runs the batches in one transaction; false (rolled back, logged) on any failure.
     bool CommitGroup(std::vector<PendingReports>& group);
     // A read-only connection of its own to `file`, mapped; nullptr (logged) when it cannot open.
@@ -113,6 +118,8 @@ private:
     bool Migrate();
     bool Execute(const char* sql) { return Execute(db, sql); }
     static bool Execute(sqlite3* connection, const char* sql);
+    // One statement kept prepared, for those every group commit runs.
+    bool ExecuteCached(sqlite3* connection, const std::string& sql);
     // Prepared once per connection; callers hold the lock of `connection` (`mutex` for `db`).
     sqlite3_stmt* Prepare(const std::string& sql) { return Prepare(db, sql); }
     sqlite3_stmt* Prepare(sqlite3* connection, const std::string& sql);
@@ -132,6 +139,7 @@ private:
     sqlite3* logDb = nullptr;
     sqlite3* lookupDb = nullptr;
     std::unordered_map<std::string, ScoreRow> unfolded;
+    const std::size_t maxUnfolded;
     std::int64_t seenSeq = 0;     // every logged row up to here is in `unfolded` or folded
     std::int64_t prunedSeq = 0;   // the folded mark last applied to `unfolded` and the log
     std::int64_t prunedFlags = 0;

@@ -59,6 +59,10 @@ TEST_F(BatchHandlerTest, BodiesThatAreNotABatchGet400) {
         {"requests not an array", R"({"requests":{}})"},
         {"over 64 KiB", json{{"requests", json::array()}, {"pad", std::string(64 * 1024, 'x')}}.dump()},
         {"51 requests", json{{"requests", fiftyOne}}.dump()},
+        {"text after the object", R"({"requests":[]} {})"},
+        {"invalid UTF-8", "{\"requests\":[],\"playerId\":\"\xff\"}"},
+        {"an unpaired surrogate", R"({"requests":[],"playerId":"\ud800"})"},
+        {"an integer past 64 bits", R"({"requests":[{"id":"1","type":99999999999999999999999}]})"},
     };
     for (const auto& [why, body] : cases) {
         HttpReply reply = handler->Handle(body, kNow);
@@ -81,6 +85,10 @@ TEST_F(BatchHandlerTest, EachBadRequestGetsItsOwnErrorAndTheRestAreAnswered) {
     noUser.erase("userId");
     json badSecondary = Update("s", "u", "1");
     badSecondary["seconderyAmount"] = "lots";
+    json numberAmount = Update("na", "u", "1");
+    numberAmount["amount"] = 5;
+    json secondaryPastSigned = Update("sp", "u", "1");
+    secondaryPastSigned["seconderyAmount"] = std::numeric_limits<std::uint64_t>::max();
 
     json answer = Batch(json::array({
         Update("ok", "good", "4"),
@@ -89,7 +97,8 @@ TEST_F(BatchHandlerTest, EachBadRequestGetsItsOwnErrorAndTheRestAreAnswered) {
         Update("huge", "u", "100001"),
         Update("frac", "u", "1.5"),
         {{"requestType", "getLeaderboardQuiz"}, {"type", "19"}, {"userId", "u"}, {"id", "type19"}},
-        metadataTooLong, metadataNotObject, numberType, badCountry, noUser, badSecondary,
+        metadataTooLong, metadataNotObject, numberType, badCountry, noUser, badSecondary, numberAmount,
+        secondaryPastSigned, 42, "a request that is no object",
         {{"requestType", "getLeaderboardQuiz"}, {"type", "17"}, {"userId", "good"}},  // no id: cannot be answered
     }));
     ASSERT_TRUE(answer.is_array());
@@ -99,6 +108,7 @@ TEST_F(BatchHandlerTest, EachBadRequestGetsItsOwnErrorAndTheRestAreAnswered) {
     const std::pair<const char*, bool> expected[] = {
         {"ok", false},  {"unknown", true}, {"neg", true}, {"huge", true}, {"frac", true}, {"type19", true},
         {"m", true},    {"o", true},       {"t", false},  {"c", true},    {"nu", true},  {"s", true},
+        {"na", false},  {"sp", true},
     };
     ASSERT_EQ(byId.size(), std::size(expected));
     for (const auto& [id, failed] : expected) {

@@ -15,6 +15,7 @@
 
 #include "server/Migrations.h"
 #include "server/Periods.h"
+#include "server/SqliteStorage.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -334,6 +335,44 @@ TEST_F(ReportLogTest, AFeedBehindAFoldFindsFoldedAndLoggedRows) {
     auto again = reader->ChangesSince(feed->cursor);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->rows.empty());
+}
+
+// The number of rows in one table of one database file, read beside the server's connections.
+std::int64_t CountRows(const std::filesystem::path& file, const std::string& table) {
+    sqlite3* db = nullptr;
+    std::int64_t count = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// Past its limit of unfolded rows the commit thread folds before it commits,
+// without the idle folder: the log stays within the limit and loses nothing.
+TEST_F(ReportLogTest, CommitsFoldThemselvesPastTheUnfoldedLimit) {
+    constexpr std::size_t kLimitRows = 8;
+    auto storage = SqliteStorage::Open(folder / "server.db", kLimitRows);
+    ASSERT_NE(storage, nullptr);
+    std::vector<Batch> batches;
+    for (int i = 0; i < 40; ++i) {
+        std::string user = "p" + std::to_string(i % 30);  // some players again, over rows already folded
+        batches.push_back({{Report(user, 10 + i, i % 2 == 0 ? LeaderboardType::Week : LeaderboardType::Month)},
+                           kNow + 60 + i});
+    }
+    Answered answered = Apply(*storage, batches);
+    ASSERT_EQ(answered.rows.size(), 30u);
+    // The idle folder waits far longer than these commits took, so whatever is in `scores` the commits folded.
+    std::int64_t logged = CountRows(folder / "server.db.reports", "report_log");
+    EXPECT_GE(logged, 0);
+    EXPECT_LE(logged, static_cast<std::int64_t>(kLimitRows) + 1) << "the log grew past its limit";
+    EXPECT_GE(CountRows(folder / "server.db", "scores"), 30 - static_cast<std::int64_t>(kLimitRows) - 1);
+    ExpectStored(*storage, answered, "after the commits folded");
 }
 
 // A database as the server wrote it before the report log: every migration
