@@ -18,31 +18,21 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Letter.h"
 #include "game/gameplay/WordleGame.h"
-#include "game/images/ImagesData.h"
-#include "game/kit/KitBoot.h"
-#include "game/ui/MainScene.h"
-#include "game/kit/KitArt.h"
-#include "game/startup/DateTimeUtilities.h"
-#include "game/kit/PopUpManager.h"
-#include "game/services/Languagecontroller.h"
 #include "game/services/ShareSheet.h"
 #include "game/startup/CloudSettings.h"
-#include "game/startup/FolderPictures.h"
-#include "game/startup/OfflineData.h"
-#include "game/startup/PackagedResources.h"
+#include "game/startup/DateTimeUtilities.h"
 #include "game/state/GameData.h"
 #include "game/ui/MainMenuController.h"
-#include "tests/game/ReviewScreens.h"
-#include "tests/game/services/FakeServicesProfile.h"
+#include "tests/game/ui/MainSceneGallery.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
+using review::Shot;
+using review::Step;
 
 // The gameplay screen's place in the main scene.
 const std::string kScreen = "MainScene/Safe/Screens/Gameplay";
@@ -124,162 +114,133 @@ void ExpectSideButtonsClear(engine::World& world, const engine::Rect& safe, cons
     }
 }
 
-struct State {
-    const char* name;
-    std::function<bool(const QuestionProgress&)> question;
-    // Runs on the opened screen before the picture is taken.
-    std::function<void(engine::Application&)> play;
-    std::string checkedPath = kScreen;
-};
+using QuestionPick = std::function<bool(const QuestionProgress&)>;
+
+// The gameplay screen opened from the level map on the first question `pick` accepts, then `play`
+// on it; the texts under `checked` stay inside the safe area.
+Shot OnGameplay(const char* name, QuestionPick pick, std::vector<Step> play = {},
+                const char* checked = kScreen.c_str()) {
+    std::vector<Step> steps = {{[pick](MainMenuController& menu) {
+                                    const auto [level, question] = FindQuestion(pick);
+                                    menu.currentLevelIndex = level;
+                                    menu.currentCelebIndex = question;
+                                    menu.GoToScreen(Screens::gamePlay);
+                                },
+                                0.5, kScreen}};
+    steps.insert(steps.end(), play.begin(), play.end());
+    return {name, std::move(steps), {checked}};
+}
+
+// The letters of `letters` tapped on the keyboard.
+Step TypeStep(std::function<std::u16string()> letters, double seconds) {
+    return {[letters](MainMenuController& menu) { Type(menu.GetWorld(), letters()); }, seconds};
+}
+
+std::u16string Answer() { return WordleGame::Shared().AnswerArray(); }
+
+// Solved, then on to the finish panel.
+const std::vector<Step> kSolve = {
+    TypeStep(Answer, 0.5), {[](MainMenuController& menu) { Click(menu.GetWorld(), kScreen + "/Skip"); }, 0.5}};
+
+// Share on the finish panel: the picture as shown goes to the pictures folder, the text and link
+// to the clipboard.
+void Share(MainMenuController& menu) {
+    const std::filesystem::path shared = ShareSheet::PicturePath();
+    std::filesystem::remove(shared);
+    Click(menu.GetWorld(), kScreen + "/Finish/Share");
+    const auto picture = engine::Bitmap::Load(shared);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(picture->Width(), 100);
+    if (const auto& clipboard = engine::Application::Current()->GetPlatform().clipboard) {
+        const std::string text = clipboard->GetText();
+        if (!text.empty()) {
+            EXPECT_NE(text.find(Gameplay::Instance->questionProgress->answer), std::string::npos) << text;
+            EXPECT_NE(text.find(CloudSettings::Instance().share_link), std::string::npos) << text;
+        }
+    }
+}
 
 TEST(GameplayGallery, EveryStateScreenAndLanguageKeepsItsTextsInsideTheSafeArea) {
-    const fs::path folder = review::GalleryFolder("brevanta_gameplay_gallery");
-    fs::create_directories(folder);
-    PackagedResources::UseFolder(BREVANTA_TEST_CONTENT_DIR);
-    test::FakeServicesProfile language;
     auto oneWord = [](const QuestionProgress& q) {
         return q.keyboardLang == "en" && WordleGame::SplitIndex(q.answer).splitIndex < 0 && q.categoryId == 1;
     };
-    const State states[] = {
-        {"one-line", oneWord, {}},
-        {"two-lines", [](const QuestionProgress& q) { return WordleGame::SplitIndex(q.answer).splitIndex >= 0; }, {}},
-        {"jersey", [](const QuestionProgress& q) { return q.categoryId == 9; }, {}},
+    auto category = [](int id) { return [id](const QuestionProgress& q) { return q.categoryId == id; }; };
+    std::vector<Step> solveAndShare = kSolve;
+    solveAndShare.push_back({Share, 0.2});
+    Shot shared = OnGameplay("gameplay-shared-solved", oneWord, solveAndShare);
+    shared.language = "en";
+    const Shot shots[] = {
+        OnGameplay("gameplay-one-line", oneWord),
+        OnGameplay("gameplay-two-lines",
+                   [](const QuestionProgress& q) { return WordleGame::SplitIndex(q.answer).splitIndex >= 0; }),
+        OnGameplay("gameplay-jersey", category(9)),
         // On two lines, the longest reach of the paper's band towards the board.
-        {"retro", [](const QuestionProgress& q) { return q.categoryId == 10 && WordleGame::SplitIndex(q.answer).splitIndex >= 0; }, {}},
+        OnGameplay("gameplay-retro",
+                   [](const QuestionProgress& q) {
+                       return q.categoryId == 10 && WordleGame::SplitIndex(q.answer).splitIndex >= 0;
+                   }),
         // Mid-celebration: the shine over the shirt, its solved picture fading in.
-        {"jersey-solving", [](const QuestionProgress& q) { return q.categoryId == 9; },
-         [](engine::Application& app) {
-             Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
-             app.Advance(1.0);
-         }},
+        OnGameplay("gameplay-jersey-solving", category(9), {TypeStep(Answer, 1.0)}),
         // A picture that cannot be found: the frame with its backing and the loader.
-        {"jersey-missing-picture", [](const QuestionProgress& q) { return q.categoryId == 9; },
-         [](engine::Application& app) {
-             Gameplay::Instance->questionProgress->imageName = "q_missing";
-             MainMenuController::instance->GoToScreen(Screens::gamePlay);
-             app.Advance(0.5);
-         }},
-        {"stadium", [](const QuestionProgress& q) { return q.categoryId == 11; }, {}},
+        OnGameplay("gameplay-jersey-missing-picture", category(9),
+                   {{[](MainMenuController& menu) {
+                         Gameplay::Instance->questionProgress->imageName = "q_missing";
+                         menu.GoToScreen(Screens::gamePlay);
+                     },
+                     0.5}}),
+        OnGameplay("gameplay-stadium", category(11)),
         // Enlarged, the frame grows with its picture.
-        {"stadium-enlarged", [](const QuestionProgress& q) { return q.categoryId == 11; },
-         [](engine::Application& app) {
-             Click(app.GetWorld(), kScreen + "/PictureArea/Picture/Stadium/Picture");
-             app.Advance(0.2);
-         }},
-        {"highlight", [](const QuestionProgress& q) { return q.categoryId == 12; }, {}},
+        OnGameplay("gameplay-stadium-enlarged", category(11),
+                   {{[](MainMenuController& menu) {
+                         Click(menu.GetWorld(), kScreen + "/PictureArea/Picture/Stadium/Picture");
+                     },
+                     0.2}}),
+        OnGameplay("gameplay-highlight", category(12)),
         // Its first two letters placed: they stand at the right end of the row.
-        {"hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; },
-         [](engine::Application& app) { Type(app.GetWorld(), WordleGame::Shared().AnswerArray().substr(0, 2)); }},
+        OnGameplay("gameplay-hebrew", [](const QuestionProgress& q) { return q.keyboardLang == "he"; },
+                   {TypeStep([] { return Answer().substr(0, 2); }, 0)}),
         // No free spin yet: the wheel's countdown (offline here, so its no-internet line) under it.
-        {"wheel-waiting", oneWord,
-         [](engine::Application& app) {
-             GameData::Instance().isSpinAvailable = false;
-             GameData::Instance().spinAvailableLocalTime = Utilities::GetDateTimeNow().ToUnixTimeSeconds() + 3600;
-             engine::Node& wheel = *app.GetWorld().Find(kScreen + "/Wheel");
-             wheel.SetActive(false);
-             wheel.SetActive(true);
-             app.Advance(0.2);
-         }},
-        {"mid-play", oneWord,
-         [](engine::Application& app) {
-             const std::u16string answer = WordleGame::Shared().AnswerArray();
-             Type(app.GetWorld(), answer.substr(1) + answer.substr(0, 1));
-             app.Advance(1.2);
-             Type(app.GetWorld(), answer.substr(0, 2));
-         }},
-        {"solved", oneWord,
-         [](engine::Application& app) {
-             Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
-             app.Advance(0.5);
-             Click(app.GetWorld(), kScreen + "/Skip");
-             app.Advance(0.5);
-         }},
-        {"out-of-hearts", oneWord,
-         [](engine::Application& app) {
-             Gameplay::Instance->questionProgress->lifeNum = 0;
-             Gameplay::Instance->SetLifeUI();
-             Gameplay::Instance->DisableOutOfLifes();
-             TapKey(app.GetWorld(), WordleGame::Shared().AnswerArray().front());
-             app.Advance(0.5);
-         },
-         std::string("MainScene/PopUps")},
-        {"present", oneWord,
-         [](engine::Application& app) {
-             MainMenuController::CurrentDataBase()->questionSolved = 5;
-             Type(app.GetWorld(), WordleGame::Shared().AnswerArray());
-             app.Advance(0.5);
-             Click(app.GetWorld(), kScreen + "/Skip");
-             app.Advance(2);
-         }},
+        OnGameplay("gameplay-wheel-waiting", oneWord,
+                   {{[](MainMenuController& menu) {
+                         GameData::Instance().isSpinAvailable = false;
+                         GameData::Instance().spinAvailableLocalTime =
+                             Utilities::GetDateTimeNow().ToUnixTimeSeconds() + 3600;
+                         engine::Node& wheel = *menu.GetWorld().Find(kScreen + "/Wheel");
+                         wheel.SetActive(false);
+                         wheel.SetActive(true);
+                     },
+                     0.2}}),
+        OnGameplay("gameplay-mid-play", oneWord,
+                   {TypeStep([] { return Answer().substr(1) + Answer().substr(0, 1); }, 1.2),
+                    TypeStep([] { return Answer().substr(0, 2); }, 0)}),
+        OnGameplay("gameplay-solved", oneWord, kSolve),
+        shared,
+        OnGameplay("gameplay-out-of-hearts", oneWord,
+                   {{[](MainMenuController& menu) {
+                         Gameplay::Instance->questionProgress->lifeNum = 0;
+                         Gameplay::Instance->SetLifeUI();
+                         Gameplay::Instance->DisableOutOfLifes();
+                         TapKey(menu.GetWorld(), Answer().front());
+                     },
+                     0.5}},
+                   "MainScene/PopUps"),
+        OnGameplay("gameplay-present", oneWord,
+                   {{[](MainMenuController& menu) {
+                         MainMenuController::CurrentDataBase()->questionSolved = 5;
+                         Type(menu.GetWorld(), Answer());
+                     },
+                     0.5},
+                    {[](MainMenuController& menu) { Click(menu.GetWorld(), kScreen + "/Skip"); }, 2}}),
     };
-    for (const review::ScreenCase& screen : review::kScreens) {
-        for (const auto& lang : review::kLanguages) {
-            for (const State& state : states) {
-                const std::string where = std::string(state.name) + "-" + screen.name + "-" + lang.code;
-                language.language = lang.slot;
-                GameData::ResetInstance();
-                CloudSettings::ResetInstance();
-                engine::Random::SeedShared(3);
-                GameData::Instance().currentLanguage = lang.slot;
-                ASSERT_TRUE(OfflineData::LoadPackagedContent(GameData::Instance(), CloudSettings::Instance()));
-                GameData::Instance().isFingerTutorial = true;
-                engine::ApplicationOptions options;
-                options.headless = true;
-                options.headlessSize = screen.size;
-                options.platform.safeArea = screen.insets;
-                options.platform.dataDir = folder / "data";
-                engine::Application app(options);
-                ASSERT_TRUE(app.Initialize()) << where;
-                FolderPictures pictures(PackagedResources::Folder(), app.GetRenderer());
-                ImagesData::Reset();
-                ImagesData::UsePackagedPictures(&pictures);
-                ImagesData::InitImagesData();
-                const auto [level, question] = FindQuestion(state.question);
-                app.Scenes().Register(0, [&](engine::Node& sceneRoot) {
-                    BootKit(app, sceneRoot.CreateChild("Managers"), GameData::Instance(), BREVANTA_TEST_CONTENT_DIR);
-                    BuildMainScene(sceneRoot);
-                    MainMenuController::instance->currentLevelIndex = level;
-                    MainMenuController::instance->currentCelebIndex = question;
-                });
-                app.Scenes().Load(0);
-                app.Advance(0.1);
-                MainMenuController::instance->GoToScreen(Screens::gamePlay);
-                app.Advance(0.5);
-                if (state.play) state.play(app);
-                EXPECT_TRUE(app.Screenshot(folder / ("gameplay-" + where + ".png"))) << where;
-                if (std::string(state.name) == "solved" && lang.slot == 0) {
-                    // Share: the picture as shown goes to the pictures folder, the text and link to
-                    // the clipboard.
-                    const fs::path shared = ShareSheet::PicturePath();
-                    fs::remove(shared);
-                    Click(app.GetWorld(), kScreen + "/Finish/Share");
-                    const auto picture = engine::Bitmap::Load(shared);
-                    ASSERT_TRUE(picture.has_value()) << where;
-                    EXPECT_GT(picture->Width(), 100) << where;
-                    if (const auto& clipboard = app.GetPlatform().clipboard) {
-                        const std::string text = clipboard->GetText();
-                        if (!text.empty()) {
-                            EXPECT_NE(text.find(Gameplay::Instance->questionProgress->answer), std::string::npos) << text;
-                            EXPECT_NE(text.find(CloudSettings::Instance().share_link), std::string::npos) << text;
-                        }
-                    }
-                    app.Advance(0.2);
-                    EXPECT_TRUE(app.Screenshot(folder / ("gameplay-shared-" + where + ".png"))) << where;
-                }
-                engine::Node* checked = app.GetWorld().Find(state.checkedPath);
-                ASSERT_NE(checked, nullptr) << where;
-                review::ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
-                ExpectSideButtonsClear(app.GetWorld(), app.GetPlatform().screen.SafeArea(), where);
-                app.GetWorld().ClearScene();
-                app.Advance(0.1);
-                ImagesData::UsePackagedPictures(nullptr);
-                ImagesData::Reset();
-                KitArt::Unload();
-            }
-        }
-    }
-    GameData::ResetInstance();
-    CloudSettings::ResetInstance();
+    // The same draws of chance every shot, and the finger tutorial already seen.
+    const auto profile = [] {
+        engine::Random::SeedShared(3);
+        GameData::Instance().isFingerTutorial = true;
+    };
+    review::ShootMainScene(review::GalleryFolder("brevanta_gameplay_gallery"), shots,
+                           {.profile = profile, .check = [](engine::Application& app, const std::string& where) {
+                                ExpectSideButtonsClear(app.GetWorld(), app.GetPlatform().screen.SafeArea(), where);
+                            }});
 }
 
 }  // namespace

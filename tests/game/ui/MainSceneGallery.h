@@ -45,6 +45,8 @@ struct Shot {
     std::vector<Step> steps;
     std::vector<const char*> checked;
     std::function<void()> profile = {};
+    // The code of the one language the shot is taken in, else every one.
+    std::string_view language = {};
 };
 
 // What every shot of a gallery starts from besides the packaged content and the main scene.
@@ -54,6 +56,8 @@ struct Boot {
     // Builds what the boot scene holds besides the main scene (a clock manager, a leaderboard
     // client, managers above every scene) under its root, before the main scene.
     std::function<void(engine::Application&, engine::Node& root, FolderPictures&)> scene = {};
+    // The gallery's own checks on every shot, after its picture.
+    std::function<void(engine::Application&, const std::string& where)> check = {};
 };
 
 // Where the popup `id` shows.
@@ -83,7 +87,9 @@ inline void ShootMainScene(const std::filesystem::path& folder, std::span<const 
     for (const ScreenCase& screen : kScreens) {
         for (const auto& lang : kLanguages) {
             for (const Shot& shot : shots) {
+                if (!shot.language.empty() && shot.language != lang.code) continue;
                 const std::string where = std::string(shot.name) + "-" + screen.name + "-" + lang.code;
+                SCOPED_TRACE(where);
                 language.language = lang.slot;
                 GameData::ResetInstance();
                 CloudSettings::ResetInstance();
@@ -125,6 +131,7 @@ inline void ShootMainScene(const std::filesystem::path& folder, std::span<const 
                     ASSERT_NE(checked, nullptr) << where << " " << path;
                     ExpectTextsInside(*checked, app.GetPlatform().screen.SafeArea(), where);
                 }
+                if (boot.check) boot.check(app, where);
                 // The scene and the persistent nodes go before the pictures and the art they draw.
                 app.GetWorld().ClearScene();
                 engine::Node& persistent = app.GetWorld().PersistentRoot();
