@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramScenario.h"
 
 namespace {
 
@@ -27,19 +27,8 @@ constexpr const char* kList = "MainScene/Safe/Screens/Levels/List/LevelsList/Scr
 constexpr const char* kUnlockPopup = "MainScene/PopUps/level_unlocked";
 constexpr const char* kCompletedPopup = "MainScene/PopUps/level_completed";
 
-class MenuScenarioTest : public ::testing::Test {
+class MenuScenarioTest : public test::ProgramScenario {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("brevanta-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                  std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        server = test::ClosedPortUrl();
-    }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(folder);
-    }
 
     // Runs the program on `commands`; every answer must be ok.
     std::vector<json> Run(const std::vector<std::string>& commands) {
@@ -48,12 +37,8 @@ protected:
                 " --headless --control --seed 7 --clock 1766000000 --loading-time 0.5 --server " + server +
                 " --data-dir '" + (folder / "data").string() + "'",
             commands, folder);
-        const std::vector<json>& answers = run.answers;
         log = run.log;
-        EXPECT_EQ(answers.size(), commands.size()) << log;
-        for (std::size_t i = 0; i < answers.size(); ++i)
-            EXPECT_EQ(answers[i].value("ok", false), true) << commands[i] << ": " << answers[i].dump() << "\n" << log;
-        return answers;
+        return AllOk(run, commands);
     }
 
     // A first run: the policy accepted, the map shown, then quit so the packaged levels are saved.
@@ -62,22 +47,6 @@ protected:
              "quit"});
     }
 
-    std::filesystem::path SaveFile() const { return folder / "data" / "SaveFiles" / "game_data.json"; }
-    json Profile() const { return json::parse(ReadFile(SaveFile()), nullptr, false); }
-    json DataBase() const {
-        const json profile = Profile();
-        if (!profile.is_object() || !profile.contains("level_data_base")) return nullptr;
-        const json list = json::parse(profile["level_data_base"].get<std::string>(), nullptr, false);
-        return list.is_array() && !list.empty() ? list[0] : json();
-    }
-    // Changes the saved profile between runs, as play would have left it.
-    void EditProfile(const std::function<void(json& profile, json& dataBase)>& edit) {
-        json profile = Profile();
-        json list = json::parse(profile["level_data_base"].get<std::string>());
-        edit(profile, list[0]);
-        profile["level_data_base"] = list.dump();
-        std::ofstream(SaveFile(), std::ios::trunc) << profile.dump();
-    }
     // Indices of the saved levels in a state.
     static std::vector<int> LevelsIn(const json& dataBase, int state) {
         std::vector<int> found;
@@ -88,8 +57,7 @@ protected:
 
     static constexpr int kProgress = 0;
     static constexpr int kLocked = 2;
-    std::filesystem::path folder;
-    std::string server;
+    std::string server = test::ClosedPortUrl();
     std::string log;
 };
 

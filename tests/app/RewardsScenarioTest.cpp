@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramScenario.h"
 
 namespace {
 
@@ -21,19 +21,8 @@ using nlohmann::json;
 constexpr const char* kStore = "MainScene/Safe/Screens/Store";
 constexpr const char* kShare = "MainScene/Safe/Screens/Store/Card/Scroll/Content/WhatsApp";
 
-class RewardsScenarioTest : public ::testing::Test {
+class RewardsScenarioTest : public test::ProgramScenario {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("brevanta-rewards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        server = test::ClosedPortUrl();
-    }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(folder);
-    }
 
     // Runs the program on `commands`; every answer must be ok.
     void Run(const std::vector<std::string>& commands) {
@@ -42,17 +31,10 @@ protected:
                 " --headless --control --seed 7 --clock 1766000000 --loading-time 0.5 --server " + server +
                 " --data-dir '" + (folder / "data").string() + "'",
             commands, folder);
-        ASSERT_EQ(run.answers.size(), commands.size()) << run.log;
-        for (std::size_t i = 0; i < run.answers.size(); ++i)
-            EXPECT_EQ(run.answers[i].value("ok", false), true) << commands[i] << ": " << run.answers[i].dump() << "\n"
-                                                               << run.log;
-    }
-    json Profile() const {
-        return json::parse(test::ReadFile(folder / "data" / "SaveFiles" / "game_data.json"), nullptr, false);
+        AllOk(run, commands);
     }
 
-    std::filesystem::path folder;
-    std::string server;
+    std::string server = test::ClosedPortUrl();
 };
 
 TEST_F(RewardsScenarioTest, TheShareRewardIsPaidOnceAndKeptAcrossRuns) {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramScenario.h"
 
 namespace {
 
@@ -24,19 +24,8 @@ constexpr const char* kMap = "MainScene/Safe/Screens/Levels";
 constexpr const char* kSettings = "MainScene/PopUps/settings";
 constexpr const char* kLanguages = "MainScene/PopUps/change_language";
 
-class SettingsScenarioTest : public ::testing::Test {
+class SettingsScenarioTest : public test::ProgramScenario {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("brevanta-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        server = test::ClosedPortUrl();
-    }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(folder);
-    }
 
     // Runs the program on `commands` with the device set to `locale`; every answer must be ok.
     std::vector<json> Run(const std::vector<std::string>& commands, const std::string& locale = "en_GB.UTF-8") {
@@ -46,37 +35,16 @@ protected:
                 " --data-dir '" + (folder / "data").string() + "'",
             commands, folder);
         log = run.log;
-        EXPECT_EQ(run.answers.size(), commands.size()) << log;
-        for (std::size_t i = 0; i < run.answers.size(); ++i)
-            EXPECT_EQ(run.answers[i].value("ok", false), true) << commands[i] << ": " << run.answers[i].dump() << "\n"
-                                                               << log;
-        return run.answers;
+        return AllOk(run, commands);
     }
     void FirstRun() {
         Run({"wait Loading/Accept 10", "tap Loading/Accept/AcceptButton", std::string("wait ") + kMap + " 40", "quit"});
-    }
-    json Profile() const {
-        return json::parse(test::ReadFile(folder / "data" / "SaveFiles" / "game_data.json"), nullptr, false);
-    }
-    json DataBase() const {
-        const json profile = Profile();
-        if (!profile.is_object() || !profile.contains("level_data_base")) return nullptr;
-        const json list = json::parse(profile["level_data_base"].get<std::string>(), nullptr, false);
-        return list.is_array() && !list.empty() ? list[0] : json();
-    }
-    void EditProfile(const std::function<void(json& profile, json& dataBase)>& edit) {
-        json profile = Profile();
-        json list = json::parse(profile["level_data_base"].get<std::string>());
-        edit(profile, list[0]);
-        profile["level_data_base"] = list.dump();
-        std::ofstream(folder / "data" / "SaveFiles" / "game_data.json", std::ios::trunc) << profile.dump();
     }
 
     static constexpr int kProgress = 0;
     static constexpr int kDone = 1;
     static constexpr int kLocked = 2;
-    std::filesystem::path folder;
-    std::string server;
+    std::string server = test::ClosedPortUrl();
     std::string log;
 };
 

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramScenario.h"
 #include "tests/server/ServerProcess.h"
 
 namespace {
@@ -25,20 +25,14 @@ constexpr const char* kEntry = "MainScene/Safe/Screens/Levels/Entries/LuckyWheel
 constexpr const char* kWheel = "MainScene/Safe/Screens/LuckyWheel";
 constexpr std::int64_t kServerStart = 1'790'000'000;
 
-class WheelScenarioTest : public ::testing::Test {
+class WheelScenarioTest : public test::ProgramScenario {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("brevanta-wheel-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        ProgramScenario::SetUp();
         studio.SetTime(kServerStart);
         ASSERT_TRUE(studio.Start());
         server = "http://127.0.0.1:" + std::to_string(studio.Port()) + "/";
     }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(folder);
-    }
-
     // Runs the program with its device clock at `deviceClock`; every answer must be ok.
     std::vector<json> Run(const std::vector<std::string>& commands, std::int64_t deviceClock) {
         const test::ProgramRun run = test::RunControlled(
@@ -47,15 +41,7 @@ protected:
                 " --loading-time 0.5 --server " + server + " --data-dir '" + (folder / "data").string() + "'",
             commands, folder);
         log = run.log;
-        EXPECT_EQ(run.answers.size(), commands.size()) << log;
-        for (std::size_t i = 0; i < run.answers.size(); ++i)
-            EXPECT_EQ(run.answers[i].value("ok", false), true) << commands[i] << ": " << run.answers[i].dump() << "\n"
-                                                               << log;
-        return run.answers;
-    }
-
-    json Saved(const char* file) const {
-        return json::parse(test::ReadFile(folder / "data" / "SaveFiles" / file), nullptr, false);
+        return AllOk(run, commands);
     }
 
     // The node `path` in a tree answer.
@@ -72,7 +58,6 @@ protected:
     }
 
     server::test::ServerProcess studio;
-    std::filesystem::path folder;
     std::string server;
     std::string log;
 };
