@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/server/ServerProcess.h"
+#include "tests/studio/StudioRun.h"
 #include "tests/studio/TestCatalogue.h"
 
 namespace studio {
@@ -15,22 +16,8 @@ namespace {
 using nlohmann::json;
 using test::TempFolder;
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-CommandRun Studio(const std::string& arguments) {
-    CommandRun run;
-    const std::string command = std::string(BREVANTA_STUDIO_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test::CommandRun;
+using test::Studio;
 
 class AdsCommand : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/studio/StudioRun.h"
 #include "tests/studio/TestCatalogue.h"
 
 namespace studio {
@@ -12,22 +13,8 @@ namespace {
 using test::TempFolder;
 using test::TestCatalogue;
 
-struct Run {
-    int status = -1;
-    std::string output;
-};
-
-Run Studio(const std::string& arguments) {
-    Run run;
-    const std::string command = std::string(BREVANTA_STUDIO_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Run = test::CommandRun;
+using test::Studio;
 
 // The content build relies on the exit status and on the message naming the fault.
 TEST(StudioCommand, CheckAndBuildRefuseABrokenCatalogue) {
