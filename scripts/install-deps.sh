@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglx-dev libx11-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev sqlite3 libpq-dev
-  libcpp-httplib-dev libssl-dev libcli11-dev libboost-dev libhiredis-dev redis-server
+  libcpp-httplib-dev libssl-dev libcli11-dev libboost-dev libhiredis-dev libjemalloc-dev redis-server
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   librsvg2-bin libpng-dev curl

@@ -191,38 +191,59 @@ void Leaderboards::ShowStored(const std::vector<BoardKey>& keys, const std::vect
     }
 }
 
+bool Leaderboards::ListWatch::Reaches(std::int64_t amount, std::int64_t reachedSeq, std::size_t depth) const {
+    if (!cutoffKnown || cutoffVersion != version || cutoffDepth < depth) return true;
+    // Ranked ahead of the cutoff or level with it (ties go either way).
+    return amount > cutoffAmount || (amount == cutoffAmount && reachedSeq <= cutoffReachedSeq);
+}
+
 void Leaderboards::Apply(Board& board, const ScoreRow& row) {
     std::size_t depth = board.preparedDepth.load();
+    if (depth == 0) {
+        board.index.Apply(row);
+        return;
+    }
+    // Only a change within a prepared answer's rows makes it stale: one comparison
+    // with the last of them, where one was prepared, rather than a rank on each side.
+    auto touch = [&](std::string_view list, std::int64_t amount, std::int64_t reachedSeq) {
+        auto watch = board.watches.find(std::string(list));
+        if (watch != board.watches.end() && watch->second.Reaches(amount, reachedSeq, depth)) ++watch->second.version;
+    };
     auto held = board.index.Find(row.userId);
     if (held && row.changeSeq <= held->changeSeq) return;  // stale
-    // Only a change within a prepared answer's rows makes it stale.
-    auto touch = [&](const std::string& list) {
-        std::int64_t rank = board.index.RankOf(row.userId, list);
-        if (rank >= 0 && static_cast<std::size_t>(rank) < depth) ++board.listVersions[list];
-    };
-    if (depth > 0 && held) {
+    if (held) {
+        std::int64_t amount = held->amount;
+        std::int64_t reachedSeq = held->reachedSeq;
         std::string country(held->country);
-        touch("");
-        touch(country);
+        touch("", amount, reachedSeq);
+        touch(country, amount, reachedSeq);
     }
     board.index.Apply(row);
-    if (depth > 0) {
-        touch("");
-        touch(row.country);
-    }
+    touch("", row.amount, row.reachedSeq);
+    touch(row.country, row.amount, row.reachedSeq);
 }
 
 std::shared_ptr<const std::string> Leaderboards::PreparedTop(Board& board, const std::string& country,
                                                              std::size_t limit) {
-    auto version = board.listVersions.find(country);
-    std::uint64_t current = version == board.listVersions.end() ? 0 : version->second;
     std::lock_guard lock(board.preparedMutex);
+    ListWatch& watch = board.watches[country];
     Prepared& slot = board.prepared[{country, limit}];
-    if (slot.rowsJson && slot.version == current) return slot.rowsJson;
+    if (slot.rowsJson && slot.version == watch.version) return slot.rowsJson;
     // Writers wait for the shared lock held here, so they see the deeper watch first.
     if (board.preparedDepth.load() < limit) board.preparedDepth = limit;
-    slot.version = current;
-    slot.rowsJson = std::make_shared<const std::string>(RowsJson(board.index.Top(country, limit)));
+    slot.version = watch.version;
+    auto rows = board.index.Top(country, limit);
+    slot.rowsJson = std::make_shared<const std::string>(RowsJson(rows));
+    // The deepest answer's last row, when the list fills it: shallower answers lie inside it.
+    if (limit == board.preparedDepth.load()) {
+        watch.cutoffKnown = rows.size() == limit && limit > 0;
+        if (watch.cutoffKnown) {
+            watch.cutoffAmount = rows.back().amount;
+            watch.cutoffReachedSeq = rows.back().reachedSeq;
+            watch.cutoffVersion = watch.version;
+            watch.cutoffDepth = limit;
+        }
+    }
     return slot.rowsJson;
 }
 

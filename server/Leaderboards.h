@@ -82,13 +82,30 @@ private:
         std::uint64_t version = 0;
         std::shared_ptr<const std::string> rowsJson;
     };
+    // What tells a change that reaches a list's prepared rows from one that does not.
+    struct ListWatch {
+        // Bumped by a change that reaches or leaves the first `preparedDepth` rows,
+        // the deepest any answer was prepared to.
+        std::uint64_t version = 0;
+        // The last of those rows when they were prepared at `cutoffVersion`: while
+        // the version stays there, a change ranked below it on both sides of it
+        // leaves them as they are. Any other state counts every change.
+        bool cutoffKnown = false;
+        std::int64_t cutoffAmount = 0;
+        std::int64_t cutoffReachedSeq = 0;
+        std::uint64_t cutoffVersion = 0;
+        std::size_t cutoffDepth = 0;
+
+        // Whether a row ranked at (amount, reachedSeq) is among the watched rows, or may be.
+        bool Reaches(std::int64_t amount, std::int64_t reachedSeq, std::size_t depth) const;
+    };
     // One period's ranking with its own lock, so writes to one board never hold up reads of another.
     struct Board {
         std::shared_mutex mutex;
         RankIndex index;
-        // Per list (empty: the world), under `mutex`: bumped by a change that reaches
-        // or leaves the first `preparedDepth` rows, the deepest any answer was prepared to.
-        std::unordered_map<std::string, std::uint64_t> listVersions;
+        // Per list (empty: the world): changed under `mutex` held alone, or under
+        // it shared and `preparedMutex`.
+        std::unordered_map<std::string, ListWatch> watches;
         std::atomic<std::size_t> preparedDepth{0};
         std::mutex preparedMutex;  // readers share `mutex`, so the answers have a lock of their own
         std::map<std::pair<std::string, std::size_t>, Prepared> prepared;

@@ -4,8 +4,11 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <linux/ioprio.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <string>
 
 #include "server/Log.h"
@@ -60,6 +63,17 @@ private:
     sqlite3* db;
     sqlite3_stmt* statement = nullptr;
 };
+
+// Gives the calling thread the processor and the disk only when nothing else
+// wants them (`idle`), or back its normal share; a refusal is logged and changes nothing.
+void RunInIdleTime(bool idle, const char* what) {
+    sched_param priority{};
+    bool done = pthread_setschedparam(pthread_self(), idle ? SCHED_IDLE : SCHED_OTHER, &priority) == 0;
+    // Its writes too: the syncs an answer waits for go to the disk ahead of them.
+    int ioClass = idle ? IOPRIO_CLASS_IDLE : IOPRIO_CLASS_NONE;
+    done = syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, IOPRIO_PRIO_VALUE(ioClass, 0)) == 0 && done;
+    if (!done) Log::Warning(std::string("sqlite: cannot change the priority of ") + what);
+}
 
 // About 40 MB of WAL: past it, the checkpointer works until the WAL starts over.
 constexpr int kMaxWalFrames = 10000;
@@ -334,6 +348,9 @@ void SqliteStorage::CheckpointLoop() {
         }
         return true;
     };
+    // Copying the folds' pages back and syncing them is work no answer waits for:
+    // like the folds, it runs in the idle time of the server's cores.
+    RunInIdleTime(true, "the checkpointer");
     std::unique_lock lock(checkpointMutex);
     while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
         lock.unlock();
@@ -349,8 +366,13 @@ void SqliteStorage::CheckpointLoop() {
         }
         if (ok && logFrames > kHardWalFrames && copiedFrames < logFrames) {
             Log::Warning("sqlite: the WAL found no pause between commits; holding the folder for one checkpoint");
-            std::lock_guard writer(foldMutex);
-            checkpoint(logFrames, copiedFrames);
+            // Holding the folder back, it must not wait for idle time itself.
+            RunInIdleTime(false, "the held checkpoint");
+            {
+                std::lock_guard writer(foldMutex);
+                checkpoint(logFrames, copiedFrames);
+            }
+            RunInIdleTime(true, "the checkpointer");
         }
         lock.lock();
     }
@@ -734,10 +756,7 @@ bool SqliteStorage::FoldAll(bool yielding) {
 void SqliteStorage::FoldLoop() {
     // Folding runs in the idle time of the cores the server may use, so no answer
     // waits for it, nor for the pages it writes.
-    sched_param idle{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0) {
-        Log::Warning("sqlite: the report folder runs at normal priority");
-    }
+    RunInIdleTime(true, "the report folder");
     std::unique_lock lock(foldWakeMutex);
     while (!foldStopping) {
         foldWake.wait_for(lock, kFoldInterval, [this] { return foldStopping || loggedSinceFold >= kFoldRows; });

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <hiredis/hiredis.h>
-#include <malloc.h>
+#include <jemalloc/jemalloc.h>
 #include <mutex>
 #include <thread>
 
@@ -55,6 +55,18 @@ std::vector<server::ScoreRow> Rows(std::size_t players) {
     rows.reserve(players);
     for (std::size_t i = 0; i < players; ++i) rows.push_back(bench::SeedRow(i, static_cast<std::int64_t>(i + 1), 0, random));
     return rows;
+}
+
+// What the server's allocator has handed out and not taken back, the way Redis
+// counts its used_memory with the same allocator.
+std::size_t AllocatedBytes() {
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof(epoch);
+    mallctl("epoch", &epoch, &size, &epoch, size);
+    std::size_t allocated = 0;
+    size = sizeof(allocated);
+    if (mallctl("stats.allocated", &allocated, &size, nullptr, 0) != 0) return 0;
+    return allocated;
 }
 
 long long UsedMemory(redisContext* redis) {
@@ -120,10 +132,10 @@ int main(int argc, char** argv) {
     }
     if (mode == "memory") {
         auto rows = Rows(players);
-        std::size_t before = mallinfo2().uordblks;
+        std::size_t before = AllocatedBytes();
         server::RankIndex index;
         index.Build(rows);
-        std::size_t after = mallinfo2().uordblks;
+        std::size_t after = AllocatedBytes();
         std::printf("server: %zu rows ranked in the world and 14 country lists: %.0f bytes a row (both lists)\n",
                     players, static_cast<double>(after - before) / static_cast<double>(players));
         return index.Size("") == players ? 0 : 1;

@@ -27,7 +27,8 @@ using test::TestDatabase;
 constexpr std::int64_t kNow = 1798416000;  // 2026-W53
 
 // The prepared answer of a list is kept until a change reaches its rows: after
-// any mix of changes it must equal the answer written afresh from the ranking.
+// any mix of changes, one or several between reads, read as deep as before or
+// deeper, it must equal the answer written afresh from the ranking.
 TEST(Leaderboards, PreparedTopRowsFollowEveryChangeThatReachesThem) {
     TestDatabase database(TestDatabase::Kind::Sqlite);
     auto storage = database.Open();
@@ -37,21 +38,25 @@ TEST(Leaderboards, PreparedTopRowsFollowEveryChangeThatReachesThem) {
     const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
     const char* countries[] = {"FR", "GB", "DE"};
     std::mt19937 random(7);
-    constexpr std::size_t kDepth = 5;
     for (int round = 0; round < 400; ++round) {
-        ScoreReport report;
-        report.type = LeaderboardType::Week;
-        report.period = week;
-        report.userId = "p" + std::to_string(random() % 40);
-        // Small amounts: many ties and moves in and out of the first rows.
-        report.amount = static_cast<std::int64_t>(random() % 30);
-        report.country = countries[random() % 3];
-        report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
-        ASSERT_TRUE(boards.Report({report}, kNow));
+        for (std::uint32_t change = 0, changes = 1 + random() % 3; change < changes; ++change) {
+            ScoreReport report;
+            report.type = LeaderboardType::Week;
+            report.period = week;
+            report.userId = "p" + std::to_string(random() % 40);
+            // Small amounts: many ties and moves in and out of the first rows.
+            report.amount = static_cast<std::int64_t>(random() % 30);
+            report.country = countries[random() % 3];
+            report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
+            ASSERT_TRUE(boards.Report({report}, kNow));
+        }
         for (const char* list : {"", "FR", "GB", "DE"}) {
+            // Deeper reads start only halfway, so answers prepared shallower come first;
+            // each list is read as deep as it happens, not as the others are.
+            const std::size_t depth = round < 200 ? 3 : 3 + random() % 3;
             std::string user = "p" + std::to_string(random() % 40);
-            auto prepared = boards.ReadTop(LeaderboardType::Week, week, list, kDepth, user, kNow);
-            auto fresh = boards.Read(LeaderboardType::Week, week, list, kDepth, user, kNow);
+            auto prepared = boards.ReadTop(LeaderboardType::Week, week, list, depth, user, kNow);
+            auto fresh = boards.Read(LeaderboardType::Week, week, list, depth, user, kNow);
             ASSERT_TRUE(prepared && fresh);
             std::vector<RankedRow> rows;
             for (const ScoreRow& row : fresh->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
@@ -117,6 +122,32 @@ TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
     ASSERT_TRUE(third);
     EXPECT_NE(third->rowsJson.get(), first->rowsJson.get());
     EXPECT_EQ(third->userRank, 0);
+}
+
+// A list's cutoff row was taken at a shallower depth than an answer prepared
+// later for it, once another list raised the depth: changes between the two still count.
+TEST(Leaderboards, AnAnswerDeeperThanItsListsCutoffSeesTheChangesBetween) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto storage = database.Open();
+    ASSERT_NE(storage, nullptr);
+    Leaderboards boards(*storage, RaiseLimit{1000000}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    auto report = [&](const std::string& user, std::int64_t amount) {
+        ScoreReport r{LeaderboardType::Week, week, user, amount, 0, "FR", "{}"};
+        ASSERT_TRUE(boards.Report({r}, kNow));
+    };
+    for (int i = 0; i < 10; ++i) report("p" + std::to_string(i), 100 - i);
+    ASSERT_TRUE(boards.ReadTop(LeaderboardType::Week, week, "FR", 3, "", kNow));
+    ASSERT_TRUE(boards.ReadTop(LeaderboardType::Week, week, "", 5, "", kNow));
+    ASSERT_TRUE(boards.ReadTop(LeaderboardType::Week, week, "FR", 4, "", kNow));
+    report("p9", 98);  // fourth: level with the third row but later, inside the four
+    auto prepared = boards.ReadTop(LeaderboardType::Week, week, "FR", 4, "", kNow);
+    auto fresh = boards.Read(LeaderboardType::Week, week, "FR", 4, "", kNow);
+    ASSERT_TRUE(prepared && fresh);
+    std::vector<RankedRow> rows;
+    for (const ScoreRow& row : fresh->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
+    EXPECT_EQ(*prepared->rowsJson, RowsJson(rows));
 }
 
 // A database whose boards are empty and whose change feed always fails.
