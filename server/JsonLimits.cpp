@@ -1,5 +1,8 @@
 #include "server/JsonLimits.h"
 
+#include <simdjson.h>
+#include <string>
+
 namespace server {
 
 bool JsonLimits::WithinDepth(std::string_view text, std::size_t maxDepth) {
@@ -31,7 +34,14 @@ nlohmann::json JsonLimits::Parse(std::string_view text) {
 
 bool JsonLimits::IsObject(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '{' && WithinDepth(text) && nlohmann::json::accept(text);
+    if (first == std::string_view::npos || text[first] != '{' || !WithinDepth(text)) return false;
+    // A parser this thread keeps checks a padded copy, as the batch itself is read:
+    // several times quicker than a validating pass of the tree parser.
+    thread_local simdjson::dom::parser parser;
+    thread_local std::string padded;
+    padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    padded.assign(text);
+    return parser.parse(padded.data(), padded.size(), false).error() == simdjson::SUCCESS;
 }
 
 }  // namespace server

@@ -17,7 +17,8 @@ public:
     static bool WithinDepth(std::string_view text, std::size_t maxDepth = kMaxDepth);
     // The parsed value, or a discarded one when the text is not JSON or too deep.
     static nlohmann::json Parse(std::string_view text);
-    // True when Parse would give an object, without building it.
+    // True when the text is a JSON object within the depth, whose integers fit in
+    // 64 bits (as a batch's must), without building a tree of it.
     static bool IsObject(std::string_view text);
 };
 

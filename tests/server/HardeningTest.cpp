@@ -89,24 +89,28 @@ TEST(JsonLimits, DepthIsCountedOutsideStringsOnly) {
     EXPECT_TRUE(JsonLimits::Parse("{\"a\":").is_discarded());
 }
 
-// The metadata check answers as a parse would, without building the value.
-TEST(JsonLimits, IsObjectAgreesWithParse) {
-    const std::string cases[] = {
-        R"({"user_name":"Player","is_vip":"True"})",
-        " \n{}\t",
-        "[]",
-        "\"{}\"",
-        "{} {}",
-        "{\"a\":",
-        "",
-        "   ",
-        "{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}",
-        "{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}",
-        "{\"a\":1,}",
-        "nul",
+// The metadata check: a JSON object within the depth, read as strictly as a batch.
+TEST(JsonLimits, IsObjectTakesOnlyAnObjectABatchCouldCarry) {
+    const std::pair<std::string, bool> cases[] = {
+        {R"({"user_name":"Player","is_vip":"True"})", true},
+        {" \n{}\t", true},
+        {"[]", false},
+        {"\"{}\"", false},
+        {"{} {}", false},
+        {"{\"a\":", false},
+        {"", false},
+        {"   ", false},
+        {"{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}", false},
+        {"{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}", true},
+        {"{\"a\":1,}", false},
+        {"nul", false},
+        {"{\"a\":\"\xff\"}", false},          // not UTF-8
+        {R"({"a":"\ud800"})", false},          // half a surrogate pair
+        {R"({"a":123456789012345678901234567890})", false},  // past 64 bits, as in a batch
+        {R"({"a":-9223372036854775808,"b":18446744073709551615})", true},
     };
-    for (const std::string& text : cases) {
-        EXPECT_EQ(JsonLimits::IsObject(text), JsonLimits::Parse(text).is_object()) << text.substr(0, 40);
+    for (const auto& [text, object] : cases) {
+        EXPECT_EQ(JsonLimits::IsObject(text), object) << text.substr(0, 40);
     }
 }
 
