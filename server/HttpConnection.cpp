@@ -20,6 +20,10 @@ namespace http = beast::http;
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kFarewellTimeout{2};
 constexpr std::chrono::milliseconds kBusyGrace{100};
+// How long a connection waits for its next request with a buffer to read it into,
+// and how much of it that first read takes: a request of the game fits.
+constexpr std::chrono::milliseconds kBufferedWait{1000};
+constexpr std::size_t kFirstRead = 2048;
 
 std::string ErrorBody(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
 
@@ -92,10 +96,26 @@ void HttpConnection::WaitForRequest() {
         ReadHead();
         return;
     }
-    // Waiting for readability holds no buffer: an idle connection costs its socket and this object.
-    buffer.shrink_to_fit();
-    StartDeadline(limits.idleTimeout);
-    WaitReadable();
+    // A client that was just answered mostly sends again soon: the next request is
+    // read straight into the buffer, one call instead of a peek and a read. Past a
+    // short while the wait gives the buffer back and peeks instead (ReadOrPeek).
+    idleSince = Clock::now();
+    bufferedWait = limits.idleTimeout > kBufferedWait;
+    StartDeadline(bufferedWait ? kBufferedWait : limits.idleTimeout);
+    stream.socket().async_read_some(buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
+                                                                                            std::size_t read) {
+        self->StopDeadline();
+        self->buffer.commit(read);
+        if (read > 0) return self->ReadHead();
+        if (error == asio::error::operation_aborted && self->bufferedWait && !self->deadlinePassed) {
+            // Idle for a while: wait without a buffer for the rest of the idle time.
+            self->buffer.shrink_to_fit();
+            self->StartDeadline(self->limits.idleTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         Clock::now() - self->idleSince));
+            return self->WaitReadable();
+        }
+        self->Close();  // idle too long, or the client left
+    });
 }
 
 void HttpConnection::WaitReadable() {
@@ -113,6 +133,7 @@ void HttpConnection::WaitReadable() {
 }
 
 void HttpConnection::ReadHead() {
+    bufferedWait = false;
     parser.emplace();
     parser->header_limit(limits.maxHeadBytes);
     // The body's limit depends on the route, known once the head is read.
@@ -137,6 +158,11 @@ void HttpConnection::WaitForDeadline(std::uint64_t id) {
         // A timer that fired just as its operation completed must not cut off the next one.
         if (error || !self || self->deadlineId != id) return;
         beast::error_code ignored;
+        if (self->bufferedWait) {
+            // The buffered part of an idle wait is over: the read gives way to a peek.
+            self->stream.socket().cancel(ignored);
+            return;
+        }
         if (self->stream.socket().available(ignored) > 0) {
             // What the client sent is here, unread: the server is late, not the client.
             self->deadline.expires_after(kBusyGrace);

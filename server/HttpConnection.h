@@ -36,6 +36,7 @@ public:
 private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
+    // Waits for the next request, reading it straight into the buffer for a short while, then by a peek.
     void WaitForRequest();
     void WaitReadable();
     void ReadHead();
@@ -63,6 +64,8 @@ private:
     std::string remoteAddress;
     boost::beast::flat_buffer buffer;
     char peekedByte = 0;  // where the wait for the next request peeks
+    std::chrono::steady_clock::time_point idleSince;  // when the wait for the next request began
+    bool bufferedWait = false;  // reading the next request into the buffer, for a short while
     std::optional<Parser> parser;
     std::size_t bodyLimit = 0;
     HttpRequest request;

@@ -90,7 +90,8 @@ TEST(HostileClientTest, KeepAliveConnectionsWaitUnderTheIdleTimeoutNotTheHeadDea
     constexpr int kWaiting = 400;
     std::vector<std::unique_ptr<RawConnection>> waiting;
     for (int i = 0; i < kWaiting; ++i) waiting.push_back(std::make_unique<RawConnection>(server->Port()));
-    for (int round = 0; round < 2; ++round) {
+    // The last round comes after a longer wait, past the part read into a buffer.
+    for (int round = 0; round < 3; ++round) {
         for (auto& connection : waiting) ASSERT_TRUE(connection->Send(get));
         int answered = 0;
         for (auto& connection : waiting) {
@@ -98,7 +99,8 @@ TEST(HostileClientTest, KeepAliveConnectionsWaitUnderTheIdleTimeoutNotTheHeadDea
             answered += answer && answer->status == 200 ? 1 : 0;
         }
         EXPECT_EQ(answered, kWaiting) << "round " << round;
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // three head deadlines
+        // Three head deadlines, then more than a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(round == 0 ? 600 : 1500));
     }
     // Past the idle timeout the server closes a silent connection.
     EXPECT_TRUE(waiting.front()->ClosedWithin(10));
