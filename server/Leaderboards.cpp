@@ -209,16 +209,12 @@ void Leaderboards::Apply(Board& board, const ScoreRow& row) {
         auto watch = board.watches.find(std::string(list));
         if (watch != board.watches.end() && watch->second.Reaches(amount, reachedSeq, depth)) ++watch->second.version;
     };
-    auto held = board.index.Find(row.userId);
-    if (held && row.changeSeq <= held->changeSeq) return;  // stale
-    if (held) {
-        std::int64_t amount = held->amount;
-        std::int64_t reachedSeq = held->reachedSeq;
-        std::string country(held->country);
-        touch("", amount, reachedSeq);
-        touch(country, amount, reachedSeq);
+    std::optional<RankIndex::Standing> before;
+    if (!board.index.Apply(row, &before)) return;  // stale
+    if (before) {
+        touch("", before->amount, before->reachedSeq);
+        touch(before->country, before->amount, before->reachedSeq);
     }
-    board.index.Apply(row);
     touch("", row.amount, row.reachedSeq);
     touch(row.country, row.amount, row.reachedSeq);
 }

@@ -116,11 +116,12 @@ void RankIndex::Build(Builder builder) {
     for (std::size_t i = 0; i < split.size(); ++i) byCountry[builder.countryNames[i]].Assign(split[i]);
 }
 
-bool RankIndex::Apply(const ScoreRow& row) {
+bool RankIndex::Apply(const ScoreRow& row, std::optional<Standing>* before) {
     std::uint32_t slot = SlotOf(row.userId);
     if (slot != kNoSlot) {
         Row& held = rows[slot];
         if (row.changeSeq <= held.changeSeq) return false;
+        if (before) *before = Standing{held.amount, held.reachedSeq, std::string(held.Country())};
         world.Erase({held.Key(), slot});
         auto list = byCountry.find(held.Country());
         if (list != byCountry.end()) {

@@ -66,9 +66,16 @@ public:
     // lists in order: much faster than applying them one by one.
     void Build(Builder builder);
     void Build(const std::vector<ScoreRow>& rows);
+    // Where a player's row stood: its place in the order and its country's list.
+    struct Standing {
+        std::int64_t amount = 0;
+        std::int64_t reachedSeq = 0;
+        std::string country;
+    };
     // Stores the row, replacing the player's older one; a row whose changeSeq is
-    // not newer than the one held is stale and ignored. Returns whether it was applied.
-    bool Apply(const ScoreRow& row);
+    // not newer than the one held is stale and ignored. Returns whether it was
+    // applied; `before`, when given, gets where the replaced row stood (nothing for a new player).
+    bool Apply(const ScoreRow& row, std::optional<Standing>* before = nullptr);
 
     std::optional<RankedRow> Find(std::string_view userId) const;
     // Best first; an empty country means the world list.

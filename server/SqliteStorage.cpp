@@ -128,9 +128,11 @@ constexpr const char* kFlagColumns =
     "board_type, period, user_id, amount, previous_amount, previous_at, country, metadata, received, stored";
 
 // A connection to `file`, waiting up to 5 s for another's lock; nullptr (logged) when it cannot open.
-sqlite3* Connect(const std::filesystem::path& file) {
+// `threading`: SQLITE_OPEN_NOMUTEX for a connection one thread uses at a time, which
+// then takes no lock on every call.
+sqlite3* Connect(const std::filesystem::path& file, int threading = SQLITE_OPEN_FULLMUTEX) {
     sqlite3* connection = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading;
     if (sqlite3_open_v2(file.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
         Log::Error("sqlite: cannot open " + file.string() + ": " + (connection ? sqlite3_errmsg(connection) : "out of memory"));
         sqlite3_close(connection);
@@ -288,10 +290,11 @@ SqliteStorage::~SqliteStorage() {
 
 bool SqliteStorage::PrepareLog() {
     std::filesystem::path logPath = path.string() + ".reports";
-    logDb = Connect(logPath);
+    // The commit thread's own (the log's writer, the reader of each report's previous row): no lock on each call.
+    logDb = Connect(logPath, SQLITE_OPEN_NOMUTEX);
     feedLog = Connect(logPath);
     foldLogDb = Connect(logPath);
-    lookupDb = Connect(path);
+    lookupDb = Connect(path, SQLITE_OPEN_NOMUTEX);
     foldDb = Connect(path);
     // Each one opened is closed with the others, whichever failed to open.
     bool opened = true;

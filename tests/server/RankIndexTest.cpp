@@ -32,6 +32,24 @@ ScoreRow Row(std::string user, std::int64_t amount, std::string country, std::in
     return row;
 }
 
+// What a change replaced: nothing for a new player, the old standing for a
+// known one, and a stale change neither applies nor tells anything.
+TEST(RankIndex, AChangeTellsWhereTheRowItReplacedStood) {
+    RankIndex index;
+    std::optional<RankIndex::Standing> before;
+    ASSERT_TRUE(index.Apply(Row("p", 10, "FR", 1, 1), &before));
+    EXPECT_FALSE(before);
+    ASSERT_TRUE(index.Apply(Row("p", 20, "DE", 2, 2), &before));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->amount, 10);
+    EXPECT_EQ(before->reachedSeq, 1);
+    EXPECT_EQ(before->country, "FR");
+    before.reset();
+    EXPECT_FALSE(index.Apply(Row("p", 30, "GB", 3, 2), &before));
+    EXPECT_FALSE(before);
+    EXPECT_EQ(index.Find("p")->amount, 20);
+}
+
 TEST(RankIndex, TiesGoToTheEarlierToReachTheAmount) {
     RankIndex index;
     index.Apply(Row("late", 10, "FR", 5, 5));
