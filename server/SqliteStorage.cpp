@@ -513,7 +513,7 @@ bool SqliteStorage::CatchUp() {
             auto type = protocol::LeaderboardTypeFromNumber(others.Int(0));
             ScoreRow row = ReadRow(others, 2);
             seenSeq = std::max(seenSeq, row.changeSeq);
-            if (type) unfolded[RowKey(*type, others.Text(1), row.userId)] = std::move(row);
+            if (type) unfolded[RowKey(*type, others.Text(1), row.userId)] = Judged::Of(row);
         }
         if (code != SQLITE_DONE) return false;
     }
@@ -536,16 +536,32 @@ bool SqliteStorage::CatchUp() {
     return true;
 }
 
-std::optional<std::optional<ScoreRow>> SqliteStorage::PreviousRow(
-    const std::string& key, const ScoreReport& report, const std::unordered_map<std::string, ScoreRow>& staged) {
-    if (auto found = staged.find(key); found != staged.end()) return std::optional<ScoreRow>(found->second);
-    if (auto found = unfolded.find(key); found != unfolded.end()) return std::optional<ScoreRow>(found->second);
-    Statement select(lookupDb, Prepare(lookupDb, std::string("SELECT ") + kRowColumns +
-                                                     " FROM scores WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
+SqliteStorage::Judged SqliteStorage::Judged::Of(const ScoreRow& row) {
+    return {row.amount, row.reachedSeq, row.updatedAt, row.allowance, row.changeSeq};
+}
+
+ScoreRow SqliteStorage::Judged::AsRow() const {
+    ScoreRow row;
+    row.amount = amount;
+    row.reachedSeq = reachedSeq;
+    row.updatedAt = updatedAt;
+    row.allowance = allowance;
+    row.changeSeq = changeSeq;
+    return row;
+}
+
+std::optional<std::optional<SqliteStorage::Judged>> SqliteStorage::PreviousRow(
+    const std::string& key, const ScoreReport& report, const std::unordered_map<std::string, Judged>& staged) {
+    if (auto found = staged.find(key); found != staged.end()) return std::optional<Judged>(found->second);
+    if (auto found = unfolded.find(key); found != unfolded.end()) return std::optional<Judged>(found->second);
+    Statement select(lookupDb, Prepare(lookupDb, "SELECT amount, reached_seq, updated_at, allowance, change_seq FROM scores "
+                                                 "WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
     select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
     int code = select.Step();
-    if (code == SQLITE_ROW) return std::optional<ScoreRow>(ReadRow(select, 0));
-    if (code == SQLITE_DONE) return std::optional<ScoreRow>();
+    if (code == SQLITE_ROW) {
+        return std::optional<Judged>(Judged{select.Int(0), select.Int(1), select.Int(2), select.Int(3), select.Int(4)});
+    }
+    if (code == SQLITE_DONE) return std::optional<Judged>();
     return std::nullopt;
 }
 
@@ -578,7 +594,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     if (!append.Valid() || !flag.Valid()) return fail();
 
     // This group's rows: a player reported twice in one group is judged against the first.
-    std::unordered_map<std::string, ScoreRow> staged;
+    std::unordered_map<std::string, Judged> staged;
     std::size_t logged = 0;
     for (PendingReports& pending : group) {
         std::vector<ReportResult> results;
@@ -587,7 +603,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
             std::string key = RowKey(report.type, report.period, report.userId);
             auto found = PreviousRow(key, report, staged);
             if (!found) return fail();
-            const std::optional<ScoreRow>& previous = *found;
+            const std::optional<ScoreRow> previous = *found ? std::optional<ScoreRow>((*found)->AsRow()) : std::nullopt;
 
             RaiseDecision decision = JudgeReport(pending.limit, previous, report, pending.now);
             if (decision.flag) {
@@ -617,8 +633,8 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
             BindRow(append, report.type, report.period, row, instanceId);
             if (!append.Run()) return fail();
             ++logged;
-            results.push_back({true, row});
-            staged[std::move(key)] = std::move(row);
+            staged[std::move(key)] = Judged::Of(row);
+            results.push_back({true, std::move(row)});
         }
         pending.results = std::move(results);
     }
@@ -630,7 +646,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     ExecuteCached(lookupDb, "COMMIT");
     std::tie(prunedSeq, prunedFlags) = pendingPrune;
     seenSeq = std::max(seenSeq, seq);
-    for (auto& [key, row] : staged) unfolded[key] = std::move(row);
+    for (auto& [key, judged] : staged) unfolded[key] = judged;
     {
         // Numbers follow commit order here, so a group that starts where this
         // instance's last one ended extends a run that holds no other writer's change.

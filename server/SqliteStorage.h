@@ -95,9 +95,22 @@ private:
     // Inside the group's log transaction: other instances' logged rows join
     // `unfolded`; what the folder applied leaves it, and the log.
     bool CatchUp();
+    // What judging a report needs of the row it replaces, and the change number that tells
+    // the newer of two: a fraction of the row, with no text.
+    struct Judged {
+        std::int64_t amount = 0;
+        std::int64_t reachedSeq = 0;
+        std::int64_t updatedAt = 0;
+        std::int64_t allowance = 0;
+        std::int64_t changeSeq = 0;
+
+        static Judged Of(const ScoreRow& row);
+        // The row as the raise bound reads it; its texts are empty.
+        ScoreRow AsRow() const;
+    };
     // The stored row a report replaces: staged in this group, logged, or in `scores`.
-    std::optional<std::optional<ScoreRow>> PreviousRow(const std::string& key, const ScoreReport& report,
-                                                       const std::unordered_map<std::string, ScoreRow>& staged);
+    std::optional<std::optional<Judged>> PreviousRow(const std::string& key, const ScoreReport& report,
+                                                     const std::unordered_map<std::string, Judged>& staged);
     // Applies the log, as it stood at the call, to `scores` in sorted batches; false
     // (logged) on failure. `yielding`: the idle folder's, which stops (false) as soon
     // as another caller waits to fold.
@@ -135,10 +148,10 @@ private:
     std::pair<std::int64_t, std::int64_t> ownRun{0, 0};
 
     // The commit thread's own: the log's writer, a reader of `scores`, and the
-    // latest logged row of each key the folder has not applied yet.
+    // latest logged row of each key the folder has not applied yet, as judged.
     sqlite3* logDb = nullptr;
     sqlite3* lookupDb = nullptr;
-    std::unordered_map<std::string, ScoreRow> unfolded;
+    std::unordered_map<std::string, Judged> unfolded;
     const std::size_t maxUnfolded;
     std::int64_t seenSeq = 0;     // every logged row up to here is in `unfolded` or folded
     std::int64_t prunedSeq = 0;   // the folded mark last applied to `unfolded` and the log
