@@ -99,26 +99,39 @@ TEST(Leaderboards, ALoadOfManyBatchesRanksEveryRow) {
     EXPECT_EQ(last->rows[0].userId, rows[0].userId);
 }
 
-TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
-    TestDatabase database(TestDatabase::Kind::Sqlite);
-    auto storage = database.Open();
-    ASSERT_NE(storage, nullptr);
-    Leaderboards boards(*storage, RaiseLimit{1000000}, 0);
-    ASSERT_TRUE(boards.Start(kNow));
+// Ten players of one week's board, all in FR: p0 first with 100 down to p9 with 91.
+class PreparedAnswers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage = database.Open();
+        ASSERT_NE(storage, nullptr);
+        boards.emplace(*storage, RaiseLimit{1000000}, 0);
+        ASSERT_TRUE(boards->Start(kNow));
+        for (int i = 0; i < 10; ++i) Report("p" + std::to_string(i), 100 - i);
+    }
+    void Report(const std::string& user, std::int64_t amount) {
+        ScoreReport report{LeaderboardType::Week, week, user, amount, 0, "FR", "{}"};
+        ASSERT_TRUE(boards->Report({report}, kNow));
+    }
+    std::optional<RankedTop> Prepared(const std::string& list, std::size_t depth, const std::string& user = "") {
+        return boards->ReadTop(LeaderboardType::Week, week, list, depth, user, kNow);
+    }
+
+    TestDatabase database{TestDatabase::Kind::Sqlite};
+    std::unique_ptr<Storage> storage;
+    std::optional<Leaderboards> boards;
     const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
-    auto report = [&](const std::string& user, std::int64_t amount) {
-        ScoreReport r{LeaderboardType::Week, week, user, amount, 0, "FR", "{}"};
-        ASSERT_TRUE(boards.Report({r}, kNow));
-    };
-    for (int i = 0; i < 10; ++i) report("p" + std::to_string(i), 100 - i);
-    auto first = boards.ReadTop(LeaderboardType::Week, week, "", 3, "p9", kNow);
+};
+
+TEST_F(PreparedAnswers, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
+    auto first = Prepared("", 3, "p9");
     ASSERT_TRUE(first);
-    report("p9", 50);  // still tenth
-    auto second = boards.ReadTop(LeaderboardType::Week, week, "", 3, "p9", kNow);
+    Report("p9", 50);  // still tenth
+    auto second = Prepared("", 3, "p9");
     ASSERT_TRUE(second);
     EXPECT_EQ(first->rowsJson.get(), second->rowsJson.get());
-    report("p9", 1000);  // now first
-    auto third = boards.ReadTop(LeaderboardType::Week, week, "", 3, "p9", kNow);
+    Report("p9", 1000);  // now first
+    auto third = Prepared("", 3, "p9");
     ASSERT_TRUE(third);
     EXPECT_NE(third->rowsJson.get(), first->rowsJson.get());
     EXPECT_EQ(third->userRank, 0);
@@ -126,24 +139,13 @@ TEST(Leaderboards, AChangeBelowThePreparedRowsKeepsTheAnswerShared) {
 
 // A list's cutoff row was taken at a shallower depth than an answer prepared
 // later for it, once another list raised the depth: changes between the two still count.
-TEST(Leaderboards, AnAnswerDeeperThanItsListsCutoffSeesTheChangesBetween) {
-    TestDatabase database(TestDatabase::Kind::Sqlite);
-    auto storage = database.Open();
-    ASSERT_NE(storage, nullptr);
-    Leaderboards boards(*storage, RaiseLimit{1000000}, 0);
-    ASSERT_TRUE(boards.Start(kNow));
-    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
-    auto report = [&](const std::string& user, std::int64_t amount) {
-        ScoreReport r{LeaderboardType::Week, week, user, amount, 0, "FR", "{}"};
-        ASSERT_TRUE(boards.Report({r}, kNow));
-    };
-    for (int i = 0; i < 10; ++i) report("p" + std::to_string(i), 100 - i);
-    ASSERT_TRUE(boards.ReadTop(LeaderboardType::Week, week, "FR", 3, "", kNow));
-    ASSERT_TRUE(boards.ReadTop(LeaderboardType::Week, week, "", 5, "", kNow));
-    ASSERT_TRUE(boards.ReadTop(LeaderboardType::Week, week, "FR", 4, "", kNow));
-    report("p9", 98);  // fourth: level with the third row but later, inside the four
-    auto prepared = boards.ReadTop(LeaderboardType::Week, week, "FR", 4, "", kNow);
-    auto fresh = boards.Read(LeaderboardType::Week, week, "FR", 4, "", kNow);
+TEST_F(PreparedAnswers, AnAnswerDeeperThanItsListsCutoffSeesTheChangesBetween) {
+    ASSERT_TRUE(Prepared("FR", 3));
+    ASSERT_TRUE(Prepared("", 5));
+    ASSERT_TRUE(Prepared("FR", 4));
+    Report("p9", 98);  // fourth: level with the third row but later, inside the four
+    auto prepared = Prepared("FR", 4);
+    auto fresh = boards->Read(LeaderboardType::Week, week, "FR", 4, "", kNow);
     ASSERT_TRUE(prepared && fresh);
     std::vector<RankedRow> rows;
     for (const ScoreRow& row : fresh->rows) rows.push_back({row.userId, row.amount, row.country, row.metadata});
