@@ -98,7 +98,7 @@ void HttpConnection::WaitForRequest() {
     }
     // A client that was just answered mostly sends again soon: the next request is
     // read straight into the buffer, one call instead of a peek and a read. Past a
-    // short while the wait gives the buffer back and peeks instead (ReadOrPeek).
+    // short while the wait gives the buffer back and peeks instead.
     idleSince = Clock::now();
     bufferedWait = limits.idleTimeout > kBufferedWait;
     StartDeadline(bufferedWait ? kBufferedWait : limits.idleTimeout);
