@@ -26,6 +26,19 @@ using test::TestDatabase;
 
 constexpr std::int64_t kNow = 1798416000;  // 2026-W53
 
+// A report of one of 40 players: small amounts, so many ties and moves in and out of the first rows.
+ScoreReport RandomReport(std::mt19937& random, const std::string& period) {
+    const char* countries[] = {"FR", "GB", "DE"};
+    ScoreReport report;
+    report.type = LeaderboardType::Week;
+    report.period = period;
+    report.userId = "p" + std::to_string(random() % 40);
+    report.amount = static_cast<std::int64_t>(random() % 30);
+    report.country = countries[random() % 3];
+    report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
+    return report;
+}
+
 // The prepared answer of a list is kept until a change reaches its rows: after
 // any mix of changes, one or several between reads, read as deep as before or
 // deeper, it must equal the answer written afresh from the ranking.
@@ -36,19 +49,10 @@ TEST(Leaderboards, PreparedTopRowsFollowEveryChangeThatReachesThem) {
     Leaderboards boards(*storage, RaiseLimit{1000000}, 0);
     ASSERT_TRUE(boards.Start(kNow));
     const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
-    const char* countries[] = {"FR", "GB", "DE"};
     std::mt19937 random(7);
     for (int round = 0; round < 400; ++round) {
         for (std::uint32_t change = 0, changes = 1 + random() % 3; change < changes; ++change) {
-            ScoreReport report;
-            report.type = LeaderboardType::Week;
-            report.period = week;
-            report.userId = "p" + std::to_string(random() % 40);
-            // Small amounts: many ties and moves in and out of the first rows.
-            report.amount = static_cast<std::int64_t>(random() % 30);
-            report.country = countries[random() % 3];
-            report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
-            ASSERT_TRUE(boards.Report({report}, kNow));
+            ASSERT_TRUE(boards.Report({RandomReport(random, week)}, kNow));
         }
         for (const char* list : {"", "FR", "GB", "DE"}) {
             // Deeper reads start only halfway, so answers prepared shallower come first;
@@ -235,18 +239,6 @@ void ExpectRanking(Leaderboards& boards, Storage& storage, const std::string& pe
         }
         EXPECT_EQ(ranked->userRank, rank) << why << " list '" << list << "'";
     }
-}
-
-ScoreReport RandomReport(std::mt19937& random, const std::string& period) {
-    const char* countries[] = {"FR", "GB", "DE"};
-    ScoreReport report;
-    report.type = LeaderboardType::Week;
-    report.period = period;
-    report.userId = "p" + std::to_string(random() % 40);
-    report.amount = static_cast<std::int64_t>(random() % 30);
-    report.country = countries[random() % 3];
-    report.metadata = R"({"user_name":"n)" + std::to_string(random() % 4) + R"("})";
-    return report;
 }
 
 // Two instances on one database and one Redis: whichever takes a report, both
