@@ -109,6 +109,7 @@ void HttpConnection::WaitForRequest() {
         if (read > 0) return self->ReadHead();
         if (error == asio::error::operation_aborted && self->bufferedWait && !self->deadlinePassed) {
             // Idle for a while: wait without a buffer for the rest of the idle time.
+            self->bufferedWait = false;
             self->buffer.shrink_to_fit();
             self->StartDeadline(self->limits.idleTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(
                                                          Clock::now() - self->idleSince));
