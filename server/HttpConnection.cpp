@@ -164,7 +164,7 @@ void HttpConnection::WaitForDeadline(std::uint64_t id) {
             self->stream.socket().cancel(ignored);
             return;
         }
-        if (self->stream.socket().available(ignored) > 0) {
+        if (!self->deadlinePassed && self->stream.socket().available(ignored) > 0) {
             // What the client sent is here, unread: the server is late, not the client.
             self->deadline.expires_after(kBusyGrace);
             self->WaitForDeadline(id);
@@ -172,6 +172,10 @@ void HttpConnection::WaitForDeadline(std::uint64_t id) {
         }
         self->deadlinePassed = true;
         self->stream.socket().cancel(ignored);
+        // A cancel that lands between two reads of a composed read (the head's, the
+        // body's) misses the next one: it is repeated until the read ends.
+        self->deadline.expires_after(kBusyGrace);
+        self->WaitForDeadline(id);
     });
 }
 
