@@ -290,6 +290,8 @@ SqliteStorage::~SqliteStorage() {
 
 bool SqliteStorage::PrepareLog() {
     std::filesystem::path logPath = path.string() + ".reports";
+    logTurn = ProcessTurn::Open(logPath.string() + "-turn");
+    if (!logTurn) return false;
     // The commit thread's own (the log's writer, the reader of each report's previous row): no lock on each call.
     logDb = Connect(logPath, SQLITE_OPEN_NOMUTEX);
     feedLog = Connect(logPath);
@@ -566,6 +568,9 @@ std::optional<std::optional<SqliteStorage::Judged>> SqliteStorage::PreviousRow(
 }
 
 bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
+    // SQLite's own wait polls with growing sleeps: against another instance that
+    // commits back to back, it could miss every gap until its time ran out.
+    ProcessTurn::Held turn(*logTurn);
     if (!ExecuteCached(logDb, "BEGIN IMMEDIATE")) return false;
     // One read of `scores` for the whole group: the folded mark and every row looked up fit together.
     if (!ExecuteCached(lookupDb, "BEGIN")) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <sqlite3.h>
 
+#include "server/ProcessTurn.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -150,6 +151,8 @@ private:
     // The commit thread's own: the log's writer, a reader of `scores`, and the
     // latest logged row of each key the folder has not applied yet, as judged.
     sqlite3* logDb = nullptr;
+    // Instances sharing the file take turns at the log's write lock.
+    std::unique_ptr<ProcessTurn> logTurn;
     sqlite3* lookupDb = nullptr;
     std::unordered_map<std::string, Judged> unfolded;
     const std::size_t maxUnfolded;
