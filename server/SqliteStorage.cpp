@@ -64,15 +64,16 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-// Gives the calling thread the processor and the disk only when nothing else
-// wants them (`idle`), or back its normal share; a refusal is logged and changes nothing.
-void RunInIdleTime(bool idle, const char* what) {
+// Gives a thread (0: the calling one) the processor and the disk only when nothing
+// else wants them (`idle`), or back its normal share; a refusal is logged and changes
+// nothing. Back from idle takes CAP_SYS_NICE or an RLIMIT_NICE of 20.
+void RunInIdleTime(pid_t thread, bool idle, const char* what) {
     sched_param priority{};
-    bool done = pthread_setschedparam(pthread_self(), idle ? SCHED_IDLE : SCHED_OTHER, &priority) == 0;
+    bool done = sched_setscheduler(thread, idle ? SCHED_IDLE : SCHED_OTHER, &priority) == 0;
     // Its writes too: the syncs an answer waits for go to the disk ahead of them.
     int ioClass = idle ? IOPRIO_CLASS_IDLE : IOPRIO_CLASS_NONE;
-    done = syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, IOPRIO_PRIO_VALUE(ioClass, 0)) == 0 && done;
-    if (!done) Log::Warning(std::string("sqlite: cannot change the priority of ") + what);
+    done = syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, thread, IOPRIO_PRIO_VALUE(ioClass, 0)) == 0 && done;
+    if (!done) Log::Throttled("sqlite_priority", std::string("sqlite: cannot change the priority of ") + what);
 }
 
 // About 40 MB of WAL: past it, the checkpointer works until the WAL starts over.
@@ -248,7 +249,9 @@ SqliteStorage::SqliteStorage(std::filesystem::path path_, sqlite3* db_, sqlite3*
       checkpointDb(checkpointDb_),
       checkpointer([this] { CheckpointLoop(); }),
       answerer([this] { AnswerLoop(); }),
-      committer([this] { CommitLoop(); }) {}
+      committer([this] { CommitLoop(); }) {
+    sqlite3_busy_handler(db, &SqliteStorage::WaitForWriteLock, this);
+}
 
 SqliteStorage::~SqliteStorage() {
     {
@@ -355,7 +358,7 @@ void SqliteStorage::CheckpointLoop() {
     };
     // Copying the folds' pages back and syncing them is work no answer waits for:
     // like the folds, it runs in the idle time of the server's cores.
-    RunInIdleTime(true, "the checkpointer");
+    RunInIdleTime(0, true, "the checkpointer");
     std::unique_lock lock(checkpointMutex);
     while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
         lock.unlock();
@@ -372,12 +375,12 @@ void SqliteStorage::CheckpointLoop() {
         if (ok && logFrames > kHardWalFrames && copiedFrames < logFrames) {
             Log::Warning("sqlite: the WAL found no pause between commits; holding the folder for one checkpoint");
             // Holding the folder back, it must not wait for idle time itself.
-            RunInIdleTime(false, "the held checkpoint");
+            RunInIdleTime(0, false, "the held checkpoint");
             {
                 std::lock_guard writer(foldMutex);
                 checkpoint(logFrames, copiedFrames);
             }
-            RunInIdleTime(true, "the checkpointer");
+            RunInIdleTime(0, true, "the checkpointer");
         }
         lock.lock();
     }
@@ -668,6 +671,11 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
 }
 
 std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
+    if (yielding) {
+        // A writer that waited for the last batch went first, and may have hurried the folder.
+        while (writersWaiting.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        RunInIdleTime(0, true, "the report folder");
+    }
     if (!Execute(foldDb, "BEGIN IMMEDIATE")) return std::nullopt;
     auto fail = [this]() -> std::optional<std::int64_t> {
         Execute(foldDb, "ROLLBACK");
@@ -780,7 +788,8 @@ bool SqliteStorage::FoldAll(bool yielding) {
 void SqliteStorage::FoldLoop() {
     // Folding runs in the idle time of the cores the server may use, so no answer
     // waits for it, nor for the pages it writes.
-    RunInIdleTime(true, "the report folder");
+    folderThread = static_cast<pid_t>(gettid());
+    RunInIdleTime(0, true, "the report folder");
     std::unique_lock lock(foldWakeMutex);
     while (!foldStopping) {
         foldWake.wait_for(lock, kFoldInterval, [this] { return foldStopping || loggedSinceFold >= kFoldRows; });
@@ -790,6 +799,7 @@ void SqliteStorage::FoldLoop() {
         FoldAll(true);
         lock.lock();
     }
+    folderThread = 0;  // no writer changes the priority of whatever thread gets this id next
 }
 
 sqlite3* SqliteStorage::OpenReader(const std::filesystem::path& file) {
@@ -980,7 +990,7 @@ std::optional<ChangeFeed> SqliteStorage::ChangesSince(std::int64_t cursor) {
 
 bool SqliteStorage::InsertRows(protocol::LeaderboardType type, const std::string& period,
                                const std::vector<ScoreRow>& rows) {
-    std::lock_guard lock(mutex);
+    Writer writing(*this);
     if (!Execute("BEGIN IMMEDIATE")) return false;
     Statement upsert(db, Prepare(kUpsertRow));
     std::int64_t top = 0;
@@ -1024,9 +1034,27 @@ std::optional<std::optional<std::string>> SqliteStorage::GetDocument(const std::
     return ReadOptionalText(query);
 }
 
+SqliteStorage::Writer::Writer(SqliteStorage& storage_) : storage(storage_), lock(storage_.mutex) {
+    ++storage.writersWaiting;
+}
+
+SqliteStorage::Writer::~Writer() { --storage.writersWaiting; }
+
+int SqliteStorage::WaitForWriteLock(void* storage, int tries) {
+    // The idle folder may hold the lock, and gets no processor time while the
+    // answers take it all: it finishes its batch at normal priority instead.
+    if (tries == 0) {
+        if (pid_t folder = static_cast<SqliteStorage*>(storage)->folderThread.load()) {
+            RunInIdleTime(folder, false, "the report folder for a waiting writer");
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return tries < 5000 ? 1 : 0;  // about 5 s, as every other connection waits
+}
+
 bool SqliteStorage::PutDocument(const std::string& collection, const std::string& id, const std::string& body,
                                 std::int64_t now) {
-    std::lock_guard lock(mutex);
+    Writer writing(*this);
     Statement upsert(db, Prepare("INSERT INTO documents (collection, doc_id, body, received) VALUES (?1, ?2, ?3, ?4) "
                      "ON CONFLICT (collection, doc_id) DO UPDATE SET body = excluded.body, received = excluded.received"));
     return upsert.Bind(1, collection).Bind(2, id).Bind(3, body).Bind(4, now).Run();
@@ -1040,7 +1068,7 @@ std::optional<std::vector<StoredDocument>> SqliteStorage::ListDocuments(const st
 }
 
 bool SqliteStorage::AddMessage(const std::string& id, const std::string& body, std::int64_t now) {
-    std::lock_guard lock(mutex);
+    Writer writing(*this);
     Statement insert(db, Prepare("INSERT INTO messages (seq, doc_id, body, received) "
                      "VALUES ((SELECT COALESCE(MAX(seq), 0) + 1 FROM messages), ?1, ?2, ?3)"));
     return insert.Bind(1, id).Bind(2, body).Bind(3, now).Run();
@@ -1060,7 +1088,7 @@ std::optional<std::optional<std::string>> SqliteStorage::GetMessage(const std::s
 }
 
 bool SqliteStorage::RegisterPushToken(const std::string& token, std::int64_t now) {
-    std::lock_guard lock(mutex);
+    Writer writing(*this);
     Statement insert(db, Prepare("INSERT INTO push_tokens (token, registered) VALUES (?1, ?2) "
                                  "ON CONFLICT (token) DO NOTHING"));
     return insert.Bind(1, token).Bind(2, now).Run();
@@ -1068,7 +1096,7 @@ bool SqliteStorage::RegisterPushToken(const std::string& token, std::int64_t now
 
 std::optional<std::int64_t> SqliteStorage::QueuePush(const std::optional<std::string>& token, const std::string& type,
                                                      std::int64_t amount, std::int64_t now) {
-    std::lock_guard lock(mutex);
+    Writer writing(*this);
     // One numbered message per registered token the message is for.
     Statement insert(db, Prepare("INSERT INTO push_messages (seq, token, type, amount, queued) "
                                  "SELECT (SELECT COALESCE(MAX(seq), 0) FROM push_messages) + "
@@ -1091,7 +1119,7 @@ std::optional<std::vector<PushMessage>> SqliteStorage::PendingPushes(const std::
 }
 
 bool SqliteStorage::RemovePushes(const std::string& token, const std::vector<std::int64_t>& ids) {
-    std::lock_guard lock(mutex);
+    Writer writing(*this);
     if (!Execute("BEGIN IMMEDIATE")) return false;
     for (std::int64_t id : ids) {
         Statement remove(db, Prepare("DELETE FROM push_messages WHERE token = ?1 AND seq = ?2"));

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include "server/ProcessTurn.h"
 #include "server/Storage.h"
@@ -138,6 +139,22 @@ private:
     sqlite3_stmt* Prepare(const std::string& sql) { return Prepare(db, sql); }
     sqlite3_stmt* Prepare(sqlite3* connection, const std::string& sql);
 
+    // A writer of `db`'s other tables: holds `mutex`, and goes before the idle folder's next batch.
+    class Writer {
+    public:
+        explicit Writer(SqliteStorage& storage);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+    private:
+        SqliteStorage& storage;
+        std::lock_guard<std::mutex> lock;
+    };
+
+    // `db`'s wait for a lock: the first try has the idle folder, which may hold it, finish at normal priority.
+    static int WaitForWriteLock(void* storage, int tries);
+
     const std::filesystem::path path;
     std::mutex mutex;
     sqlite3* db;
@@ -164,6 +181,8 @@ private:
     // The folder's own: a writer of the database and a reader of the log.
     std::mutex foldMutex;  // one fold at a time: the folder's or a reader's
     std::atomic<int> foldersWaiting{0};
+    std::atomic<int> writersWaiting{0};  // `Writer`s that hold or wait for the write lock
+    std::atomic<pid_t> folderThread{0};  // the idle folder's, once it runs
     sqlite3* foldDb = nullptr;
     sqlite3* foldLogDb = nullptr;
     std::mutex foldWakeMutex;

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sqlite3.h>
+#include <sched.h>
 #include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -373,6 +377,69 @@ TEST_F(ReportLogTest, CommitsFoldThemselvesPastTheUnfoldedLimit) {
     EXPECT_LE(logged, static_cast<std::int64_t>(kLimitRows) + 1) << "the log grew past its limit";
     EXPECT_GE(CountRows(folder / "server.db", "scores"), 30 - static_cast<std::int64_t>(kLimitRows) - 1);
     ExpectStored(*storage, answered, "after the commits folded");
+}
+
+// Whether some connection holds the database's write lock.
+bool WriteLockHeld(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    bool held = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        held = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+        if (!held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return held;
+}
+
+// Whether this process may give an idle thread its normal share back.
+bool MayLeaveIdleTime() {
+    bool may = false;
+    std::thread probe([&may] {
+        sched_param priority{};
+        may = sched_setscheduler(0, SCHED_IDLE, &priority) == 0 && sched_setscheduler(0, SCHED_OTHER, &priority) == 0;
+    });
+    probe.join();
+    return may;
+}
+
+// The folder folds in idle time while holding the database's write lock. On a
+// core the answers keep busy it gets no time at all, so a document write that
+// waited for it ran out of time; the writer has it finish its batch first.
+TEST_F(ReportLogTest, AWriterDoesNotWaitForAnIdleFoldThatGetsNoProcessorTime) {
+    if (!MayLeaveIdleTime()) GTEST_SKIP() << "this process may not leave idle time (no CAP_SYS_NICE, RLIMIT_NICE below 20)";
+    // One core for every thread of the storage and of this test, which inherit it.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    {
+        auto storage = Open();
+        ASSERT_TRUE(storage);
+        // Enough to wake the folder, which folds them in several batches.
+        constexpr int kPlayers = 65536 + 4096;
+        for (int first = 0; first < kPlayers; first += 4096) {
+            std::vector<ScoreReport> reports;
+            for (int i = first; i < first + 4096; ++i) reports.push_back(Report("p" + std::to_string(i), 10));
+            ASSERT_TRUE(storage->ApplyReports(reports, kLimit, kNow + 60));
+        }
+        bool folding = false;
+        for (int tries = 0; tries < 10000 && !folding; ++tries) {
+            folding = WriteLockHeld(folder / "server.db");
+            if (!folding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(folding) << "the folder never began";
+        std::atomic<bool> busy{true};
+        std::thread answers([&busy] {
+            while (busy.load()) {
+            }
+        });
+        EXPECT_TRUE(storage->PutDocument("Settings", "main", R"({"a":1})", kNow));
+        busy = false;
+        answers.join();
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // A database as the server wrote it before the report log: every migration
