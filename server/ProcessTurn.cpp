@@ -52,7 +52,7 @@ void ProcessTurn::Lock(short type, int byte) {
     while (::fcntl(fd, F_OFD_SETLKW, &range) != 0) {
         if (errno == EINTR) continue;
         // The turn only makes waiting fair; what it guards stays correct without it.
-        Log::Warning(std::string("cannot take turns at a lock file: ") + std::strerror(errno));
+        Log::Throttled("process_turn", std::string("cannot take turns at a lock file: ") + std::strerror(errno));
         return;
     }
 }
