@@ -672,7 +672,9 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
 
 std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
     if (yielding) {
-        // A writer that waited for the last batch went first, and may have hurried the folder.
+        // The idle folder's batches run in the idle time of the cores the server may
+        // use, so no answer waits for them, nor for the pages they write. A writer that
+        // waited for the last one goes first, and may have hurried the folder.
         while (writersWaiting.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         RunInIdleTime(0, true, "the report folder");
     }
@@ -786,10 +788,7 @@ bool SqliteStorage::FoldAll(bool yielding) {
 }
 
 void SqliteStorage::FoldLoop() {
-    // Folding runs in the idle time of the cores the server may use, so no answer
-    // waits for it, nor for the pages it writes.
     folderThread = static_cast<pid_t>(gettid());
-    RunInIdleTime(0, true, "the report folder");
     std::unique_lock lock(foldWakeMutex);
     while (!foldStopping) {
         foldWake.wait_for(lock, kFoldInterval, [this] { return foldStopping || loggedSinceFold >= kFoldRows; });
