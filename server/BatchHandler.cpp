@@ -13,9 +13,11 @@
 #include <simdjson.h>
 
 #include "protocol/LeaderboardProtocol.h"
+#include "server/BoundedParser.h"
 #include "server/JsonLimits.h"
 #include "server/Log.h"
 #include "server/Periods.h"
+#include "server/RowsJson.h"
 
 namespace server {
 namespace {
@@ -100,13 +102,10 @@ std::optional<std::string> CountryCode(const Object& object, std::string_view ke
     return text;
 }
 
-// The body parsed by this thread's parser, from a copy with the room the parser reads past the end.
+// The body parsed by this thread's parser; it stays readable until the thread's next batch.
 simdjson::error_code ParseBatch(std::string_view body, simdjson::dom::element& batch) {
-    thread_local simdjson::dom::parser parser(BatchHandler::kMaxBodyBytes);
-    thread_local std::string padded;
-    padded.reserve(body.size() + simdjson::SIMDJSON_PADDING);
-    padded.assign(body);
-    return parser.parse(padded.data(), padded.size(), false).get(batch);
+    thread_local BoundedParser parser(BatchHandler::kMaxBodyBytes);
+    return parser.Parse(body, batch);
 }
 
 void Fail(BatchHandler::Item& parsed, std::string errorId, std::string message) {
@@ -119,8 +118,6 @@ void FailField(BatchHandler::Item& parsed, std::string_view field) {
     Fail(parsed, "invalid_field", "missing or invalid field \"" + std::string(field) + "\"");
 }
 
-std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
 // A read's element, written around the prepared rows rather than parsed into a tree
 // and out again, and sent with them where they lie; the keys in the order every
 // other element's have.
@@ -129,7 +126,7 @@ void AppendRead(HttpReply& out, const std::string& id, const std::string& leader
     text += R"({"data":{")";
     text += protocol::kLeaderboardId;
     text += R"(":)";
-    text += Dump(leaderboardId);
+    AppendJsonString(text, leaderboardId);
     text += R"(,")";
     text += protocol::kResult;
     text += R"(":)";
@@ -141,7 +138,7 @@ void AppendRead(HttpReply& out, const std::string& id, const std::string& leader
     text += R"(},")";
     text += protocol::kId;
     text += R"(":)";
-    text += Dump(id);
+    AppendJsonString(text, id);
     text += '}';
 }
 
@@ -152,7 +149,7 @@ void AppendElement(std::string& text, const std::string& id, std::string_view le
         text += '"';
         text += key;
         text += R"(":)";
-        text += Dump(std::string(value));
+        AppendJsonString(text, value);
     };
     text += R"({")";
     text += protocol::kData;
@@ -230,7 +227,7 @@ void BatchHandler::Run(std::string_view body, std::int64_t now, std::string_view
     if (body.size() > kMaxBodyBytes) return refuse("body over 64 KiB");
     simdjson::dom::element batch;
     Object root;
-    if (!JsonLimits::WithinDepth(body) || ParseBatch(body, batch) != simdjson::SUCCESS ||
+    if (ParseBatch(body, batch) != simdjson::SUCCESS ||
         batch.get(root) != simdjson::SUCCESS) {
         return refuse("body is not a JSON object nested at most " + std::to_string(JsonLimits::kMaxDepth) + " deep");
     }

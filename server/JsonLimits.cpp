@@ -1,7 +1,6 @@
 #include "server/JsonLimits.h"
 
-#include <simdjson.h>
-#include <string>
+#include "server/BoundedParser.h"
 
 namespace server {
 
@@ -34,14 +33,11 @@ nlohmann::json JsonLimits::Parse(std::string_view text) {
 
 bool JsonLimits::IsObject(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos || text[first] != '{' || !WithinDepth(text)) return false;
-    // A parser this thread keeps checks a padded copy, as the batch itself is read:
-    // several times quicker than a validating pass of the tree parser.
-    thread_local simdjson::dom::parser parser;
-    thread_local std::string padded;
-    padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-    padded.assign(text);
-    return parser.parse(padded.data(), padded.size(), false).error() == simdjson::SUCCESS;
+    if (first == std::string_view::npos || text[first] != '{') return false;
+    // Read as strictly as the batch itself, and several times quicker than a validating pass of the tree parser.
+    thread_local BoundedParser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
+    simdjson::dom::element root;
+    return parser.Parse(text, root) == simdjson::SUCCESS;
 }
 
 }  // namespace server

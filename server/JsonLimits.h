@@ -6,9 +6,9 @@
 
 namespace server {
 
-// Every JSON text from outside goes through here: a document nested deeper than
-// kMaxDepth is refused before it is parsed, so that nothing the server does with
-// a parsed value afterwards (writing it out, comparing it) recurses deeper than that.
+// Every JSON text from outside goes through here or BoundedParser: a document
+// nested deeper than kMaxDepth is refused, so that nothing the server does with a
+// parsed value afterwards (writing it out, comparing it) recurses deeper than that.
 class JsonLimits {
 public:
     static constexpr std::size_t kMaxDepth = 64;

@@ -1,6 +1,7 @@
 #include "server/Periods.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace server {
 namespace {
@@ -38,10 +39,7 @@ std::int64_t ToDays(std::int64_t year, int month, int day) {
     return era * 146097 + dayOfEra - 719468;
 }
 
-}  // namespace
-
-std::string Periods::CurrentId(protocol::LeaderboardType type, std::int64_t unixSeconds) {
-    std::int64_t days = FloorDiv(unixSeconds, 86400);
+std::string IdOf(protocol::LeaderboardType type, std::int64_t days) {
     char text[32];
     switch (type) {
         case protocol::LeaderboardType::AllTime: return "all";
@@ -62,6 +60,26 @@ std::string Periods::CurrentId(protocol::LeaderboardType type, std::int64_t unix
         }
     }
     return "all";
+}
+
+}  // namespace
+
+std::string Periods::CurrentId(protocol::LeaderboardType type, std::int64_t unixSeconds) {
+    std::int64_t days = FloorDiv(unixSeconds, 86400);
+    // Every request of every batch asks, and the answer changes once a day at most.
+    struct Known {
+        protocol::LeaderboardType type;
+        std::int64_t days;
+        std::string id;
+    };
+    thread_local std::vector<Known> known;
+    for (const Known& entry : known) {
+        if (entry.type == type && entry.days == days) return entry.id;
+    }
+    std::string id = IdOf(type, days);
+    if (known.size() == std::size(protocol::kLeaderboardTypes)) known.erase(known.begin());
+    known.push_back({type, days, id});
+    return id;
 }
 
 std::optional<std::int64_t> Periods::StartOf(protocol::LeaderboardType type, std::int64_t unixSeconds) {

@@ -10,6 +10,7 @@
 #include "server/AddressLimiter.h"
 #include "server/HttpRequest.h"
 #include "server/JsonLimits.h"
+#include "server/RowsJson.h"
 #include "server/Log.h"
 #include "server/PictureStore.h"
 #include "server/WarningThrottle.h"
@@ -111,6 +112,27 @@ TEST(JsonLimits, IsObjectTakesOnlyAnObjectABatchCouldCarry) {
     };
     for (const auto& [text, object] : cases) {
         EXPECT_EQ(JsonLimits::IsObject(text), object) << text.substr(0, 40);
+    }
+}
+
+// The answers' own string writer: byte for byte what the JSON library writes, bad UTF-8 included.
+TEST(RowsJson, StringsAreWrittenAsTheJsonLibraryWritesThem) {
+    const std::string cases[] = {
+        "",
+        "2026-W53",
+        "say \"hi\" \\ back",
+        std::string("\x01\x1f\b\f\n\r\t\x7f", 9),
+        std::string("nul\0inside", 10),
+        "\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627 \U0001f600",
+        "\xe2\x80\xa8 line separator",
+        "bad \xff\xfe bytes",
+        "cut \xe2\x82",
+    };
+    for (const std::string& text : cases) {
+        std::string written = "[";
+        AppendJsonString(written, text);
+        EXPECT_EQ(written, "[" + nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+            << text;
     }
 }
 
