@@ -3,16 +3,19 @@
 # redis-server (AOF, fsync every second) on another, the same seeded rows in
 # both, the clients on cores of their own, everything in this one process tree.
 # Prints each figure and its ratio to Redis; exits non-zero when a run fails.
-#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--connections C]
+#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--sustained-seconds L] [--connections C]
 #       [--server-core A] [--redis-core B] [--client-cores LIST] [--server-threads T]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${BREVANTA_BIN:-build/default/bin}
-players=1000000 seconds=5 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
+# The 10,000/s phase runs longer: the folds of what the full-rate phase logged
+# come back every few seconds, and a short window may hold none of them.
+players=1000000 seconds=5 sustained=20 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
 while [ $# -gt 0 ]; do
   case "$1" in
     --players) players=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --sustained-seconds) sustained=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
     --server-core) server_core=$2; shift 2 ;;
     --redis-core) redis_core=$2; shift 2 ;;
@@ -69,11 +72,11 @@ per_core() {  # name, pid, ticks before, operations
     'BEGIN { s = used / hz; printf "%.0f", (s > 0 ? ops / s : 0) }' >"$work/$1.cpu"
   echo "$1: $(cat "$work/$1.cpu") a second per core of its own processor time"
 }
-run_server() {  # name, loadgen arguments...
-  local name=$1; shift
+run_server() {  # name, seconds, loadgen arguments...
+  local name=$1 length=$2; shift 2
   local before; before=$(ticks "$server_pid")
   "${client[@]}" "$bin/brevanta-loadgen" --ports "$port" --players "$players" --connections "$connections" \
-    --seconds "$seconds" "$@" >"$work/$name.txt" || { cat "$work/$name.txt"; echo "run-versus-redis: $name failed" >&2; return 1; }
+    --seconds "$length" "$@" >"$work/$name.txt" || { cat "$work/$name.txt"; echo "run-versus-redis: $name failed" >&2; return 1; }
   cat "$work/$name.txt"
   per_core "$name" "$server_pid" "$before" "$(sed -nE 's/^batches ([0-9]+) .*/\1/p' "$work/$name.txt")"
 }
@@ -86,14 +89,14 @@ run_redis() {  # name, mode
 }
 
 echo "== reads: top 100 with metadata and the player's rank"
-run_server server-read --mode read
+run_server server-read "$seconds" --mode read
 run_redis redis-read-meta read-meta
 run_redis redis-read-pair read-pair
 echo "== reports"
-run_server server-report --mode report
+run_server server-report "$seconds" --mode report
 run_redis redis-report report
-echo "== reports at 10,000 a second"
-run_server server-report-10k --mode report --rate 10000
+echo "== reports at 10,000 a second for $sustained s"
+run_server server-report-10k "$sustained" --mode report --rate 10000
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 read_server=$(rate "$work/server-read.txt" "^read ")
