@@ -1,6 +1,5 @@
 #include "game/kit/FramedPicture.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "game/kit/Icon.h"
@@ -66,8 +65,7 @@ FramedPicture FramedPicture::Build(engine::Node& square, std::string name, Kind 
     framed.art = &art.AddComponent<engine::Image>();
     framed.art->SetRaycastTarget(false);
     if (!KitArt::Apply(*framed.art, geometry.art)) {
-        engine::Log::Warning("interface art has no " + std::string(geometry.art) +
-                             ": its pictures show without a frame");
+        KitArt::ReportMissing(geometry.art, "its pictures show without a frame");
         art.SetActive(false);
     }
     return framed;

@@ -1,6 +1,7 @@
 #include "game/kit/KitArt.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,11 @@ namespace {
 std::map<std::string, engine::Sprite, std::less<>>& Sprites() {
     static std::map<std::string, engine::Sprite, std::less<>> sprites;
     return sprites;
+}
+
+std::set<std::string, std::less<>>& ReportedMissing() {
+    static std::set<std::string, std::less<>> reported;
+    return reported;
 }
 
 // The sliced shapes: pixels from each edge that keep their size (the corner radius, and the blur
@@ -61,7 +67,10 @@ void KitArt::Load(engine::Renderer& renderer, const std::filesystem::path& folde
         if (!sprites.contains(slice.name)) engine::Log::Warning("interface art has no " + std::string(slice.name));
 }
 
-void KitArt::Unload() { Sprites().clear(); }
+void KitArt::Unload() {
+    Sprites().clear();
+    ReportedMissing().clear();
+}
 
 engine::Sprite KitArt::Get(std::string_view name) {
     const auto& sprites = Sprites();
@@ -76,6 +85,11 @@ bool KitArt::Apply(engine::Image& image, std::string_view name) {
     image.SetType(sprite.Sliced() ? engine::Image::Type::Sliced : engine::Image::Type::Simple);
     if (!sprite.Sliced()) image.SetPreserveAspect(true);
     return true;
+}
+
+void KitArt::ReportMissing(std::string_view name, std::string_view instead) {
+    if (!ReportedMissing().emplace(name).second) return;
+    engine::Log::Warning("interface art has no " + std::string(name) + ": " + std::string(instead));
 }
 
 }  // namespace game

@@ -30,13 +30,17 @@ public:
     // art's name), in place of what was loaded before. A missing folder is logged and leaves every
     // image a plain rectangle.
     static void Load(engine::Renderer& renderer, const std::filesystem::path& folder);
-    // Forgets everything (the renderer that owned the textures is going away).
+    // Forgets everything (the renderer that owned the textures is going away), and which art was
+    // reported missing.
     static void Unload();
 
     // An invalid sprite when there is no such art.
     static engine::Sprite Get(std::string_view name);
     // Puts the art on the image, sliced when the art has borders; false when there is none.
     static bool Apply(engine::Image& image, std::string_view name);
+    // Logs that there is no art `name` and what shows `instead`, once until the art is loaded
+    // again: every screen that would show it asks.
+    static void ReportMissing(std::string_view name, std::string_view instead);
 };
 
 }  // namespace game

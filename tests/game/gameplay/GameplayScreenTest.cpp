@@ -2,6 +2,7 @@
 
 #include "GameplayFixture.h"
 #include "game/kit/FramedPicture.h"
+#include "game/kit/KitArt.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/PopUp.h"
 #include "game/kit/TileView.h"
@@ -495,16 +496,19 @@ TEST_F(GameplayScreen, EachCategoryShowsItsPictureInItsOwnFrameWithTheShineUnder
     }
 }
 
-// Without its art a frame still shows its picture, bare, and the log says which art is missing.
-TEST_F(GameplayScreen, AFrameWithoutItsArtShowsThePictureBareAndLogs) {
+// Without its art a frame still shows its picture, bare, and the log says once which art is missing.
+TEST_F(GameplayScreen, AFrameWithoutItsArtShowsThePictureBareAndLogsOnce) {
+    KitArt::Unload();  // forgets what the screens built so far reported
     for (const auto kind : {FramedPicture::Kind::jersey, FramedPicture::Kind::retro, FramedPicture::Kind::stadium}) {
-        engine::testing::LogCapture log;
-        engine::Node& square = world.SceneRoot().CreateChild("Square");
-        const FramedPicture framed = FramedPicture::Build(square, "Frame", kind);
-        EXPECT_FALSE(framed.art->GetNode().ActiveSelf());
-        EXPECT_TRUE(framed.picture->GetNode().ActiveSelf());
-        EXPECT_TRUE(log.Contains("_frame: its pictures show without a frame")) << log.lines.size();
-        square.Destroy();
+        for (const bool first : {true, false}) {
+            engine::testing::LogCapture log;
+            engine::Node& square = world.SceneRoot().CreateChild("Square");
+            const FramedPicture framed = FramedPicture::Build(square, "Frame", kind);
+            EXPECT_FALSE(framed.art->GetNode().ActiveSelf());
+            EXPECT_TRUE(framed.picture->GetNode().ActiveSelf());
+            EXPECT_EQ(log.Contains("_frame: its pictures show without a frame"), first) << log.lines.size();
+            square.Destroy();
+        }
     }
     const auto [level, question] = FirstOf(CategoryFootball::jersey);
     Open(level, question);
