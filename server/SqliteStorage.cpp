@@ -556,11 +556,11 @@ ScoreRow SqliteStorage::Judged::AsRow() const {
 }
 
 std::optional<std::optional<SqliteStorage::Judged>> SqliteStorage::PreviousRow(
-    const std::string& key, const ScoreReport& report, const std::unordered_map<std::string, Judged>& staged) {
+    sqlite3_stmt* lookup, const std::string& key, const ScoreReport& report,
+    const std::unordered_map<std::string, Judged>& staged) {
     if (auto found = staged.find(key); found != staged.end()) return std::optional<Judged>(found->second);
     if (auto found = unfolded.find(key); found != unfolded.end()) return std::optional<Judged>(found->second);
-    Statement select(lookupDb, Prepare(lookupDb, "SELECT amount, reached_seq, updated_at, allowance, change_seq FROM scores "
-                                                 "WHERE board_type = ?1 AND period = ?2 AND user_id = ?3"));
+    Statement select(lookupDb, lookup);
     select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
     int code = select.Step();
     if (code == SQLITE_ROW) {
@@ -599,7 +599,10 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     Statement append(logDb, Prepare(logDb, kLogRow));
     Statement flag(logDb, Prepare(logDb, std::string("INSERT INTO flag_log (seq, ") + kFlagColumns +
                                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
-    if (!append.Valid() || !flag.Valid()) return fail();
+    // Found once for the group: a report's own look-up then hashes no SQL text.
+    sqlite3_stmt* lookup = Prepare(lookupDb, "SELECT amount, reached_seq, updated_at, allowance, change_seq FROM scores "
+                                             "WHERE board_type = ?1 AND period = ?2 AND user_id = ?3");
+    if (!append.Valid() || !flag.Valid() || lookup == nullptr) return fail();
 
     // This group's rows: a player reported twice in one group is judged against the first.
     std::unordered_map<std::string, Judged> staged;
@@ -609,7 +612,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
         results.reserve(pending.reports.size());
         for (const ScoreReport& report : pending.reports) {
             std::string key = RowKey(report.type, report.period, report.userId);
-            auto found = PreviousRow(key, report, staged);
+            auto found = PreviousRow(lookup, key, report, staged);
             if (!found) return fail();
             const std::optional<ScoreRow> previous = *found ? std::optional<ScoreRow>((*found)->AsRow()) : std::nullopt;
 

@@ -110,8 +110,9 @@ private:
         // The row as the raise bound reads it; its texts are empty.
         ScoreRow AsRow() const;
     };
-    // The stored row a report replaces: staged in this group, logged, or in `scores`.
-    std::optional<std::optional<Judged>> PreviousRow(const std::string& key, const ScoreReport& report,
+    // The stored row a report replaces: staged in this group, logged, or in `scores` (read by `lookup`).
+    std::optional<std::optional<Judged>> PreviousRow(sqlite3_stmt* lookup, const std::string& key,
+                                                     const ScoreReport& report,
                                                      const std::unordered_map<std::string, Judged>& staged);
     // Applies the log, as it stood at the call, to `scores` in sorted batches; false
     // (logged) on failure. `yielding`: the idle folder's, which stops (false) as soon
