@@ -9,8 +9,8 @@
 namespace server {
 
 // simdjson's parser, refusing texts longer than its limit or nested deeper than
-// JsonLimits::kMaxDepth as it reads them, so no pass of its own goes first. It
-// parses a copy with the room the parser reads past the end; what it hands out
+// JsonLimits::kMaxDepth while it reads them, with no separate pass over the text.
+// It parses a copy with the room the parser reads past the end; what it hands out
 // lasts until its next Parse. One per thread and use.
 class BoundedParser {
 public:

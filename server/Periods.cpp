@@ -1,6 +1,7 @@
 #include "server/Periods.h"
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace server {
