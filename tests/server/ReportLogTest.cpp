@@ -407,13 +407,22 @@ bool MayLeaveIdleTime() {
 // waited for it ran out of time; the writer has it finish its batch first.
 TEST_F(ReportLogTest, AWriterDoesNotWaitForAnIdleFoldThatGetsNoProcessorTime) {
     if (!MayLeaveIdleTime()) GTEST_SKIP() << "this process may not leave idle time (no CAP_SYS_NICE, RLIMIT_NICE below 20)";
-    // One core for every thread of the storage and of this test, which inherit it.
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    // One core for every thread of the storage and of this test, which inherit it;
+    // the tests after this one get every core back, whichever way it ends.
+    struct OneCore {
+        cpu_set_t all;
+        bool pinned = false;
+        OneCore() {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            pinned = sched_getaffinity(0, sizeof all, &all) == 0 && sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+        ~OneCore() {
+            if (pinned) sched_setaffinity(0, sizeof all, &all);
+        }
+    } core;
+    ASSERT_TRUE(core.pinned);
     {
         auto storage = Open();
         ASSERT_TRUE(storage);
@@ -439,7 +448,6 @@ TEST_F(ReportLogTest, AWriterDoesNotWaitForAnIdleFoldThatGetsNoProcessorTime) {
         busy = false;
         answers.join();
     }
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // A database as the server wrote it before the report log: every migration
