@@ -13,6 +13,7 @@
 
 #include "server/Log.h"
 #include "server/Migrations.h"
+#include "server/PacedWrites.h"
 
 namespace server {
 namespace {
@@ -66,8 +67,11 @@ private:
 
 // Gives a thread (0: the calling one) the processor and the disk only when nothing
 // else wants them (`idle`), or back its normal share; a refusal is logged and changes
-// nothing. Back from idle takes CAP_SYS_NICE or an RLIMIT_NICE of 20.
+// nothing. Back from idle takes CAP_SYS_NICE or an RLIMIT_NICE of 20. The calling
+// thread's writes are paced while idle; a folder hurried by another thread stays
+// paced, since the answers' syncs matter more than how soon a document is written.
 void RunInIdleTime(pid_t thread, bool idle, const char* what) {
+    if (thread == 0) PacedWrites::ForThisThread(idle);
     sched_param priority{};
     bool done = sched_setscheduler(thread, idle ? SCHED_IDLE : SCHED_OTHER, &priority) == 0;
     // Its writes too: the syncs an answer waits for go to the disk ahead of them.
@@ -212,6 +216,7 @@ std::optional<std::optional<std::string>> ReadOptionalText(Statement& statement)
 }  // namespace
 
 std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& path, std::size_t maxUnfolded) {
+    PacedWrites::Install();
     sqlite3* db = Connect(path);
     if (db == nullptr) return nullptr;
     // WAL first, on the one connection, before the checkpointer opens its own.
