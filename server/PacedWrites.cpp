@@ -16,6 +16,8 @@ namespace {
 // that a fold's writes keep up with the reports at full rate.
 constexpr std::size_t kStepBytes = 64 * 1024;
 
+// pwrite and pwrite64 are one call where the offset is 64 bits wide.
+static_assert(sizeof(off_t) == 8);
 using WriteAt = ssize_t (*)(int, const void*, size_t, off_t);
 WriteAt systemWrite = nullptr;
 
