@@ -29,6 +29,7 @@
 #include "game/kit/KeyView.h"
 #include "game/kit/KitButton.h"
 #include "game/kit/Label.h"
+#include "game/kit/MirrorInRightToLeft.h"
 #include "game/kit/Panel.h"
 #include "game/kit/PopUpManager.h"
 #include "game/kit/Style.h"
@@ -397,24 +398,28 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     p.keyboardGrid->cellSpacing = {0, 12};
     Fading(*p.keyboard);
 
-    // Bottom bar: take-backs, hints, share.
+    // Bottom bar: take-backs, then hints, in reading order (each piece is mirrored in right to left).
     p.bottomBar = &Group(root, "BottomBar", {0, kBottomBarY}, {1000, Style::iconButton});
     Fading(*p.bottomBar);
+    auto inReadingOrder = [](Node& node, Vec2 position) {
+        node.SetPosition(position);
+        node.AddComponent<MirrorInRightToLeft>();
+    };
     p.stepBack = &BuildIconButton(*p.bottomBar, "StepBack", Icons::undo);
-    p.stepBack->GetNode().SetPosition({-380, 0});
+    inReadingOrder(p.stepBack->GetNode(), {-380, 0});
     p.stepBack->onClick.Connect([&screen] { screen.StepBack(); });
     p.removeAll = &BuildIconButton(*p.bottomBar, "RemoveAll", Icons::eraser);
-    p.removeAll->GetNode().SetPosition({-220, 0});
+    inReadingOrder(p.removeAll->GetNode(), {-220, 0});
     p.removeAll->onClick.Connect([&screen] { screen.RemoveAllSelections(); });
     p.hintFree = &BuildRawButton(*p.bottomBar, "HintFree", ButtonKind::reward, "", {300, Style::iconButton});
-    p.hintFree->GetNode().SetPosition({110, 0});
+    inReadingOrder(p.hintFree->GetNode(), {110, 0});
     p.hintCostFree = p.hintFree->LabelText();
-    BuildIcon(p.hintFree->Face(), "Icon", Icons::hint, 72, Role::background).GetNode().SetPosition({-90, 0});
+    inReadingOrder(BuildIcon(p.hintFree->Face(), "Icon", Icons::hint, 72, Role::background).GetNode(), {-90, 0});
     p.hintFree->onClick.Connect([&screen] { screen.Hint(); });
     p.hintCoin = &BuildRawButton(*p.bottomBar, "HintCoin", ButtonKind::reward, "", {300, Style::iconButton});
-    p.hintCoin->GetNode().SetPosition({110, 0});
+    inReadingOrder(p.hintCoin->GetNode(), {110, 0});
     p.hintCostCoin = p.hintCoin->LabelText();
-    BuildIcon(p.hintCoin->Face(), "Icon", Icons::coin, 72).GetNode().SetPosition({-90, 0});
+    inReadingOrder(BuildIcon(p.hintCoin->Face(), "Icon", Icons::coin, 72).GetNode(), {-90, 0});
     p.hintCoin->onClick.Connect([&screen] { screen.Hint(); });
 
     // Finish area.
@@ -469,6 +474,7 @@ engine::Node& Gameplay::Build(engine::Node& parent) {
     // Share stands beside the next and back buttons once the question is solved.
     p.share = &BuildIconButton(*p.finish, "Share", Icons::share);
     Place(p.share->GetNode(), {430, kNextY}, {Style::iconButton, Style::iconButton});
+    p.share->GetNode().AddComponent<MirrorInRightToLeft>();
     p.share->onClick.Connect([&screen] { screen.ShareClick(); });
     p.share->GetNode().SetActive(false);
     constexpr Vec2 kRateUsSize{1000, 205};

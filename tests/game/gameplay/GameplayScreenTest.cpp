@@ -7,10 +7,12 @@
 #include "game/kit/PopUp.h"
 #include "game/kit/TileView.h"
 #include "game/gameplay/LifeTimerController.h"
+#include "game/services/Languagecontroller.h"
 #include "game/gameplay/WordleGame.h"
 #include "game/startup/DateTimeUtilities.h"
 #include "game/state/LevelQueries.h"
 #include "game/ui/PopUpWatchVideo.h"
+#include "tests/game/services/FakeServicesProfile.h"
 #include "tests/support/LogCapture.h"
 
 namespace game {
@@ -613,6 +615,40 @@ TEST_F(GameplayScreen, TheNextQuestionsTilesAreLaidOutWithoutTheSolvedOnesOnThei
     ASSERT_EQ(Screen().questionProgress, &Question(0, 3));
     EXPECT_EQ(tileSizes(), fresh);
     EXPECT_EQ(Node("Main/Gameplay/Board/Line 2").Transform().anchoredPosition.y, centre);
+}
+
+TEST_F(GameplayScreen, TheBottomBarAndTheShareButtonFollowTheReadingOrder) {
+    struct Case {
+        int slot;
+        bool rightToLeft;
+    };
+    const Case cases[] = {{0, false}, {Languagecontroller::HebrewSlot, true}, {Languagecontroller::ArabicSlot, true}, {0, false}};
+    test::FakeServicesProfile language;
+    auto centre = [this](const std::string& path) { return Node(path).WorldBounds().Center().x; };
+    // `first` comes before `then` as the language reads.
+    auto readsBefore = [&centre](const std::string& first, const std::string& then, bool rightToLeft) {
+        return rightToLeft ? centre(first) > centre(then) : centre(first) < centre(then);
+    };
+    const std::string bar = "Main/Gameplay/BottomBar/";
+    int question = 0;
+    for (const Case& c : cases) {
+        language.language = c.slot;
+        // Shown afresh in the case's language.
+        menu->GoToScreen(Screens::levels);
+        Step(2);
+        Open(0, question++);
+        const std::string hint = bar + (Node(bar + "HintFree").ActiveSelf() ? "HintFree" : "HintCoin");
+        EXPECT_TRUE(readsBefore(bar + "StepBack", bar + "RemoveAll", c.rightToLeft)) << c.slot;
+        EXPECT_TRUE(readsBefore(bar + "RemoveAll", hint, c.rightToLeft)) << c.slot;
+        EXPECT_TRUE(readsBefore(hint + "/Face/Icon", hint + "/Face/Label", c.rightToLeft)) << c.slot;
+
+        Type(Answer());
+        Seconds(0.5);
+        Click("Main/Gameplay/Skip");
+        Step();
+        ASSERT_TRUE(Node("Main/Gameplay/Finish/Share").ActiveInHierarchy());
+        EXPECT_TRUE(readsBefore("Main/Gameplay/Finish/Next", "Main/Gameplay/Finish/Share", c.rightToLeft)) << c.slot;
+    }
 }
 
 }  // namespace
