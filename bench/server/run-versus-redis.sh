@@ -3,19 +3,22 @@
 # redis-server (AOF, fsync every second) on another, the same seeded rows in
 # both, the clients on cores of their own, everything in this one process tree.
 # Prints each figure and its ratio to Redis; exits non-zero when a run fails.
-#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--sustained-seconds L] [--connections C]
-#       [--server-core A] [--redis-core B] [--client-cores LIST] [--server-threads T]
+#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--sustained-seconds L] [--full-rate-seconds F]
+#       [--connections C] [--server-core A] [--redis-core B] [--client-cores LIST] [--server-threads T]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${BREVANTA_BIN:-build/default/bin}
 # The 10,000/s phase runs longer: the folds of what the full-rate phase logged
-# come back every few seconds, and a short window may hold none of them.
-players=1000000 seconds=5 sustained=20 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
+# come back every few seconds, and a short window may hold none of them. The
+# last phase holds the full rate for a minute: the report log fills up and the
+# rate settles where the folds into the board keep up with it.
+players=1000000 seconds=5 sustained=20 full_rate=60 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
 while [ $# -gt 0 ]; do
   case "$1" in
     --players) players=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --sustained-seconds) sustained=$2; shift 2 ;;
+    --full-rate-seconds) full_rate=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
     --server-core) server_core=$2; shift 2 ;;
     --redis-core) redis_core=$2; shift 2 ;;
@@ -97,6 +100,8 @@ run_server server-report "$seconds" --mode report
 run_redis redis-report report
 echo "== reports at 10,000 a second for $sustained s"
 run_server server-report-10k "$sustained" --mode report --rate 10000
+echo "== reports at full rate for $full_rate s"
+run_server server-report-held "$full_rate" --mode report
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 read_server=$(rate "$work/server-read.txt" "^read ")
@@ -106,9 +111,11 @@ echo "read vs Redis top-100 + metadata + rank: $(ratio "$read_server" "$(rate "$
 echo "read vs Redis pipelined pair without metadata: $(ratio "$read_server" "$(rate "$work/redis-read-pair.txt" redis)")x (target >= 1.0)"
 echo "report vs Redis ZADD + HSET with AOF: $(ratio "$report_server" "$(rate "$work/redis-report.txt" redis)")x (target >= 0.5)"
 echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10)"
+echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF: $(ratio "$(rate "$work/server-report-held.txt" "^report ")" "$(rate "$work/redis-report.txt" redis)")x"
 cpu() { cat "$work/$1.cpu"; }
 echo "== per core of processor time (the same ratios, independent of how busy the machine was)"
 echo "read vs Redis top-100 + metadata + rank: $(ratio "$(cpu server-read)" "$(cpu redis-read-meta)")x"
 echo "read vs Redis pipelined pair without metadata: $(ratio "$(cpu server-read)" "$(cpu redis-read-pair)")x"
 echo "report vs Redis ZADD + HSET with AOF: $(ratio "$(cpu server-report)" "$(cpu redis-report)")x"
+echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF: $(ratio "$(cpu server-report-held)" "$(cpu redis-report)")x"
 echo "memory a row: server $(grep -oE '[0-9]+ bytes' "$work/server-memory.txt"), Redis $(grep -oE '[0-9]+ bytes' "$work/redis-seed.txt")"
