@@ -472,10 +472,11 @@ void SqliteStorage::CommitLoop() {
         std::vector<PendingReports> group;
         group.swap(queue);
         lock.unlock();
-        // The folder works in the core's idle time; past the limit the commits fold a batch themselves.
+        // The folder works in the core's idle time; past the limit the commits fold
+        // themselves, a short batch at a time, since every answer waits meanwhile.
         if (unfolded.size() > maxUnfolded) {
             auto fold = TakeFoldLock();
-            FoldBatch(false);
+            FoldBatch(false, kFoldBatch / 4);
         }
         bool done = CommitGroup(group);
         {
@@ -678,7 +679,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     return true;
 }
 
-std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
+std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding, std::int64_t batch) {
     if (yielding) {
         // The idle folder's batches run in the idle time of the cores the server may
         // use, so no answer waits for them, nor for the pages they write. A writer that
@@ -707,7 +708,7 @@ std::optional<std::int64_t> SqliteStorage::FoldBatch(bool yielding) {
     {
         Statement read(foldLogDb, Prepare(foldLogDb, std::string("SELECT board_type, period, ") + kLogRowColumns +
                                                          ", written_by FROM report_log WHERE seq > ?1 ORDER BY seq LIMIT ?2"));
-        read.Bind(1, folded).Bind(2, kFoldBatch);
+        read.Bind(1, folded).Bind(2, batch);
         int code;
         while ((code = read.Step()) == SQLITE_ROW) {
             if (giveWay()) return fail();
@@ -784,7 +785,7 @@ bool SqliteStorage::FoldAll(bool yielding) {
     std::optional<std::int64_t> folded;
     do {
         std::optional<std::int64_t> before = folded;
-        folded = FoldBatch(yielding);
+        folded = FoldBatch(yielding, kFoldBatch);
         if (!folded) {
             if (yielding && foldersWaiting.load() > 0) return false;  // a reader folds instead
             Log::Error("sqlite: cannot fold the report log into " + path.string());

@@ -120,8 +120,9 @@ private:
     bool FoldAll(bool yielding = false);
     // `foldMutex`, which the idle folder gives up for the caller at its next row.
     std::unique_lock<std::mutex> TakeFoldLock();
-    // One batch, under `foldMutex`; the folded mark after it, nullopt on failure or on yielding.
-    std::optional<std::int64_t> FoldBatch(bool yielding);
+    // One batch of up to `batch` log rows, under `foldMutex`; the folded mark after it,
+    // nullopt on failure or on yielding.
+    std::optional<std::int64_t> FoldBatch(bool yielding, std::int64_t batch);
     void FoldLoop();
     // The board's rows whose row numbers are in [first, end).
     bool ScanRows(protocol::LeaderboardType type, const std::string& period, std::int64_t first, std::int64_t end,
