@@ -7,8 +7,8 @@
 #include "game/kit/PopUp.h"
 #include "game/kit/TileView.h"
 #include "game/gameplay/LifeTimerController.h"
-#include "game/services/Languagecontroller.h"
 #include "game/gameplay/WordleGame.h"
+#include "game/services/Languagecontroller.h"
 #include "game/startup/DateTimeUtilities.h"
 #include "game/state/LevelQueries.h"
 #include "game/ui/PopUpWatchVideo.h"
@@ -622,6 +622,7 @@ TEST_F(GameplayScreen, TheBottomBarAndTheShareButtonFollowTheReadingOrder) {
         int slot;
         bool rightToLeft;
     };
+    // Back to English last: the pieces return to their places.
     const Case cases[] = {{0, false}, {Languagecontroller::HebrewSlot, true}, {Languagecontroller::ArabicSlot, true}, {0, false}};
     test::FakeServicesProfile language;
     auto centre = [this](const std::string& path) { return Node(path).WorldBounds().Center().x; };
