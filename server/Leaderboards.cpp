@@ -67,11 +67,17 @@ bool Leaderboards::Start(std::int64_t now) {
     // The loads' staging (rows as read, sort orders) is freed by now; hand it back
     // to the system rather than keep it as the loader threads' idle heap.
     malloc_trim(0);
+    storage.JudgeBy(this);
+    judging = true;
     if (pollMilliseconds > 0) feed = std::thread([this] { FeedLoop(); });
     return true;
 }
 
 void Leaderboards::Stop() {
+    if (judging) {
+        storage.JudgeBy(nullptr);
+        judging = false;
+    }
     {
         std::lock_guard lock(feedMutex);
         stopping = true;
@@ -105,7 +111,9 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::Leaderboa
     std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency() / std::size(protocol::kLeaderboardTypes),
                                                 1, kMaxLoadParts);
     std::vector<RankIndex::Builder> builders(parts);
-    bool scanned = storage.ScanBoardInParts(type, period, parts, [&builders](std::size_t part, const ScoreRow& row) {
+    // Taken before the read, which then has every change up to it.
+    auto complete = storage.ChangeCursor();
+    bool scanned = complete && storage.ScanBoardInParts(type, period, parts, [&builders](std::size_t part, const ScoreRow& row) {
         builders[part].Add(row);
     });
     RankIndex::Builder builder = std::move(builders[0]);
@@ -116,6 +124,7 @@ std::shared_ptr<Leaderboards::Board> Leaderboards::LoadBoard(protocol::Leaderboa
     }
     auto read = std::chrono::steady_clock::now();
     auto board = std::make_shared<Board>();
+    board->completeThrough = *complete;
     std::size_t count = builder.Size();
     board->index.Build(std::move(builder));
     auto ranked = std::chrono::steady_clock::now();
@@ -366,12 +375,32 @@ bool Leaderboards::CopyToRedis(protocol::LeaderboardType type, const std::string
     return true;
 }
 
+std::optional<HeldRows::Held> Leaderboards::Find(protocol::LeaderboardType type, const std::string& period,
+                                                 const std::string& userId) const {
+    std::shared_lock boardsLock(boardsMutex);
+    auto board = boards.find({type, period});
+    if (board == boards.end()) return std::nullopt;
+    std::shared_lock lock(board->second->mutex);
+    // The mark only grows, and is read first: the row is as complete as it says, or more.
+    Held held{board->second->completeThrough.load()};
+    auto row = board->second->index.JudgedRowOf(userId);
+    if (!row) return std::nullopt;
+    held.row = *row;
+    return held;
+}
+
 bool Leaderboards::PollOnce() {
     if (redis) return true;  // every instance writes to Redis itself
     std::int64_t from;
     {
         std::lock_guard lock(feedMutex);
         from = cursor;
+    }
+    // The boards there before the read: each gets every change the read returns.
+    std::vector<std::shared_ptr<Board>> installed;
+    {
+        std::shared_lock lock(boardsMutex);
+        for (const auto& [key, board] : boards) installed.push_back(board);
     }
     auto changes = storage.ChangesSince(from);
     if (!changes) {
@@ -396,6 +425,11 @@ bool Leaderboards::PollOnce() {
             std::unique_lock lock(board->mutex);
             for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) Apply(*board, *rows[i]);
         }
+    }
+    // A board is complete through the new cursor when it was through the old one.
+    for (const auto& board : installed) {
+        std::int64_t through = board->completeThrough.load();
+        if (through >= from && through < changes->cursor) board->completeThrough = changes->cursor;
     }
     std::lock_guard lock(feedMutex);
     cursor = changes->cursor;

@@ -39,11 +39,11 @@ struct RankedTop {
 // instances' writes arrive through the change feed, polled a few times a second.
 // With a Redis address, the rankings live in Redis instead, shared by every
 // instance, and this one keeps no copy.
-class Leaderboards {
+class Leaderboards final : private HeldRows {
 public:
     // `rankUrl`: empty (in memory) or "redis://HOST:PORT".
     Leaderboards(Storage& storage, RaiseLimit limit, int pollMilliseconds, std::string rankUrl = "");
-    ~Leaderboards();
+    ~Leaderboards() override;
     Leaderboards(const Leaderboards&) = delete;
     Leaderboards& operator=(const Leaderboards&) = delete;
 
@@ -103,6 +103,9 @@ private:
     struct Board {
         std::shared_mutex mutex;
         RankIndex index;
+        // Every other instance's change numbered up to here is in `index`: the
+        // load's, then the feed's. This instance's own reach it as they are answered.
+        std::atomic<std::int64_t> completeThrough{0};
         // Per list (empty: the world): changed under `mutex` held alone, or under
         // it shared and `preparedMutex`.
         std::unordered_map<std::string, ListWatch> watches;
@@ -121,6 +124,8 @@ private:
     void ShowStored(const std::vector<BoardKey>& keys, const std::vector<ReportResult>& results);
     // Under the board's exclusive lock.
     static void Apply(Board& board, const ScoreRow& row);
+    std::optional<Held> Find(protocol::LeaderboardType type, const std::string& period,
+                             const std::string& userId) const override;
     // Under the board's shared lock.
     static std::shared_ptr<const std::string> PreparedTop(Board& board, const std::string& country, std::size_t limit);
     void FeedLoop();
@@ -141,10 +146,11 @@ private:
     std::mutex rebuildMutex;  // one rebuild at a time; guards `missedWrites`
     std::set<BoardKey> missedWrites;  // boards whose Redis copy missed a write
 
-    std::shared_mutex boardsMutex;  // guards the map; each board has its own lock
+    mutable std::shared_mutex boardsMutex;  // guards the map; each board has its own lock
     std::map<BoardKey, std::shared_ptr<Board>> boards;
     std::mutex loadMutex;  // one board load at a time, outside the readers' lock
 
+    bool judging = false;  // the storage judges reports by the boards
     std::mutex feedMutex;
     std::int64_t cursor = 0;
     bool stopping = false;

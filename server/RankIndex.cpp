@@ -8,11 +8,15 @@
 namespace server {
 namespace {
 
+// A row costs this much besides its text: the memory a million players take rests on it.
+constexpr std::size_t kRowBytes = 56;
+
 std::size_t HashOf(std::string_view userId) { return std::hash<std::string_view>{}(userId); }
 
 }  // namespace
 
 RankIndex::Row RankIndex::MakeRow(const ScoreRow& row) {
+    static_assert(sizeof(Row) == kRowBytes);
     Row stored;
     stored.userIdBytes = static_cast<std::uint32_t>(row.userId.size());
     stored.countryBytes = static_cast<std::uint8_t>(std::min<std::size_t>(row.country.size(), UINT8_MAX));
@@ -25,6 +29,9 @@ RankIndex::Row RankIndex::MakeRow(const ScoreRow& row) {
     stored.amount = row.amount;
     stored.reachedSeq = row.reachedSeq;
     stored.changeSeq = row.changeSeq;
+    stored.allowance = row.allowance;
+    stored.updatedAt = row.updatedAt >= 0 && row.updatedAt < kUnknownTime ? static_cast<std::uint32_t>(row.updatedAt)
+                                                                          : kUnknownTime;
     return stored;
 }
 
@@ -151,6 +158,14 @@ std::optional<RankedRow> RankIndex::Find(std::string_view userId) const {
     std::uint32_t slot = SlotOf(userId);
     if (slot == kNoSlot) return std::nullopt;
     return View(slot);
+}
+
+std::optional<std::optional<JudgedRow>> RankIndex::JudgedRowOf(std::string_view userId) const {
+    std::uint32_t slot = SlotOf(userId);
+    if (slot == kNoSlot) return std::optional<JudgedRow>();
+    const Row& row = rows[slot];
+    if (row.updatedAt == kUnknownTime) return std::nullopt;
+    return std::optional<JudgedRow>(JudgedRow{row.amount, row.reachedSeq, row.updatedAt, row.allowance, row.changeSeq});
 }
 
 const OrderedList* RankIndex::ListOf(std::string_view country) const {

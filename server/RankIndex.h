@@ -78,6 +78,9 @@ public:
     bool Apply(const ScoreRow& row, std::optional<Standing>* before = nullptr);
 
     std::optional<RankedRow> Find(std::string_view userId) const;
+    // What judging the player's next report needs: nothing for a player without a
+    // row; nullopt when the index cannot tell (a time past what it keeps).
+    std::optional<std::optional<JudgedRow>> JudgedRowOf(std::string_view userId) const;
     // Best first; an empty country means the world list.
     std::vector<RankedRow> Top(const std::string& country, std::size_t limit) const;
     // Position from 0 in the world (empty country) or that country's list; -1 without a row there.
@@ -90,10 +93,14 @@ private:
         std::unique_ptr<char[]> text;
         std::uint32_t userIdBytes = 0;
         std::uint32_t metadataBytes = 0;
+        // Unix seconds of the last accepted report, to 2106 (kUnknownTime beyond):
+        // four bytes in what would be padding.
+        std::uint32_t updatedAt = 0;
         std::uint8_t countryBytes = 0;
         std::int64_t amount = 0;
         std::int64_t reachedSeq = 0;
         std::int64_t changeSeq = 0;
+        std::int64_t allowance = 0;
 
         std::string_view UserId() const { return {text.get(), userIdBytes}; }
         std::string_view Country() const { return {text.get() + userIdBytes, countryBytes}; }
@@ -101,6 +108,7 @@ private:
         RankKey Key() const { return {-amount, reachedSeq}; }
     };
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+    static constexpr std::uint32_t kUnknownTime = UINT32_MAX;
 
     static Row MakeRow(const ScoreRow& row);
     RankedRow View(std::uint32_t slot) const;

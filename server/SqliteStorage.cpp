@@ -349,6 +349,7 @@ bool SqliteStorage::PrepareLog() {
     // What an earlier run logged and did not fold is applied before anything reads
     // `scores`; whatever is logged after `logged` the commit thread reads itself.
     seenSeq = logged;
+    answeredThrough = logged;  // none of those is this instance's
     return FoldAll();
 }
 
@@ -481,7 +482,7 @@ void SqliteStorage::CommitLoop() {
         bool done = CommitGroup(group);
         {
             std::lock_guard answers(answerMutex);
-            committed.emplace_back(std::move(group), done);
+            committed.push_back({std::move(group), done, seenSeq});
         }
         answerWake.notify_one();
         lock.lock();
@@ -496,9 +497,9 @@ void SqliteStorage::AnswerLoop() {
         auto groups = std::move(committed);
         committed.clear();
         lock.unlock();
-        for (auto& [group, done] : groups) {
-            for (PendingReports& pending : group) {
-                if (!done) pending.results.reset();
+        for (CommittedGroup& group : groups) {
+            for (PendingReports& pending : group.batches) {
+                if (!group.committed) pending.results.reset();
                 try {
                     pending.done(std::move(pending.results));
                 } catch (const std::exception& failure) {
@@ -506,6 +507,8 @@ void SqliteStorage::AnswerLoop() {
                     Log::Error(std::string("sqlite: answering a committed batch failed: ") + failure.what());
                 }
             }
+            // Groups are answered in the order of their numbers.
+            if (group.committed) answeredThrough.store(group.top, std::memory_order_release);
         }
         lock.lock();
     }
@@ -524,14 +527,16 @@ bool SqliteStorage::CatchUp() {
             auto type = protocol::LeaderboardTypeFromNumber(others.Int(0));
             ScoreRow row = ReadRow(others, 2);
             seenSeq = std::max(seenSeq, row.changeSeq);
-            if (type) unfolded[RowKey(*type, others.Text(1), row.userId)] = Judged::Of(row);
+            if (type) unfolded[RowKey(*type, others.Text(1), row.userId)] = JudgedRow::Of(row);
         }
         if (code != SQLITE_DONE) return false;
     }
-    Statement mark(lookupDb, Prepare(lookupDb, "SELECT seq, flag_seq FROM report_log_folded"));
+    Statement mark(lookupDb, Prepare(lookupDb, "SELECT seq, flag_seq, (SELECT COALESCE(MAX(change_seq), 0) FROM scores) "
+                                               "FROM report_log_folded"));
     if (mark.Step() != SQLITE_ROW) return false;
     std::int64_t folded = mark.Int(0);
     std::int64_t foldedFlags = mark.Int(1);
+    scoresTop = mark.Int(2);
     mark.Reset();
     if (folded > prunedSeq) {
         // Older than the mark: `scores` holds that row now, or a later one.
@@ -547,32 +552,31 @@ bool SqliteStorage::CatchUp() {
     return true;
 }
 
-SqliteStorage::Judged SqliteStorage::Judged::Of(const ScoreRow& row) {
-    return {row.amount, row.reachedSeq, row.updatedAt, row.allowance, row.changeSeq};
+void SqliteStorage::JudgeBy(const HeldRows* rows) {
+    std::unique_lock lock(heldRowsMutex);
+    heldRows = rows;
 }
 
-ScoreRow SqliteStorage::Judged::AsRow() const {
-    ScoreRow row;
-    row.amount = amount;
-    row.reachedSeq = reachedSeq;
-    row.updatedAt = updatedAt;
-    row.allowance = allowance;
-    row.changeSeq = changeSeq;
-    return row;
-}
-
-std::optional<std::optional<SqliteStorage::Judged>> SqliteStorage::PreviousRow(
-    sqlite3_stmt* lookup, const std::string& key, const ScoreReport& report,
-    const std::unordered_map<std::string, Judged>& staged) {
-    if (auto found = staged.find(key); found != staged.end()) return std::optional<Judged>(found->second);
-    if (auto found = unfolded.find(key); found != unfolded.end()) return std::optional<Judged>(found->second);
+std::optional<std::optional<JudgedRow>> SqliteStorage::PreviousRow(
+    sqlite3_stmt* lookup, const HeldRows* held, const std::string& key, const ScoreReport& report,
+    const std::unordered_map<std::string, JudgedRow>& staged) {
+    if (auto found = staged.find(key); found != staged.end()) return std::optional<JudgedRow>(found->second);
+    if (auto found = unfolded.find(key); found != unfolded.end()) return std::optional<JudgedRow>(found->second);
+    if (held != nullptr) {
+        // Not logged, so `scores` has the row, numbered at most `scoresTop`: a
+        // ranking with every change up to there holds that row or knows there is none.
+        auto known = held->Find(report.type, report.period, report.userId);
+        if (known && known->completeThrough >= scoresTop && (!known->row || known->row->changeSeq <= scoresTop)) {
+            return known->row;
+        }
+    }
     Statement select(lookupDb, lookup);
     select.Bind(1, static_cast<std::int64_t>(report.type)).Bind(2, report.period).Bind(3, report.userId);
     int code = select.Step();
     if (code == SQLITE_ROW) {
-        return std::optional<Judged>(Judged{select.Int(0), select.Int(1), select.Int(2), select.Int(3), select.Int(4)});
+        return std::optional<JudgedRow>(JudgedRow{select.Int(0), select.Int(1), select.Int(2), select.Int(3), select.Int(4)});
     }
-    if (code == SQLITE_DONE) return std::optional<Judged>();
+    if (code == SQLITE_DONE) return std::optional<JudgedRow>();
     return std::nullopt;
 }
 
@@ -580,6 +584,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     // SQLite's own wait polls with growing sleeps: against another instance that
     // commits back to back, it could miss every gap until its time ran out.
     ProcessTurn::Held turn(*logTurn);
+    std::shared_lock holding(heldRowsMutex);
     if (!ExecuteCached(logDb, "BEGIN IMMEDIATE")) return false;
     // One read of `scores` for the whole group: the folded mark and every row looked up fit together.
     if (!ExecuteCached(lookupDb, "BEGIN")) {
@@ -609,16 +614,19 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     sqlite3_stmt* lookup = Prepare(lookupDb, "SELECT amount, reached_seq, updated_at, allowance, change_seq FROM scores "
                                              "WHERE board_type = ?1 AND period = ?2 AND user_id = ?3");
     if (!append.Valid() || !flag.Valid() || lookup == nullptr) return fail();
+    // The held rows hold this instance's reports once they are answered: those
+    // numbered up to `scoresTop`, the ones `scores` may hold, must all be.
+    const HeldRows* held = scoresTop <= answeredThrough.load(std::memory_order_acquire) ? heldRows : nullptr;
 
     // This group's rows: a player reported twice in one group is judged against the first.
-    std::unordered_map<std::string, Judged> staged;
+    std::unordered_map<std::string, JudgedRow> staged;
     std::size_t logged = 0;
     for (PendingReports& pending : group) {
         std::vector<ReportResult> results;
         results.reserve(pending.reports.size());
         for (const ScoreReport& report : pending.reports) {
             std::string key = RowKey(report.type, report.period, report.userId);
-            auto found = PreviousRow(lookup, key, report, staged);
+            auto found = PreviousRow(lookup, held, key, report, staged);
             if (!found) return fail();
             const std::optional<ScoreRow> previous = *found ? std::optional<ScoreRow>((*found)->AsRow()) : std::nullopt;
 
@@ -650,7 +658,7 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
             BindRow(append, report.type, report.period, row, instanceId);
             if (!append.Run()) return fail();
             ++logged;
-            staged[std::move(key)] = Judged::Of(row);
+            staged[std::move(key)] = JudgedRow::Of(row);
             results.push_back({true, std::move(row)});
         }
         pending.results = std::move(results);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -30,7 +31,9 @@ namespace server {
 // sorted batches in the cores' idle time, recording how far it folded in the
 // same transaction, and the commit thread deletes what was folded. Board loads
 // and the change feed read the log beside `scores`, the review of flagged
-// reports folds first, so every answered report is seen.
+// reports folds first, so every answered report is seen. A report whose row
+// only `scores` holds is judged by the ranking's copy (JudgeBy) when that copy
+// is known to have every change `scores` may hold, rather than read.
 class SqliteStorage final : public Storage {
 public:
     // Unfolded rows past which the commits fold a batch themselves before their own:
@@ -47,6 +50,7 @@ public:
                                                           const RaiseLimit& limit, std::int64_t now) override;
     void ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
                           ReportsDone done) override;
+    void JudgeBy(const HeldRows* rows) override;
     bool CommitsInBackground() const override { return true; }
     bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                    const std::function<void(const ScoreRow&)>& visit) override;
@@ -97,23 +101,11 @@ private:
     // Inside the group's log transaction: other instances' logged rows join
     // `unfolded`; what the folder applied leaves it, and the log.
     bool CatchUp();
-    // What judging a report needs of the row it replaces, and the change number that tells
-    // the newer of two: a fraction of the row, with no text.
-    struct Judged {
-        std::int64_t amount = 0;
-        std::int64_t reachedSeq = 0;
-        std::int64_t updatedAt = 0;
-        std::int64_t allowance = 0;
-        std::int64_t changeSeq = 0;
-
-        static Judged Of(const ScoreRow& row);
-        // The row as the raise bound reads it; its texts are empty.
-        ScoreRow AsRow() const;
-    };
-    // The stored row a report replaces: staged in this group, logged, or in `scores` (read by `lookup`).
-    std::optional<std::optional<Judged>> PreviousRow(sqlite3_stmt* lookup, const std::string& key,
-                                                     const ScoreReport& report,
-                                                     const std::unordered_map<std::string, Judged>& staged);
+    // The stored row a report replaces: staged in this group, logged, held by `held`
+    // (nullptr: not this group), or in `scores` (read by `lookup`).
+    std::optional<std::optional<JudgedRow>> PreviousRow(sqlite3_stmt* lookup, const HeldRows* held,
+                                                     const std::string& key, const ScoreReport& report,
+                                                     const std::unordered_map<std::string, JudgedRow>& staged);
     // Applies the log, as it stood at the call, to `scores` in sorted batches; false
     // (logged) on failure. `yielding`: the idle folder's, which stops (false) as soon
     // as another caller waits to fold.
@@ -173,11 +165,12 @@ private:
     // Instances sharing the file take turns at the log's write lock.
     std::unique_ptr<ProcessTurn> logTurn;
     sqlite3* lookupDb = nullptr;
-    std::unordered_map<std::string, Judged> unfolded;
+    std::unordered_map<std::string, JudgedRow> unfolded;
     const std::size_t maxUnfolded;
     std::int64_t seenSeq = 0;     // every logged row up to here is in `unfolded` or folded
     std::int64_t prunedSeq = 0;   // the folded mark last applied to `unfolded` and the log
     std::int64_t prunedFlags = 0;
+    std::int64_t scoresTop = 0;  // the highest change number in `scores`, as this group reads it
     std::pair<std::int64_t, std::int64_t> pendingPrune{0, 0};  // the mark of this group, applied on its commit
 
     // The folder's own: a writer of the database and a reader of the log.
@@ -205,8 +198,18 @@ private:
     std::thread checkpointer;
     std::mutex answerMutex;
     std::condition_variable answerWake;
-    std::vector<std::pair<std::vector<PendingReports>, bool>> committed;  // each group, and whether it committed
+    struct CommittedGroup {
+        std::vector<PendingReports> batches;
+        bool committed = false;
+        std::int64_t top = 0;  // the last change number handed out when it committed
+    };
+    std::vector<CommittedGroup> committed;
     bool committerDone = false;  // under answerMutex
+    // Every report of this instance numbered up to here has been answered, so
+    // `heldRows` holds it.
+    std::atomic<std::int64_t> answeredThrough{0};
+    std::shared_mutex heldRowsMutex;  // each group holds it shared, JudgeBy alone
+    const HeldRows* heldRows = nullptr;
     // Last: they start once everything they use is there.
     std::thread answerer;
     std::thread committer;

@@ -65,6 +65,22 @@ struct ChangeFeed {
     std::int64_t cursor = 0;
 };
 
+// The rows a ranking in memory holds, offered to a store so that it can judge a
+// report without reading the row the report replaces. Thread-safe.
+class HeldRows {
+public:
+    struct Held {
+        // Every change of the board numbered up to here is in `row`, save the
+        // store's own reports, which reach the holder as they are answered.
+        std::int64_t completeThrough = 0;
+        std::optional<JudgedRow> row;  // absent: the board holds no row of the player
+    };
+    virtual ~HeldRows() = default;
+    // nullopt when the board is not held, or the row cannot be told.
+    virtual std::optional<Held> Find(protocol::LeaderboardType type, const std::string& period,
+                                     const std::string& userId) const = 0;
+};
+
 // Everything the server keeps. Every call is one transaction; a failure is
 // logged by the implementation and reported as an empty result, never thrown.
 // Thread-safe.
@@ -91,6 +107,10 @@ public:
                                   ReportsDone done) {
         done(ApplyReports(reports, limit, now));
     }
+    // From now on every report given to ApplyReportsThen reaches `rows` before its
+    // `done` returns, so a store may judge by them; nullptr withdraws them, after
+    // which the store no longer calls them. A store that does not use them ignores this.
+    virtual void JudgeBy(const HeldRows* /*rows*/) {}
     // True when ApplyReportsThen returns without waiting for the database.
     virtual bool CommitsInBackground() const { return false; }
     std::optional<std::vector<ScoreRow>> LoadBoard(protocol::LeaderboardType type, const std::string& period);

@@ -103,6 +103,45 @@ TEST(Leaderboards, ALoadOfManyBatchesRanksEveryRow) {
     EXPECT_EQ(last->rows[0].userId, rows[0].userId);
 }
 
+// Two instances on one file, this one's feed polled by hand: while its ranking
+// is behind the other's folded rows, reports are judged by `scores`; once the
+// feed brings them, by the ranking, with the same result.
+TEST(Leaderboards, ARankingBehindAnotherInstancesFoldedRowIsNotWhatAReportIsJudgedBy) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto mine = database.Open();
+    auto theirs = database.Open();
+    ASSERT_TRUE(mine && theirs);
+    auto report = [](std::int64_t amount, const char* user = "a") {
+        ScoreReport made;
+        made.type = LeaderboardType::Week;
+        made.period = Periods::CurrentId(LeaderboardType::Week, kNow);
+        made.userId = user;
+        made.amount = amount;
+        made.country = "FR";
+        made.metadata = "{}";
+        return made;
+    };
+    Leaderboards boards(*mine, RaiseLimit{60}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    ASSERT_TRUE(boards.Report({report(30)}, kNow + 60));
+    auto raised = theirs->ApplyReports({report(110)}, RaiseLimit{60}, kNow + 60);
+    ASSERT_TRUE(raised && (*raised)[0].stored);
+    const std::int64_t reached = (*raised)[0].row.changeSeq;
+    for (bool polled : {false, true}) {
+        if (polled) {
+            ASSERT_TRUE(boards.PollOnce());
+        }
+        ASSERT_TRUE(theirs->Flagged(1));  // folds
+        // Another player's report, answered: this instance's own are all in its ranking.
+        ASSERT_TRUE(boards.Report({report(1, "b")}, kNow + 60));
+        // The same amount keeps the change that reached it: the ranking without
+        // the feed still says 30, and would number it anew.
+        auto same = boards.Report({report(110)}, kNow + 60);
+        ASSERT_TRUE(same && (*same)[0].stored) << polled;
+        EXPECT_EQ((*same)[0].row.reachedSeq, reached) << polled;
+    }
+}
+
 // Ten players of one week's board, all in FR: p0 first with 100 down to p9 with 91.
 class PreparedAnswers : public ::testing::Test {
 protected:

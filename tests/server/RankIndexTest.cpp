@@ -50,6 +50,44 @@ TEST(RankIndex, AChangeTellsWhereTheRowItReplacedStood) {
     EXPECT_EQ(index.Find("p")->amount, 20);
 }
 
+// What the raise bound reads of a held row comes back as it was given, and a
+// time the index does not keep says it cannot tell rather than a wrong time.
+TEST(RankIndex, TheJudgedRowIsTheLatestOneOrUnknownPastTheTimesItKeeps) {
+    struct Case {
+        const char* what;
+        std::int64_t updatedAt;
+        bool known;
+    } cases[] = {
+        {"a time of today", 1798416000, true},
+        {"the epoch", 0, true},
+        {"before the epoch", -1, false},
+        {"past 2106", std::int64_t{1} << 32, false},
+    };
+    for (const Case& c : cases) {
+        RankIndex index;
+        ScoreRow row = Row("p", 10, "FR", 1, 1);
+        row.updatedAt = 1000;
+        row.allowance = 7;
+        ASSERT_TRUE(index.Apply(row));
+        row = Row("p", 12, "GB", 2, 3);
+        row.updatedAt = c.updatedAt;
+        row.allowance = 55;
+        ASSERT_TRUE(index.Apply(row));
+        auto judged = index.JudgedRowOf("p");
+        ASSERT_EQ(judged.has_value(), c.known) << c.what;
+        if (!c.known) continue;
+        ASSERT_TRUE(judged->has_value()) << c.what;
+        EXPECT_EQ((*judged)->amount, 12) << c.what;
+        EXPECT_EQ((*judged)->reachedSeq, 2) << c.what;
+        EXPECT_EQ((*judged)->changeSeq, 3) << c.what;
+        EXPECT_EQ((*judged)->updatedAt, c.updatedAt) << c.what;
+        EXPECT_EQ((*judged)->allowance, 55) << c.what;
+        auto absent = index.JudgedRowOf("nobody");
+        ASSERT_TRUE(absent.has_value());
+        EXPECT_FALSE(absent->has_value());
+    }
+}
+
 TEST(RankIndex, TiesGoToTheEarlierToReachTheAmount) {
     RankIndex index;
     index.Apply(Row("late", 10, "FR", 5, 5));

@@ -319,6 +319,59 @@ TEST_F(ReportLogTest, AnotherInstancesLoggedRowIsWhatAReportIsJudgedAgainst) {
     EXPECT_EQ((*jump)[0].row.amount, 30);
 }
 
+// A ranking that tells what the test says, to show when the storage believes it.
+class ToldRows final : public HeldRows {
+public:
+    std::optional<Held> told;
+    std::optional<Held> Find(LeaderboardType, const std::string&, const std::string&) const override { return told; }
+};
+
+// A row `scores` holds is judged by the ranking's copy only when that copy has
+// every change `scores` may hold, and not once the ranking is withdrawn.
+TEST_F(ReportLogTest, AHeldRowIsJudgedByOnlyWhenItHasEveryChangeScoresMayHold) {
+    auto storage = Open();
+    ASSERT_NE(storage, nullptr);
+    struct Case {
+        const char* what;
+        std::int64_t behindTop;  // how far below the top of `scores` the ranking says it is complete
+        std::int64_t rowAhead;   // how far the told row's number is past it
+        bool held = true;
+        bool rowThere = true;
+        bool withdrawn = false;
+        bool stored;
+    } cases[] = {
+        {"complete through the top", 0, -5, true, true, false, true},
+        {"complete through the top, without the player", 0, 0, true, false, false, true},
+        {"one change short", 1, -5, true, true, false, false},
+        {"a row newer than anything folded", 0, 1, true, true, false, false},
+        {"not held", 0, -5, false, true, false, false},
+        {"withdrawn", 0, -5, true, true, true, false},
+    };
+    // Each case's player has 50 in `scores`, with 10 left to raise by; the told row says 80.
+    std::vector<ScoreReport> firsts;
+    for (std::size_t i = 0; i < std::size(cases); ++i) firsts.push_back(Report("p" + std::to_string(i), 50));
+    auto stored = storage->ApplyReports(firsts, kLimit, kNow);
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(storage->Flagged(1));  // folds
+    const std::int64_t top = stored->back().row.changeSeq;
+    ToldRows ranking;
+    storage->JudgeBy(&ranking);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (c.withdrawn) storage->JudgeBy(nullptr);
+        ranking.told.reset();
+        if (c.held) {
+            ranking.told = HeldRows::Held{top - c.behindTop, std::nullopt};
+            if (c.rowThere) ranking.told->row = JudgedRow{80, 1, kNow, 0, top + c.rowAhead};
+        }
+        // From 50 a raise to 80 is over the bound; from the told 80 it is no raise,
+        // and without a row it is a first report, stored.
+        auto result = storage->ApplyReports({Report("p" + std::to_string(i), 80)}, kLimit, kNow);
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_EQ((*result)[0].stored, c.stored) << c.what;
+    }
+}
+
 // A feed that fell behind a fold finds the folded rows in `scores`, and the
 // rows logged since in the log, with nothing between them lost.
 TEST_F(ReportLogTest, AFeedBehindAFoldFindsFoldedAndLoggedRows) {
