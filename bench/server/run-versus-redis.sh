@@ -78,7 +78,7 @@ per_core() {  # name, pid, ticks before, operations
 run_server() {  # name, seconds, loadgen arguments...
   local name=$1 length=$2; shift 2
   local before; before=$(ticks "$server_pid")
-  "${client[@]}" "$bin/brevanta-loadgen" --ports "$port" --players "$players" --connections "$connections" \
+  "${client[@]}" "$bin/brevanta-loadgen" --ports "$port" --players "$players" --connections "${phase_connections:-$connections}" \
     --seconds "$length" "$@" >"$work/$name.txt" || { cat "$work/$name.txt"; echo "run-versus-redis: $name failed" >&2; return 1; }
   cat "$work/$name.txt"
   per_core "$name" "$server_pid" "$before" "$(sed -nE 's/^batches ([0-9]+) .*/\1/p' "$work/$name.txt")"
@@ -99,7 +99,9 @@ echo "== reports"
 run_server server-report "$seconds" --mode report
 run_redis redis-report report
 echo "== reports at 10,000 a second for $sustained s"
-run_server server-report-10k "$sustained" --mode report --rate 10000
+# Each connection waits for its answer, so twice the connections keep the rate
+# up when an answer takes as long as a connection's share of the interval.
+phase_connections=$((connections * 2)) run_server server-report-10k "$sustained" --mode report --rate 10000
 echo "== reports at full rate for $full_rate s"
 run_server server-report-held "$full_rate" --mode report
 
@@ -110,7 +112,7 @@ echo "== ratios (server on core $server_core, Redis on core $redis_core)"
 echo "read vs Redis top-100 + metadata + rank: $(ratio "$read_server" "$(rate "$work/redis-read-meta.txt" redis)")x (target >= 2.0)"
 echo "read vs Redis pipelined pair without metadata: $(ratio "$read_server" "$(rate "$work/redis-read-pair.txt" redis)")x (target >= 1.0)"
 echo "report vs Redis ZADD + HSET with AOF: $(ratio "$report_server" "$(rate "$work/redis-report.txt" redis)")x (target >= 0.5)"
-echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10)"
+echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10), $(rate "$work/server-report-10k.txt" "^report ")/s reached"
 echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF: $(ratio "$(rate "$work/server-report-held.txt" "^report ")" "$(rate "$work/redis-report.txt" redis)")x"
 cpu() { cat "$work/$1.cpu"; }
 echo "== per core of processor time (the same ratios, independent of how busy the machine was)"
