@@ -122,7 +122,10 @@ int main(int argc, char** argv) {
             client.set_read_timeout(10);
             std::mt19937_64 random(c * 7919 + 1);
             double interval = rate > 0 ? static_cast<double>(connections) / rate : 0;
-            auto next = Clock::now();
+            // Staggered, so that the connections together send an even stream, not bursts.
+            auto next = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(interval * static_cast<double>(c) /
+                                                                         static_cast<double>(connections)));
             int requestId = 0;
             while (Clock::now() < deadline) {
                 if (interval > 0) {
