@@ -396,11 +396,15 @@ bool Leaderboards::PollOnce() {
         std::lock_guard lock(feedMutex);
         from = cursor;
     }
-    // The boards there before the read: each gets every change the read returns.
+    // The boards there before the read, which starts where the least complete of
+    // them stands: a board loaded while the feed moved on gets what it missed.
     std::vector<std::shared_ptr<Board>> installed;
     {
         std::shared_lock lock(boardsMutex);
-        for (const auto& [key, board] : boards) installed.push_back(board);
+        for (const auto& [key, board] : boards) {
+            installed.push_back(board);
+            from = std::min(from, board->completeThrough.load());
+        }
     }
     auto changes = storage.ChangesSince(from);
     if (!changes) {
@@ -426,10 +430,8 @@ bool Leaderboards::PollOnce() {
             for (std::size_t i = start; i < std::min(rows.size(), start + kSlice); ++i) Apply(*board, *rows[i]);
         }
     }
-    // A board is complete through the new cursor when it was through the old one.
     for (const auto& board : installed) {
-        std::int64_t through = board->completeThrough.load();
-        if (through >= from && through < changes->cursor) board->completeThrough = changes->cursor;
+        if (board->completeThrough.load() < changes->cursor) board->completeThrough = changes->cursor;
     }
     std::lock_guard lock(feedMutex);
     cursor = changes->cursor;

@@ -196,7 +196,7 @@ TEST_F(PreparedAnswers, AnAnswerDeeperThanItsListsCutoffSeesTheChangesBetween) {
 }
 
 // A database whose boards are empty and whose change feed always fails.
-class FeedlessStorage final : public Storage {
+class FeedlessStorage : public Storage {
 public:
     std::optional<std::vector<ReportResult>> ApplyReports(const std::vector<ScoreReport>&, const RaiseLimit&,
                                                           std::int64_t) override {
@@ -244,6 +244,56 @@ TEST(Leaderboards, AFailingChangeFeedWritesAFewLinesAndACount) {
     EXPECT_EQ(failures, static_cast<std::ptrdiff_t>(Log::kThrottledPerMinute));
     const std::string summary = "suppressed 30 more \"change_feed\" warnings in the last minute";
     EXPECT_NE(std::find(lines.begin(), lines.end(), summary), lines.end());
+}
+
+// Empty boards and a change feed of rows handed in, each read returning those past its cursor.
+class ScriptedFeed final : public FeedlessStorage {
+public:
+    std::int64_t top = 0;  // what ChangeCursor says
+    std::vector<BoardRow> rows;
+    std::vector<std::int64_t> readFrom;
+
+    std::optional<std::int64_t> ChangeCursor() override { return top; }
+    std::optional<ChangeFeed> ChangesSince(std::int64_t cursor) override {
+        readFrom.push_back(cursor);
+        ChangeFeed feed{{}, std::max(cursor, top)};
+        for (const BoardRow& row : rows) {
+            if (row.row.changeSeq > cursor) feed.rows.push_back(row);
+        }
+        return feed;
+    }
+};
+
+// A board loaded behind the feed, whose read began before a poll moved the feed
+// on, gets the changes in between at the next poll, not only those after it.
+TEST(Leaderboards, ABoardLoadedBehindTheFeedGetsWhatTheFeedReadMeanwhile) {
+    ScriptedFeed storage;
+    Leaderboards boards(storage, RaiseLimit{60}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    const std::int64_t nextWeek = kNow + 7 * 24 * 3600;
+    const std::string period = Periods::CurrentId(LeaderboardType::Week, nextWeek);
+    // Another instance's report of next week, numbered 15, which the feed read at 20.
+    BoardRow change{LeaderboardType::Week, period, {}};
+    change.row.userId = "x";
+    change.row.amount = 7;
+    change.row.country = "FR";
+    change.row.reachedSeq = change.row.changeSeq = 15;
+    storage.rows.push_back(change);
+    storage.top = 20;
+    ASSERT_TRUE(boards.PollOnce());
+    // Next week's board loads as of 10: its read began before that poll.
+    storage.top = 10;
+    auto before = boards.Read(LeaderboardType::Week, period, "", 10, "x", nextWeek);
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(before->rows.empty());
+    storage.top = 30;
+    ASSERT_TRUE(boards.PollOnce());
+    EXPECT_EQ(storage.readFrom.back(), 10);
+    auto after = boards.Read(LeaderboardType::Week, period, "", 10, "x", nextWeek);
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->rows.size(), 1u);
+    EXPECT_EQ(after->rows[0].userId, "x");
+    EXPECT_EQ(after->userRank, 0);
 }
 
 // The reference: the latest rows from the database, sorted the slow way.
