@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <hiredis/hiredis.h>
 #include <netinet/in.h>
 #include <random>
@@ -244,6 +245,121 @@ TEST(Leaderboards, AFailingChangeFeedWritesAFewLinesAndACount) {
     EXPECT_EQ(failures, static_cast<std::ptrdiff_t>(Log::kThrottledPerMinute));
     const std::string summary = "suppressed 30 more \"change_feed\" warnings in the last minute";
     EXPECT_NE(std::find(lines.begin(), lines.end(), summary), lines.end());
+}
+
+// A report answered late, its row folded meanwhile, is not in the ranking yet:
+// a later report of the same player is judged by `scores` until it is.
+TEST(Leaderboards, AReportNotYetAnsweredIsNotMissedByTheNextOnesJudge) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    auto mine = database.Open();
+    auto theirs = database.Open();
+    ASSERT_TRUE(mine && theirs);
+    auto report = [](const char* user, std::int64_t amount) {
+        ScoreReport made;
+        made.type = LeaderboardType::Week;
+        made.period = Periods::CurrentId(LeaderboardType::Week, kNow);
+        made.userId = user;
+        made.amount = amount;
+        made.country = "FR";
+        made.metadata = "{}";
+        return made;
+    };
+    Leaderboards boards(*mine, RaiseLimit{60}, 0);
+    ASSERT_TRUE(boards.Start(kNow));
+    auto cursor = theirs->ChangeCursor();
+    ASSERT_TRUE(cursor);
+    auto first = boards.Report({report("b", 30)}, kNow + 60);
+    ASSERT_TRUE(first && (*first)[0].stored);
+    // The answers stop at the first of these until `release`, so b's 60 is stored but not shown.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<std::optional<std::vector<ReportResult>>> raised, again;
+    boards.Report({report("a", 1)}, kNow + 60, [released](auto) { released.wait(); });
+    boards.Report({report("b", 60)}, kNow + 60, [&raised](auto results) { raised.set_value(std::move(results)); });
+    // The other instance sees what this one stored before it is answered.
+    auto storedAfter = [&](std::int64_t after) -> std::int64_t {
+        for (int i = 0; i < 500; ++i) {
+            auto feed = theirs->ChangesSince(*cursor);
+            if (!feed) return 0;
+            for (const BoardRow& change : feed->rows) {
+                if (change.row.userId == "b" && change.row.changeSeq > after) return change.row.changeSeq;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
+    };
+    // Nothing returns early while the answers wait: they hold references to this frame.
+    const std::int64_t raisedSeq = storedAfter((*first)[0].row.changeSeq);
+    EXPECT_NE(raisedSeq, 0) << "b's 60 was not stored";
+    EXPECT_TRUE(theirs->Flagged(1));  // folds
+    // The feed brings every other change: only b's 60 is missing from the ranking.
+    EXPECT_TRUE(boards.PollOnce());
+    // Another player's group first, so that the next one prunes what was folded.
+    boards.Report({report("c", 1)}, kNow + 60, [](auto) {});
+    boards.Report({report("b", 60)}, kNow + 60, [&again](auto results) { again.set_value(std::move(results)); });
+    // Judged while b's 60 is still not shown.
+    EXPECT_NE(storedAfter(raisedSeq), 0) << "b's second 60 was not stored";
+    release.set_value();
+    auto raisedResults = raised.get_future().get();
+    auto second = again.get_future().get();
+    ASSERT_TRUE(raisedResults && second);
+    ASSERT_TRUE((*second)[0].stored);
+    EXPECT_EQ((*second)[0].row.reachedSeq, raisedSeq);
+}
+
+// Two instances on one file, each with its ranking, reporting in turn with folds
+// and feed polls between at random: every report is judged as one database
+// applying them in the same order would judge it, whether the row it replaces
+// came from the report log, `scores` or a ranking.
+TEST(Leaderboards, TwoInstancesJudgeEveryReportAsOneDatabaseInTheirOrderWould) {
+    TestDatabase database(TestDatabase::Kind::Sqlite);
+    std::unique_ptr<Storage> storages[] = {database.Open(), database.Open()};
+    ASSERT_TRUE(storages[0] && storages[1]);
+    const RaiseLimit limit{60};
+    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
+    std::unique_ptr<Leaderboards> boards[2];
+    for (int i = 0; i < 2; ++i) {
+        boards[i] = std::make_unique<Leaderboards>(*storages[i], limit, 0);
+        ASSERT_TRUE(boards[i]->Start(kNow));
+    }
+    std::map<std::string, ScoreRow> truth;
+    std::mt19937 random(7);
+    std::int64_t now = kNow;
+    for (int step = 0; step < 600; ++step) {
+        int instance = static_cast<int>(random() % 2);
+        int roll = static_cast<int>(random() % 10);
+        if (roll == 0) {
+            ASSERT_TRUE(storages[instance]->Flagged(1));  // folds
+            continue;
+        }
+        if (roll == 1) {
+            ASSERT_TRUE(boards[instance]->PollOnce());
+            continue;
+        }
+        now += static_cast<std::int64_t>(random() % 40);
+        ScoreReport report;
+        report.type = LeaderboardType::Week;
+        report.period = week;
+        report.userId = "p" + std::to_string(random() % 6);
+        auto held = truth.find(report.userId);
+        std::int64_t base = held == truth.end() ? 0 : held->second.amount;
+        report.amount = std::max<std::int64_t>(0, base + static_cast<std::int64_t>(random() % 100) - 20);
+        report.country = "FR";
+        report.metadata = "{}";
+        std::optional<ScoreRow> previous;
+        if (held != truth.end()) previous = held->second;
+        RaiseDecision expected = JudgeReport(limit, previous, report, now);
+        auto results = boards[instance]->Report({report}, now);
+        ASSERT_TRUE(results) << step;
+        const ReportResult& result = (*results)[0];
+        ASSERT_EQ(result.stored, expected.store) << "step " << step << " " << report.userId << " " << report.amount;
+        if (!result.stored) continue;
+        ScoreRow row = result.row;
+        EXPECT_EQ(row.allowance, expected.allowance) << step;
+        std::int64_t reached = previous && previous->amount == report.amount ? previous->reachedSeq : row.changeSeq;
+        EXPECT_EQ(row.reachedSeq, reached) << step;
+        truth[report.userId] = row;
+    }
 }
 
 // Empty boards and a change feed of rows handed in, each read returning those past its cursor.
