@@ -40,6 +40,18 @@ ScoreReport RandomReport(std::mt19937& random, const std::string& period) {
     return report;
 }
 
+// A report of this week's board from FR.
+ScoreReport WeekReport(const std::string& user, std::int64_t amount) {
+    ScoreReport report;
+    report.type = LeaderboardType::Week;
+    report.period = Periods::CurrentId(LeaderboardType::Week, kNow);
+    report.userId = user;
+    report.amount = amount;
+    report.country = "FR";
+    report.metadata = "{}";
+    return report;
+}
+
 // The prepared answer of a list is kept until a change reaches its rows: after
 // any mix of changes, one or several between reads, read as deep as before or
 // deeper, it must equal the answer written afresh from the ranking.
@@ -104,28 +116,27 @@ TEST(Leaderboards, ALoadOfManyBatchesRanksEveryRow) {
     EXPECT_EQ(last->rows[0].userId, rows[0].userId);
 }
 
-// Two instances on one file, this one's feed polled by hand: while its ranking
-// is behind the other's folded rows, reports are judged by `scores`; once the
-// feed brings them, by the ranking, with the same result.
-TEST(Leaderboards, ARankingBehindAnotherInstancesFoldedRowIsNotWhatAReportIsJudgedBy) {
-    TestDatabase database(TestDatabase::Kind::Sqlite);
-    auto mine = database.Open();
-    auto theirs = database.Open();
-    ASSERT_TRUE(mine && theirs);
-    auto report = [](std::int64_t amount, const char* user = "a") {
-        ScoreReport made;
-        made.type = LeaderboardType::Week;
-        made.period = Periods::CurrentId(LeaderboardType::Week, kNow);
-        made.userId = user;
-        made.amount = amount;
-        made.country = "FR";
-        made.metadata = "{}";
-        return made;
-    };
-    Leaderboards boards(*mine, RaiseLimit{60}, 0);
-    ASSERT_TRUE(boards.Start(kNow));
-    ASSERT_TRUE(boards.Report({report(30)}, kNow + 60));
-    auto raised = theirs->ApplyReports({report(110)}, RaiseLimit{60}, kNow + 60);
+// Two instances on one SQLite file: this one with its ranking, the feed polled by hand.
+class TwoInstances : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mine && theirs);
+        leaderboards = std::make_unique<Leaderboards>(*mine, RaiseLimit{60}, 0);
+        ASSERT_TRUE(leaderboards->Start(kNow));
+    }
+
+    TestDatabase database{TestDatabase::Kind::Sqlite};
+    std::unique_ptr<Storage> mine = database.Open();
+    std::unique_ptr<Storage> theirs = database.Open();
+    std::unique_ptr<Leaderboards> leaderboards;
+};
+
+// While this ranking is behind the other instance's folded rows, reports are
+// judged by `scores`; once the feed brings them, by the ranking, with the same result.
+TEST_F(TwoInstances, ARankingBehindAnotherInstancesFoldedRowIsNotWhatAReportIsJudgedBy) {
+    Leaderboards& boards = *leaderboards;
+    ASSERT_TRUE(boards.Report({WeekReport("a", 30)}, kNow + 60));
+    auto raised = theirs->ApplyReports({WeekReport("a", 110)}, RaiseLimit{60}, kNow + 60);
     ASSERT_TRUE(raised && (*raised)[0].stored);
     const std::int64_t reached = (*raised)[0].row.changeSeq;
     for (bool polled : {false, true}) {
@@ -134,10 +145,10 @@ TEST(Leaderboards, ARankingBehindAnotherInstancesFoldedRowIsNotWhatAReportIsJudg
         }
         ASSERT_TRUE(theirs->Flagged(1));  // folds
         // Another player's report, answered: this instance's own are all in its ranking.
-        ASSERT_TRUE(boards.Report({report(1, "b")}, kNow + 60));
+        ASSERT_TRUE(boards.Report({WeekReport("b", 1)}, kNow + 60));
         // The same amount keeps the change that reached it: the ranking without
         // the feed still says 30, and would number it anew.
-        auto same = boards.Report({report(110)}, kNow + 60);
+        auto same = boards.Report({WeekReport("a", 110)}, kNow + 60);
         ASSERT_TRUE(same && (*same)[0].stored) << polled;
         EXPECT_EQ((*same)[0].row.reachedSeq, reached) << polled;
     }
@@ -249,33 +260,18 @@ TEST(Leaderboards, AFailingChangeFeedWritesAFewLinesAndACount) {
 
 // A report answered late, its row folded meanwhile, is not in the ranking yet:
 // a later report of the same player is judged by `scores` until it is.
-TEST(Leaderboards, AReportNotYetAnsweredIsNotMissedByTheNextOnesJudge) {
-    TestDatabase database(TestDatabase::Kind::Sqlite);
-    auto mine = database.Open();
-    auto theirs = database.Open();
-    ASSERT_TRUE(mine && theirs);
-    auto report = [](const char* user, std::int64_t amount) {
-        ScoreReport made;
-        made.type = LeaderboardType::Week;
-        made.period = Periods::CurrentId(LeaderboardType::Week, kNow);
-        made.userId = user;
-        made.amount = amount;
-        made.country = "FR";
-        made.metadata = "{}";
-        return made;
-    };
-    Leaderboards boards(*mine, RaiseLimit{60}, 0);
-    ASSERT_TRUE(boards.Start(kNow));
+TEST_F(TwoInstances, AReportNotYetAnsweredIsNotMissedByTheNextOnesJudge) {
+    Leaderboards& boards = *leaderboards;
     auto cursor = theirs->ChangeCursor();
     ASSERT_TRUE(cursor);
-    auto first = boards.Report({report("b", 30)}, kNow + 60);
+    auto first = boards.Report({WeekReport("b", 30)}, kNow + 60);
     ASSERT_TRUE(first && (*first)[0].stored);
     // The answers stop at the first of these until `release`, so b's 60 is stored but not shown.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::promise<std::optional<std::vector<ReportResult>>> raised, again;
-    boards.Report({report("a", 1)}, kNow + 60, [released](auto) { released.wait(); });
-    boards.Report({report("b", 60)}, kNow + 60, [&raised](auto results) { raised.set_value(std::move(results)); });
+    boards.Report({WeekReport("a", 1)}, kNow + 60, [released](auto) { released.wait(); });
+    boards.Report({WeekReport("b", 60)}, kNow + 60, [&raised](auto results) { raised.set_value(std::move(results)); });
     // The other instance sees what this one stored before it is answered.
     auto storedAfter = [&](std::int64_t after) -> std::int64_t {
         for (int i = 0; i < 500; ++i) {
@@ -295,8 +291,8 @@ TEST(Leaderboards, AReportNotYetAnsweredIsNotMissedByTheNextOnesJudge) {
     // The feed brings every other change: only b's 60 is missing from the ranking.
     EXPECT_TRUE(boards.PollOnce());
     // Another player's group first, so that the next one prunes what was folded.
-    boards.Report({report("c", 1)}, kNow + 60, [](auto) {});
-    boards.Report({report("b", 60)}, kNow + 60, [&again](auto results) { again.set_value(std::move(results)); });
+    boards.Report({WeekReport("c", 1)}, kNow + 60, [](auto) {});
+    boards.Report({WeekReport("b", 60)}, kNow + 60, [&again](auto results) { again.set_value(std::move(results)); });
     // Judged while b's 60 is still not shown.
     EXPECT_NE(storedAfter(raisedSeq), 0) << "b's second 60 was not stored";
     release.set_value();
@@ -316,7 +312,6 @@ TEST(Leaderboards, TwoInstancesJudgeEveryReportAsOneDatabaseInTheirOrderWould) {
     std::unique_ptr<Storage> storages[] = {database.Open(), database.Open()};
     ASSERT_TRUE(storages[0] && storages[1]);
     const RaiseLimit limit{60};
-    const std::string week = Periods::CurrentId(LeaderboardType::Week, kNow);
     std::unique_ptr<Leaderboards> boards[2];
     for (int i = 0; i < 2; ++i) {
         boards[i] = std::make_unique<Leaderboards>(*storages[i], limit, 0);
@@ -337,15 +332,10 @@ TEST(Leaderboards, TwoInstancesJudgeEveryReportAsOneDatabaseInTheirOrderWould) {
             continue;
         }
         now += static_cast<std::int64_t>(random() % 40);
-        ScoreReport report;
-        report.type = LeaderboardType::Week;
-        report.period = week;
-        report.userId = "p" + std::to_string(random() % 6);
+        ScoreReport report = WeekReport("p" + std::to_string(random() % 6), 0);
         auto held = truth.find(report.userId);
         std::int64_t base = held == truth.end() ? 0 : held->second.amount;
         report.amount = std::max<std::int64_t>(0, base + static_cast<std::int64_t>(random() % 100) - 20);
-        report.country = "FR";
-        report.metadata = "{}";
         std::optional<ScoreRow> previous;
         if (held != truth.end()) previous = held->second;
         RaiseDecision expected = JudgeReport(limit, previous, report, now);
