@@ -107,9 +107,10 @@ public:
                                   ReportsDone done) {
         done(ApplyReports(reports, limit, now));
     }
-    // From now on every report given to ApplyReportsThen reaches `rows` before its
-    // `done` returns, so a store may judge by them; nullptr withdraws them, after
-    // which the store no longer calls them. A store that does not use them ignores this.
+    // From now on every report the store takes comes through ApplyReportsThen and
+    // reaches `rows` before its `done` returns, so the store may judge by them;
+    // nullptr withdraws them, after which the store no longer calls them. A store
+    // that does not use them ignores this.
     virtual void JudgeBy(const HeldRows* /*rows*/) {}
     // True when ApplyReportsThen returns without waiting for the database.
     virtual bool CommitsInBackground() const { return false; }
