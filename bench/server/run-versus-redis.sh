@@ -3,7 +3,7 @@
 # redis-server (AOF, fsync every second) on another, the same seeded rows in
 # both, the clients on cores of their own, everything in this one process tree.
 # Prints each figure and its ratio to Redis; exits non-zero when a run fails.
-#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--sustained-seconds L] [--full-rate-seconds F]
+#   bench/server/run-versus-redis.sh [--players N] [--seconds S] [--rounds R] [--sustained-seconds L] [--full-rate-seconds F]
 #       [--connections C] [--server-core A] [--redis-core B] [--client-cores LIST] [--server-threads T]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,11 +12,12 @@ bin=${BREVANTA_BIN:-build/default/bin}
 # come back every few seconds, and a short window may hold none of them. The
 # last phase holds the full rate for a minute: the report log fills up and the
 # rate settles where the folds into the board keep up with it.
-players=1000000 seconds=5 sustained=20 full_rate=60 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
+players=1000000 seconds=5 rounds=3 sustained=20 full_rate=60 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
 while [ $# -gt 0 ]; do
   case "$1" in
     --players) players=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
     --sustained-seconds) sustained=$2; shift 2 ;;
     --full-rate-seconds) full_rate=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
@@ -91,13 +92,19 @@ run_redis() {  # name, mode
   per_core "$1" "$redis_pid" "$before" "$(sed -nE 's/^redis [a-z-]+: ([0-9]+) operations.*/\1/p' "$work/$1.txt")"
 }
 
-echo "== reads: top 100 with metadata and the player's rank"
-run_server server-read "$seconds" --mode read
-run_redis redis-read-meta read-meta
-run_redis redis-read-pair read-pair
-echo "== reports"
-run_server server-report "$seconds" --mode report
-run_redis redis-report report
+# The machine's speed moves within seconds: each pair runs in rounds, one side
+# after the other, and each ratio is the median of the rounds' ratios.
+for round in $(seq 1 "$rounds"); do
+  echo "== reads, round $round of $rounds: top 100 with metadata and the player's rank"
+  run_server "server-read-$round" "$seconds" --mode read
+  run_redis "redis-read-meta-$round" read-meta
+  run_redis "redis-read-pair-$round" read-pair
+done
+for round in $(seq 1 "$rounds"); do
+  echo "== reports, round $round of $rounds"
+  run_server "server-report-$round" "$seconds" --mode report
+  run_redis "redis-report-$round" report
+done
 echo "== reports at 10,000 a second for $sustained s"
 # Each connection waits for its answer, so twice the connections keep the rate
 # up when an answer takes as long as a connection's share of the interval.
@@ -106,18 +113,33 @@ echo "== reports at full rate for $full_rate s"
 run_server server-report-held "$full_rate" --mode report
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-read_server=$(rate "$work/server-read.txt" "^read ")
-report_server=$(rate "$work/server-report.txt" "^report ")
-echo "== ratios (server on core $server_core, Redis on core $redis_core)"
-echo "read vs Redis top-100 + metadata + rank: $(ratio "$read_server" "$(rate "$work/redis-read-meta.txt" redis)")x (target >= 2.0)"
-echo "read vs Redis pipelined pair without metadata: $(ratio "$read_server" "$(rate "$work/redis-read-pair.txt" redis)")x (target >= 1.0)"
-echo "report vs Redis ZADD + HSET with AOF: $(ratio "$report_server" "$(rate "$work/redis-report.txt" redis)")x (target >= 0.5)"
+median() { awk 'NF' | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# A figure of one round: its rate (the line matching $3, Redis's own line for a
+# redis- run) or, with $3 "cpu", its rate per core.
+figure() {  # name, round, pattern or cpu
+  if [ "$3" = cpu ]; then cat "$work/$1-$2.cpu"; else rate "$work/$1-$2.txt" "$3"; fi
+}
+# The median over the rounds of server/Redis, with each round's ratio.
+round_ratios() {  # server name, server pattern or cpu, redis name
+  local each=() pattern=$2 redis_pattern=redis
+  [ "$pattern" = cpu ] && redis_pattern=cpu
+  for round in $(seq 1 "$rounds"); do
+    each+=("$(ratio "$(figure "$1" "$round" "$pattern")" "$(figure "$3" "$round" "$redis_pattern")")")
+  done
+  echo "$(printf '%s\n' "${each[@]}" | median)x (rounds: ${each[*]})"
+}
+redis_report_median() {  # rate or cpu
+  for round in $(seq 1 "$rounds"); do figure redis-report "$round" "$([ "$1" = cpu ] && echo cpu || echo redis)"; echo; done | median
+}
+echo "== ratios (server on core $server_core, Redis on core $redis_core; medians of $rounds rounds)"
+echo "read vs Redis top-100 + metadata + rank: $(round_ratios server-read "^read " redis-read-meta) (target >= 2.0)"
+echo "read vs Redis pipelined pair without metadata: $(round_ratios server-read "^read " redis-read-pair) (target >= 1.0)"
+echo "report vs Redis ZADD + HSET with AOF: $(round_ratios server-report "^report " redis-report) (target >= 0.5)"
 echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10), $(rate "$work/server-report-10k.txt" "^report ")/s reached"
-echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF: $(ratio "$(rate "$work/server-report-held.txt" "^report ")" "$(rate "$work/redis-report.txt" redis)")x"
-cpu() { cat "$work/$1.cpu"; }
+echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF (its median): $(ratio "$(rate "$work/server-report-held.txt" "^report ")" "$(redis_report_median rate)")x"
 echo "== per core of processor time (the same ratios, independent of how busy the machine was)"
-echo "read vs Redis top-100 + metadata + rank: $(ratio "$(cpu server-read)" "$(cpu redis-read-meta)")x"
-echo "read vs Redis pipelined pair without metadata: $(ratio "$(cpu server-read)" "$(cpu redis-read-pair)")x"
-echo "report vs Redis ZADD + HSET with AOF: $(ratio "$(cpu server-report)" "$(cpu redis-report)")x"
-echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF: $(ratio "$(cpu server-report-held)" "$(cpu redis-report)")x"
+echo "read vs Redis top-100 + metadata + rank: $(round_ratios server-read cpu redis-read-meta)"
+echo "read vs Redis pipelined pair without metadata: $(round_ratios server-read cpu redis-read-pair)"
+echo "report vs Redis ZADD + HSET with AOF: $(round_ratios server-report cpu redis-report)"
+echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF (its median): $(ratio "$(cat "$work/server-report-held.cpu")" "$(redis_report_median cpu)")x"
 echo "memory a row: server $(grep -oE '[0-9]+ bytes' "$work/server-memory.txt"), Redis $(grep -oE '[0-9]+ bytes' "$work/redis-seed.txt")"
