@@ -195,7 +195,7 @@ void HttpServer::Handle(const HttpRequest& request, Answer answer, const Offload
     }
     // Answers from memory go out at once; the rest may wait for the database or the disk.
     const std::string& path = request.path;
-    if (path == "/get_time" || path == "/healthz" || path == "/metrics" || path == "/country/" || path == "/country") {
+    if (path == "/get_time" || path == "/healthz" || path == "/country/" || path == "/country") {
         auto [route, reply] = Serve(request);
         timed(route, std::move(reply));
         return;
@@ -206,6 +206,16 @@ void HttpServer::Handle(const HttpRequest& request, Answer answer, const Offload
     });
 }
 
+std::string HttpServer::MetricsText() {
+    std::string text = metrics.Render();
+    if (auto unfolded = storage.UnfoldedReports()) {
+        text += "# HELP brevanta_reports_unfolded Answered reports not yet applied to the boards' table.\n"
+                "# TYPE brevanta_reports_unfolded gauge\n"
+                "brevanta_reports_unfolded " + std::to_string(*unfolded) + "\n";
+    }
+    return text;
+}
+
 std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& request) {
     const std::string& method = request.method;
     const std::string& path = request.path;
@@ -213,7 +223,7 @@ std::pair<std::optional<Route>, HttpReply> HttpServer::Serve(const HttpRequest& 
     bool get = method == "GET" || method == "HEAD";
     if (get && path == "/get_time") return {Route::Time, Reply(200, std::to_string(clock.Now()), "text/plain")};
     if (get && path == "/healthz") return {Route::Health, Reply(200, "ok\n", "text/plain")};
-    if (get && path == "/metrics") return {Route::Metrics, Reply(200, metrics.Render(), "text/plain; version=0.0.4")};
+    if (get && path == "/metrics") return {Route::Metrics, Reply(200, MetricsText(), "text/plain; version=0.0.4")};
     if (get && (path == "/country/" || path == "/country")) return {Route::Country, Country(request)};
     if (get && path == "/studio/periods") return {Route::Studio, StudioPeriods(request)};
     if (get && path == "/studio/leaderboard") return {Route::Studio, StudioLeaderboard(request)};

@@ -41,6 +41,8 @@ public:
 private:
     // The route of a request other than a batch and its answer; nullopt route when nothing serves the path.
     std::pair<std::optional<Route>, HttpReply> Serve(const HttpRequest& request);
+    // The counters, and the gauges read from the database.
+    std::string MetricsText();
     bool IsStudio(const HttpRequest& request) const;
     // The refusal (401/403) unless the request carries the studio token.
     std::optional<HttpReply> RequireStudio(const HttpRequest& request) const;

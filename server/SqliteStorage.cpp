@@ -948,6 +948,16 @@ bool SqliteStorage::ScanRows(protocol::LeaderboardType type, const std::string& 
     return code == SQLITE_DONE;
 }
 
+std::optional<std::int64_t> SqliteStorage::UnfoldedReports() {
+    std::lock_guard lock(mutex);
+    Statement mark(db, Prepare("SELECT seq FROM report_log_folded"));
+    if (mark.Step() != SQLITE_ROW) return std::nullopt;
+    // Rows numbered up to the mark are folded, whether or not the log still holds them.
+    Statement count(feedLog, Prepare(feedLog, "SELECT COUNT(*) FROM report_log WHERE seq > ?1"));
+    if (count.Bind(1, mark.Int(0)).Step() != SQLITE_ROW) return std::nullopt;
+    return count.Int(0);
+}
+
 std::optional<std::int64_t> SqliteStorage::ChangeCursor() {
     std::lock_guard lock(mutex);
     Statement query(feedLog, Prepare(feedLog, "SELECT seq FROM log_top"));

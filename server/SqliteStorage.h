@@ -51,6 +51,7 @@ public:
     void ApplyReportsThen(std::vector<ScoreReport> reports, const RaiseLimit& limit, std::int64_t now,
                           ReportsDone done) override;
     void JudgeBy(const HeldRows* rows) override;
+    std::optional<std::int64_t> UnfoldedReports() override;
     bool CommitsInBackground() const override { return true; }
     bool ScanBoard(protocol::LeaderboardType type, const std::string& period,
                    const std::function<void(const ScoreRow&)>& visit) override;

@@ -100,8 +100,19 @@ for round in $(seq 1 "$rounds"); do
   run_redis "redis-read-meta-$round" read-meta
   run_redis "redis-read-pair-$round" read-pair
 done
+# Each report round starts from a folded log, as the first does: what an earlier
+# round logged is the folder's work between rounds (the last phases show it).
+wait_folded() {
+  for _ in $(seq 1 1200); do
+    curl -fs "http://127.0.0.1:$port/metrics" | grep -q '^brevanta_reports_unfolded 0$' && return 0
+    sleep 0.1
+  done
+  echo "run-versus-redis: the report log was not folded within 120 s" >&2
+  return 1
+}
 for round in $(seq 1 "$rounds"); do
   echo "== reports, round $round of $rounds"
+  wait_folded
   run_server "server-report-$round" "$seconds" --mode report
   run_redis "redis-report-$round" report
 done

@@ -319,6 +319,19 @@ TEST_F(ReportLogTest, AnotherInstancesLoggedRowIsWhatAReportIsJudgedAgainst) {
     EXPECT_EQ((*jump)[0].row.amount, 30);
 }
 
+// The metrics' count of answered reports the folder has not applied: what the
+// log holds past the folded mark, none once folded.
+TEST_F(ReportLogTest, TheUnfoldedCountIsWhatTheLogHoldsPastTheFoldedMark) {
+    auto storage = Open();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->UnfoldedReports(), 0);
+    ASSERT_TRUE(storage->ApplyReports({Report("a", 10), Report("b", 20)}, kLimit, kNow));
+    ASSERT_TRUE(storage->ApplyReports({Report("a", 30)}, kLimit, kNow));
+    EXPECT_EQ(storage->UnfoldedReports(), 3);
+    ASSERT_TRUE(storage->Flagged(1));  // folds
+    EXPECT_EQ(storage->UnfoldedReports(), 0);
+}
+
 // A ranking that tells what the test says, to show when the storage believes it.
 class ToldRows final : public HeldRows {
 public:

@@ -486,6 +486,9 @@ TEST_P(ServerTest, StudioSeesPeriodsAndBoardsAndMetricsCount) {
               std::string::npos)
         << metrics->body;
     EXPECT_NE(metrics->body.find("brevanta_http_request_duration_seconds_bucket{route=\"batch\""), std::string::npos);
+    // Only SQLite answers before it applies reports to the boards' table.
+    EXPECT_EQ(metrics->body.find("\nbrevanta_reports_unfolded ") != std::string::npos,
+              GetParam() == TestDatabase::Kind::Sqlite);
 }
 
 // Several instances on one database answer alike within a second.
