@@ -952,10 +952,14 @@ std::optional<std::int64_t> SqliteStorage::UnfoldedReports() {
     std::lock_guard lock(mutex);
     Statement mark(db, Prepare("SELECT seq FROM report_log_folded"));
     if (mark.Step() != SQLITE_ROW) return std::nullopt;
-    // Rows numbered up to the mark are folded, whether or not the log still holds them.
-    Statement count(feedLog, Prepare(feedLog, "SELECT COUNT(*) FROM report_log WHERE seq > ?1"));
-    if (count.Bind(1, mark.Int(0)).Step() != SQLITE_ROW) return std::nullopt;
-    return count.Int(0);
+    // Rows numbered up to the mark are folded, whether or not the log still holds
+    // them; the rest are counted by their numbers, which a public endpoint reads
+    // in one descent of the log rather than a scan.
+    Statement newest(feedLog, Prepare(feedLog, "SELECT seq FROM report_log ORDER BY seq DESC LIMIT 1"));
+    int code = newest.Step();
+    if (code == SQLITE_DONE) return 0;
+    if (code != SQLITE_ROW) return std::nullopt;
+    return std::max<std::int64_t>(0, newest.Int(0) - mark.Int(0));
 }
 
 std::optional<std::int64_t> SqliteStorage::ChangeCursor() {

@@ -112,8 +112,9 @@ public:
     // nullptr withdraws them, after which the store no longer calls them. A store
     // that does not use them ignores this.
     virtual void JudgeBy(const HeldRows* /*rows*/) {}
-    // Answered reports not yet applied to the boards' table, for the metrics:
-    // nullopt for a store that applies them at once, or on failure.
+    // Answered reports not yet applied to the boards' table, for the metrics (at
+    // most: counted by their change numbers); nullopt for a store that applies
+    // them at once, or on failure.
     virtual std::optional<std::int64_t> UnfoldedReports() { return std::nullopt; }
     // True when ApplyReportsThen returns without waiting for the database.
     virtual bool CommitsInBackground() const { return false; }
