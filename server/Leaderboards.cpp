@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <malloc.h>
 
 #include "server/Log.h"
@@ -38,13 +39,6 @@ bool Leaderboards::Start(std::int64_t now) {
             for (protocol::LeaderboardType type : held) CopyToRedis(type, Periods::CurrentId(type, now));
         });
         return true;
-    }
-    // The cursor is taken before the loads, so nothing committed in between is missed.
-    auto start = storage.ChangeCursor();
-    if (!start) return false;
-    {
-        std::lock_guard lock(feedMutex);
-        cursor = *start;
     }
     // The boards load side by side: each is one read and one sort.
     std::vector<std::future<std::shared_ptr<Board>>> loads;
@@ -391,14 +385,10 @@ std::optional<HeldRows::Held> Leaderboards::Find(protocol::LeaderboardType type,
 
 bool Leaderboards::PollOnce() {
     if (redis) return true;  // every instance writes to Redis itself
-    std::int64_t from;
-    {
-        std::lock_guard lock(feedMutex);
-        from = cursor;
-    }
     // The boards there before the read, which starts where the least complete of
     // them stands: a board loaded while the feed moved on gets what it missed.
     std::vector<std::shared_ptr<Board>> installed;
+    std::int64_t from = std::numeric_limits<std::int64_t>::max();
     {
         std::shared_lock lock(boardsMutex);
         for (const auto& [key, board] : boards) {
@@ -406,6 +396,7 @@ bool Leaderboards::PollOnce() {
             from = std::min(from, board->completeThrough.load());
         }
     }
+    if (installed.empty()) return true;  // nothing to bring up to date
     auto changes = storage.ChangesSince(from);
     if (!changes) {
         // A database that stays away fails every poll: a few lines a minute say so.
@@ -433,8 +424,6 @@ bool Leaderboards::PollOnce() {
     for (const auto& board : installed) {
         if (board->completeThrough.load() < changes->cursor) board->completeThrough = changes->cursor;
     }
-    std::lock_guard lock(feedMutex);
-    cursor = changes->cursor;
     return true;
 }
 

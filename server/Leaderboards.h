@@ -152,7 +152,6 @@ private:
 
     bool judging = false;  // the storage judges reports by the boards
     std::mutex feedMutex;
-    std::int64_t cursor = 0;
     bool stopping = false;
     std::condition_variable feedWake;
     std::thread feed;

@@ -139,15 +139,15 @@ round_ratios() {  # server name, server pattern or cpu, redis name
   done
   echo "$(printf '%s\n' "${each[@]}" | median)x (rounds: ${each[*]})"
 }
-redis_report_median() {  # rate or cpu
-  for round in $(seq 1 "$rounds"); do figure redis-report "$round" "$([ "$1" = cpu ] && echo cpu || echo redis)"; echo; done | median
+redis_report_median() {  # redis (its rate) or cpu
+  for round in $(seq 1 "$rounds"); do figure redis-report "$round" "$1"; echo; done | median
 }
 echo "== ratios (server on core $server_core, Redis on core $redis_core; medians of $rounds rounds)"
 echo "read vs Redis top-100 + metadata + rank: $(round_ratios server-read "^read " redis-read-meta) (target >= 2.0)"
 echo "read vs Redis pipelined pair without metadata: $(round_ratios server-read "^read " redis-read-pair) (target >= 1.0)"
 echo "report vs Redis ZADD + HSET with AOF: $(round_ratios server-report "^report " redis-report) (target >= 0.5)"
 echo "report p99 at 10,000/s: $(p99 "$work/server-report-10k.txt" "^report ") ms (target < 10), $(rate "$work/server-report-10k.txt" "^report ")/s reached"
-echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF (its median): $(ratio "$(rate "$work/server-report-held.txt" "^report ")" "$(redis_report_median rate)")x"
+echo "report held at full rate for $full_rate s vs Redis ZADD + HSET with AOF (its median): $(ratio "$(rate "$work/server-report-held.txt" "^report ")" "$(redis_report_median redis)")x"
 echo "== per core of processor time (the same ratios, independent of how busy the machine was)"
 echo "read vs Redis top-100 + metadata + rank: $(round_ratios server-read cpu redis-read-meta)"
 echo "read vs Redis pipelined pair without metadata: $(round_ratios server-read cpu redis-read-pair)"
