@@ -29,7 +29,7 @@ std::string ErrorBody(const std::string& message) { return nlohmann::json{{"erro
 
 std::string Text(beast::string_view text) { return std::string(text.data(), text.size()); }
 
-std::string Address(const asio::ip::tcp::socket& socket) {
+std::string Address(const HttpConnection::Socket& socket) {
     beast::error_code error;
     auto endpoint = socket.remote_endpoint(error);
     if (error) return "?";
@@ -43,51 +43,65 @@ std::string Address(const asio::ip::tcp::socket& socket) {
 // After an answer that ends the connection: stop sending, then read what the
 // client still sends until it closes (for a bounded time), so that closing
 // never resets the connection before the client has read the answer.
-void Linger(std::shared_ptr<beast::tcp_stream> stream, Clock::time_point until) {
-    auto sink = std::make_shared<std::array<char, 4096>>();
-    stream->expires_at(until);
-    stream->async_read_some(asio::buffer(*sink), [stream, sink, until](beast::error_code error, std::size_t) {
-        if (!error) {
-            Linger(stream, until);
-            return;
-        }
-        stream->socket().close(error);
-    });
-}
+struct Farewell : std::enable_shared_from_this<Farewell> {
+    explicit Farewell(HttpConnection::Socket socket_) : socket(std::move(socket_)), timer(socket.get_executor()) {}
 
-void Linger(std::shared_ptr<beast::tcp_stream> stream) { Linger(std::move(stream), Clock::now() + kFarewellTimeout); }
+    void Begin() {
+        timer.expires_after(kFarewellTimeout);
+        timer.async_wait([self = shared_from_this()](beast::error_code error) {
+            if (!error) self->socket.close(error);
+        });
+        Drain();
+    }
+
+    void Drain() {
+        socket.async_read_some(asio::buffer(sink), [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (!error) return self->Drain();
+            self->timer.cancel();
+            self->socket.close(error);
+        });
+    }
+
+    HttpConnection::Socket socket;
+    HttpConnection::Timer timer;
+    std::array<char, 4096> sink{};
+};
+
+void Linger(HttpConnection::Socket socket) {
+    beast::error_code ignored;
+    socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    std::make_shared<Farewell>(std::move(socket))->Begin();
+}
 
 }  // namespace
 
-HttpConnection::HttpConnection(asio::ip::tcp::socket socket, const HttpLimits& limits_, HttpService& service_,
+HttpConnection::HttpConnection(Socket socket_, const HttpLimits& limits_, HttpService& service_,
                                asio::thread_pool& workers_, std::atomic<std::size_t>& openCount_)
-    : stream(std::move(socket)),
-      deadline(stream.get_executor()),
+    : socket(std::move(socket_)),
+      deadline(socket.get_executor()),
       limits(limits_),
       service(service_),
       workers(workers_),
       openCount(openCount_) {
     ++openCount;
-    remoteAddress = Address(stream.socket());
+    remoteAddress = Address(socket);
 }
 
 HttpConnection::~HttpConnection() { --openCount; }
 
 void HttpConnection::Start() { WaitForRequest(); }
 
-void HttpConnection::RefuseBusy(asio::ip::tcp::socket socket) {
+void HttpConnection::RefuseBusy(Socket socket) {
     static const std::string kBusy = [] {
         std::string body = ErrorBody("too many connections; try again");
         return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\n"
                "Retry-After: 1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }();
-    auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
-    stream->expires_after(kFarewellTimeout);
-    asio::async_write(*stream, asio::buffer(kBusy), [stream](beast::error_code error, std::size_t) {
-        if (error) return;
-        stream->socket().shutdown(asio::ip::tcp::socket::shutdown_send, error);
-        Linger(stream);
-    });
+    // The answer fits the empty send buffer of a new connection: one send, never a wait.
+    beast::error_code error;
+    socket.non_blocking(true, error);
+    std::size_t sent = error ? 0 : socket.send(asio::buffer(kBusy), 0, error);
+    if (sent == kBusy.size()) Linger(std::move(socket));
 }
 
 void HttpConnection::WaitForRequest() {
@@ -102,7 +116,7 @@ void HttpConnection::WaitForRequest() {
     idleSince = Clock::now();
     bufferedWait = limits.idleTimeout > kBufferedWait;
     StartDeadline(bufferedWait ? kBufferedWait : limits.idleTimeout);
-    stream.socket().async_read_some(buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
+    socket.async_read_some(buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
                                                                                             std::size_t read) {
         self->StopDeadline();
         self->buffer.commit(read);
@@ -122,7 +136,7 @@ void HttpConnection::WaitForRequest() {
 void HttpConnection::WaitReadable() {
     // A peek at one byte, not a wait for readiness: it completes only when a byte is
     // there, whether it came before the wait began or after a stale readiness event.
-    stream.socket().async_receive(asio::buffer(&peekedByte, 1), asio::socket_base::message_peek,
+    socket.async_receive(asio::buffer(&peekedByte, 1), asio::socket_base::message_peek,
                                   [self = shared_from_this()](beast::error_code error, std::size_t) {
                                       self->StopDeadline();
                                       if (error || self->deadlinePassed) {
@@ -141,14 +155,14 @@ void HttpConnection::ReadHead() {
     parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     request = HttpRequest{};
     StartDeadline(limits.headTimeout);
-    http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    http::async_read_header(socket, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
         self->OnHead(error);
     });
 }
 
-void HttpConnection::StartDeadline(std::chrono::milliseconds within) {
-    stream.expires_never();
+void HttpConnection::StartDeadline(std::chrono::milliseconds within, bool writing) {
     deadlinePassed = false;
+    deadlineOfWrite = writing;
     deadline.expires_after(within);
     WaitForDeadline(++deadlineId);
 }
@@ -161,17 +175,17 @@ void HttpConnection::WaitForDeadline(std::uint64_t id) {
         beast::error_code ignored;
         if (self->bufferedWait) {
             // The buffered part of an idle wait is over: the read gives way to a peek.
-            self->stream.socket().cancel(ignored);
+            self->socket.cancel(ignored);
             return;
         }
-        if (!self->deadlinePassed && self->stream.socket().available(ignored) > 0) {
+        if (!self->deadlineOfWrite && !self->deadlinePassed && self->socket.available(ignored) > 0) {
             // What the client sent is here, unread: the server is late, not the client.
             self->deadline.expires_after(kBusyGrace);
             self->WaitForDeadline(id);
             return;
         }
         self->deadlinePassed = true;
-        self->stream.socket().cancel(ignored);
+        self->socket.cancel(ignored);
         // A cancel that lands between two reads of a composed read (the head's, the
         // body's) misses the next one: it is repeated until the read ends.
         self->deadline.expires_after(kBusyGrace);
@@ -221,8 +235,9 @@ void HttpConnection::OnHead(beast::error_code error) {
     if (parser->is_done()) return Dispatch();
     if (beast::iequals(head[http::field::expect], "100-continue")) {
         static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        stream.expires_after(limits.bodyTimeout);
-        asio::async_write(stream, asio::buffer(kContinue), [self = shared_from_this()](beast::error_code e, std::size_t) {
+        StartDeadline(limits.bodyTimeout, true);
+        asio::async_write(socket, asio::buffer(kContinue), [self = shared_from_this()](beast::error_code e, std::size_t) {
+            self->StopDeadline();
             if (e) return self->Close();
             self->ReadBody();
         });
@@ -233,7 +248,7 @@ void HttpConnection::OnHead(beast::error_code error) {
 
 void HttpConnection::ReadBody() {
     StartDeadline(limits.bodyTimeout);
-    http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    http::async_read(socket, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
         self->OnBody(error);
     });
 }
@@ -257,7 +272,7 @@ void HttpConnection::Dispatch() {
     auto answered = std::make_shared<std::atomic<bool>>(false);
     auto answer = [self = shared_from_this(), answered](HttpReply reply) {
         if (answered->exchange(true)) return;
-        asio::post(self->stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+        asio::post(self->socket.get_executor(), [self, reply = std::move(reply)]() mutable {
             self->Answer(std::move(reply), true);
         });
     };
@@ -315,14 +330,13 @@ void HttpConnection::Answer(HttpReply reply, bool keepAlive) {
         }
         buffers.push_back(asio::buffer(sending.body.data() + from, sending.body.size() - from));
     }
-    stream.expires_after(limits.bodyTimeout);
-    asio::async_write(stream, buffers, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    StartDeadline(limits.bodyTimeout, true);
+    asio::async_write(socket, buffers, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        self->StopDeadline();
         if (error) return self->Close();
         if (!self->answerKeepsAlive) {
-            beast::error_code ignored;
-            self->stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
             // Hand the socket over so this connection's slot is free at once.
-            Linger(std::make_shared<beast::tcp_stream>(std::move(self->stream.socket())));
+            Linger(std::move(self->socket));
             return;
         }
         self->parser.reset();
@@ -339,8 +353,8 @@ void HttpConnection::Refuse(int status, const std::string& why) {
 
 void HttpConnection::Close() {
     beast::error_code ignored;
-    stream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    stream.socket().close(ignored);
+    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
 }
 
 }  // namespace server

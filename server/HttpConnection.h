@@ -1,10 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
 #include <optional>
@@ -19,10 +20,15 @@ namespace server {
 // One client connection: reads requests one after another (pipelined ones in
 // order), each under the head and body deadlines and the body limit the service
 // sets, has the workers handle them, and writes the answers. Lives as long as an
-// operation of it is pending.
+// operation of it is pending. Its handlers run on the one thread of its event
+// loop, so it needs no strand and its executor no type erasure.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(boost::asio::ip::tcp::socket socket, const HttpLimits& limits, HttpService& service,
+    using Executor = boost::asio::io_context::executor_type;
+    using Socket = boost::asio::ip::tcp::socket::rebind_executor<Executor>::other;
+    using Timer = boost::asio::steady_timer::rebind_executor<Executor>::other;
+
+    HttpConnection(Socket socket, const HttpLimits& limits, HttpService& service,
                    boost::asio::thread_pool& workers, std::atomic<std::size_t>& openCount);
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
@@ -31,7 +37,7 @@ public:
     void Start();
 
     // Answers a connection over the limit with 503 and closes it, without a connection object.
-    static void RefuseBusy(boost::asio::ip::tcp::socket socket);
+    static void RefuseBusy(Socket socket);
 
 private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
@@ -48,15 +54,17 @@ private:
     void Answer(HttpReply reply, bool keepAlive);
     void Refuse(int status, const std::string& why);
     void Close();
-    // A deadline that, unlike the stream's own, leaves the socket open for a 408.
-    void StartDeadline(std::chrono::milliseconds within);
+    // The deadline of what the connection waits for. A read's leaves the socket
+    // open for a 408; a write's (`writing`) only ends the write.
+    void StartDeadline(std::chrono::milliseconds within, bool writing = false);
     void WaitForDeadline(std::uint64_t id);
     void StopDeadline();
 
-    boost::beast::tcp_stream stream;
-    boost::asio::steady_timer deadline;
+    Socket socket;
+    Timer deadline;
     std::uint64_t deadlineId = 0;
     bool deadlinePassed = false;
+    bool deadlineOfWrite = false;
     const HttpLimits& limits;
     HttpService& service;
     boost::asio::thread_pool& workers;

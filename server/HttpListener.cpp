@@ -3,7 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <algorithm>
 #include <sched.h>
@@ -45,18 +45,39 @@ std::size_t UsableCores() {
 
 }  // namespace
 
-// The workers are declared last, so they stop and finish before the loop they post answers to goes.
+// Reading, parsing and writing take microseconds: a few event loops serve every
+// connection, one thread each, a quarter of the cores this process may run on
+// (more would only take turns on them). Each connection stays on one loop.
+// The workers are declared last, so they stop and finish before the loops they post answers to go.
 struct HttpListener::Loop {
-    explicit Loop(std::size_t workerThreads) : workers(workerThreads) {}
+    using Guard = asio::executor_work_guard<asio::io_context::executor_type>;
 
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
-    asio::steady_timer retry{io};
+    Loop(std::size_t loopCount, std::size_t workerThreads) : loops(MakeLoops(loopCount)), workers(workerThreads) {
+        for (auto& io : loops) guards.emplace_back(io->get_executor());
+    }
+
+    static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(std::size_t count) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        // One thread runs each: the hint spares the loop waking others.
+        for (std::size_t i = 0; i < count; ++i) made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+
+    asio::io_context& Next() { return *loops[next++ % loops.size()]; }
+
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<Guard> guards;  // a loop with no connection yet still runs
+    std::size_t next = 0;
+    tcp::acceptor acceptor{*loops.front()};
+    asio::steady_timer retry{*loops.front()};
     asio::thread_pool workers;
 };
 
 HttpListener::HttpListener(HttpLimits limits_, HttpService& service_)
-    : limits(limits_), service(service_), loop(std::make_unique<Loop>(std::max<std::size_t>(limits_.threads, 1))) {
+    : limits(limits_),
+      service(service_),
+      loop(std::make_unique<Loop>(std::clamp<std::size_t>(UsableCores() / 4, 1, kMaxLoopThreads),
+                                  std::max<std::size_t>(limits_.threads, 1))) {
     limits.threads = std::max<std::size_t>(limits.threads, 1);
     std::size_t allowed = RaiseDescriptorLimit(limits.maxConnections);
     if (allowed < limits.maxConnections) {
@@ -71,7 +92,7 @@ std::optional<int> HttpListener::Bind(const std::string& host, int port) {
     boost::system::error_code error;
     auto address = asio::ip::make_address(host, error);
     if (error) {
-        tcp::resolver resolver(loop->io);
+        tcp::resolver resolver(*loop->loops.front());
         auto found = resolver.resolve(host, "", error);
         if (error || found.empty()) {
             Log::Error("cannot resolve " + host);
@@ -97,23 +118,19 @@ std::optional<int> HttpListener::Bind(const std::string& host, int port) {
 
 void HttpListener::Run() {
     Accept();
-    // Reading, parsing and writing take microseconds: a few loop threads serve every
-    // connection, a quarter of the cores this process may run on (more would only
-    // take turns on them).
-    std::size_t loopThreads = std::clamp<std::size_t>(UsableCores() / 4, 1, kMaxLoopThreads);
-    std::vector<std::thread> pool;
-    for (std::size_t i = 1; i < loopThreads; ++i) pool.emplace_back([this] { loop->io.run(); });
-    loop->io.run();
-    for (std::thread& thread : pool) thread.join();
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < loop->loops.size(); ++i) others.emplace_back([io = loop->loops[i].get()] { io->run(); });
+    loop->loops.front()->run();
+    for (std::thread& thread : others) thread.join();
 }
 
 void HttpListener::Stop() {
-    loop->io.stop();
+    for (auto& io : loop->loops) io->stop();
     loop->workers.stop();
 }
 
 void HttpListener::Accept() {
-    loop->acceptor.async_accept(asio::make_strand(loop->io), [this](boost::system::error_code error, tcp::socket socket) {
+    loop->acceptor.async_accept(loop->Next(), [this](boost::system::error_code error, HttpConnection::Socket socket) {
         if (error == asio::error::operation_aborted) return;
         if (error) {
             // Out of descriptors or memory: wait a little instead of spinning on the error.

@@ -10,8 +10,8 @@
 
 namespace server {
 
-// The event-driven HTTP/1.1 transport: one event loop on a few threads reads and
-// writes every connection, and a fixed pool of workers (limits.threads) runs the
+// The event-driven HTTP/1.1 transport: a few event loops, one thread each, read
+// and write every connection, and a fixed pool of workers (limits.threads) runs the
 // handlers, so a waiting or slow connection holds no thread and a handler that
 // waits for the database holds up no other connection. Connections past the
 // limit are answered 503 at once.
