@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     double rate = 0;
     int reportShare = 50, readShare = 40;
     std::int64_t firstAmount = 3000;
+    std::uint64_t sequence = 0;
     std::string mode = "mixed";
     CLI::App app{"brevanta-loadgen: simulated players on loopback"};
     app.add_option("--ports", ports, "ports of the instances on 127.0.0.1 (connections spread over them)")->required();
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
     app.add_option("--rate", rate, "batches per second over all connections; 0: as fast as answered");
     app.add_option("--report-percent", reportShare, "share of report batches")->check(CLI::Range(0, 100));
     app.add_option("--read-percent", readShare, "share of read batches")->check(CLI::Range(0, 100));
+    // A round with a sequence of its own picks other players than the rounds before:
+    // a replayed sequence would rewrite what is already there.
+    app.add_option("--sequence", sequence, "which sequence of players the connections pick");
     app.add_option("--first-amount", firstAmount, "amount of a player's first report in this run (above the seed)");
     app.add_option("--mode", mode, "mixed (as the game plays), read (one top-100 read a batch), report (one report a batch)")
         ->check(CLI::IsMember({"mixed", "read", "report"}));
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);  // as libcurl, the game's client, does
             client.set_read_timeout(10);
-            std::mt19937_64 random(c * 7919 + 1);
+            std::mt19937_64 random(c * 7919 + 1 + sequence * 1000003);
             double interval = rate > 0 ? static_cast<double>(connections) / rate : 0;
             // Staggered, so that the connections together send an even stream, not bursts.
             auto next = Clock::now() + std::chrono::duration_cast<Clock::duration>(

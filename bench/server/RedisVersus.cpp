@@ -96,11 +96,15 @@ int main(int argc, char** argv) {
     std::size_t connections = 16;
     double seconds = 5;
     std::string mode = "read-meta";
+    std::uint64_t sequence = 0;
     CLI::App app{"brevanta-redis-bench: Redis doing the server's leaderboard work"};
     app.add_option("--port", port, "redis-server on 127.0.0.1")->required();
     app.add_option("--players", players, "seeded players")->check(CLI::Range(1, 20000000));
     app.add_option("--connections", connections, "concurrent connections")->check(CLI::Range(1, 512));
     app.add_option("--seconds", seconds, "length of the run")->check(CLI::Range(1.0, 300.0));
+    // A round with a sequence of its own picks other players than the rounds before:
+    // a replayed sequence would rewrite what is already there.
+    app.add_option("--sequence", sequence, "which sequence of players (and amounts) the connections pick");
     app.add_option("--mode", mode, "seed, read-meta, read-pair, report, memory")
         ->check(CLI::IsMember({"seed", "read-meta", "read-pair", "report", "memory"}));
     CLI11_PARSE(app, argc, argv);
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
     for (std::size_t c = 0; c < connections; ++c) {
         threads.emplace_back([&, c] {
             redisContext* redis = Open(port);
-            std::mt19937_64 random(c * 7919 + 1);
+            std::mt19937_64 random(c * 7919 + 1 + sequence * 1000003);
             std::vector<double> mine;
             std::string metadata = R"({"user_name":"Player","is_vip":"True"})";
             while (Clock::now() < deadline) {

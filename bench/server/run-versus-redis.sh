@@ -28,6 +28,8 @@ while [ $# -gt 0 ]; do
     *) echo "run-versus-redis: unknown option $1" >&2; exit 2 ;;
   esac
 done
+# Two report phases follow the rounds; see server_reports for the bound.
+[ "$rounds" -ge 1 ] && [ "$rounds" -le 10 ] || { echo "run-versus-redis: --rounds must be 1 to 10" >&2; exit 2; }
 command -v redis-server >/dev/null || { echo "run-versus-redis: redis-server not installed" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/brevanta-versus.XXXXXX)
@@ -84,12 +86,22 @@ run_server() {  # name, seconds, loadgen arguments...
   cat "$work/$name.txt"
   per_core "$name" "$server_pid" "$before" "$(sed -nE 's/^batches ([0-9]+) .*/\1/p' "$work/$name.txt")"
 }
-run_redis() {  # name, mode
+run_redis() {  # name, brevanta-redis-bench arguments...
+  local name=$1; shift
   local before; before=$(ticks "$redis_pid")
   "${client[@]}" "$bin/brevanta-redis-bench" --port "$redis_port" --players "$players" \
-    --connections "$connections" --seconds "$seconds" --mode "$2" >"$work/$1.txt" || { cat "$work/$1.txt"; echo "run-versus-redis: $1 failed" >&2; return 1; }
-  cat "$work/$1.txt"
-  per_core "$1" "$redis_pid" "$before" "$(sed -nE 's/^redis [a-z-]+: ([0-9]+) operations.*/\1/p' "$work/$1.txt")"
+    --connections "$connections" --seconds "$seconds" "$@" >"$work/$name.txt" || { cat "$work/$name.txt"; echo "run-versus-redis: $name failed" >&2; return 1; }
+  cat "$work/$name.txt"
+  per_core "$name" "$redis_pid" "$before" "$(sed -nE 's/^redis [a-z-]+: ([0-9]+) operations.*/\1/p' "$work/$name.txt")"
+}
+# Each report phase picks players of its own, and the server's start 50 above the
+# phase before: a replayed phase would only rewrite rows with what they hold,
+# which both sides do faster than a raise. A seeded player's raise bound allows
+# a dozen phases.
+report_phase=0
+server_reports() {  # name, seconds, loadgen arguments...
+  report_phase=$((report_phase + 1))
+  run_server "$@" --mode report --sequence "$report_phase" --first-amount $((3000 + 50 * (report_phase - 1)))
 }
 
 # The machine's speed moves within seconds: each pair runs in rounds, one side
@@ -97,8 +109,8 @@ run_redis() {  # name, mode
 for round in $(seq 1 "$rounds"); do
   echo "== reads, round $round of $rounds: top 100 with metadata and the player's rank"
   run_server "server-read-$round" "$seconds" --mode read
-  run_redis "redis-read-meta-$round" read-meta
-  run_redis "redis-read-pair-$round" read-pair
+  run_redis "redis-read-meta-$round" --mode read-meta
+  run_redis "redis-read-pair-$round" --mode read-pair
 done
 # Each report round starts from a folded log, as the first does: what an earlier
 # round logged is the folder's work between rounds (the last phases show it).
@@ -113,15 +125,15 @@ wait_folded() {
 for round in $(seq 1 "$rounds"); do
   echo "== reports, round $round of $rounds"
   wait_folded
-  run_server "server-report-$round" "$seconds" --mode report
-  run_redis "redis-report-$round" report
+  server_reports "server-report-$round" "$seconds"
+  run_redis "redis-report-$round" --mode report --sequence "$round"
 done
 echo "== reports at 10,000 a second for $sustained s"
 # Each connection waits for its answer, so twice the connections keep the rate
 # up when an answer takes as long as a connection's share of the interval.
-phase_connections=$((connections * 2)) run_server server-report-10k "$sustained" --mode report --rate 10000
+phase_connections=$((connections * 2)) server_reports server-report-10k "$sustained" --rate 10000
 echo "== reports at full rate for $full_rate s"
-run_server server-report-held "$full_rate" --mode report
+server_reports server-report-held "$full_rate"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 median() { awk 'NF' | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
