@@ -527,7 +527,7 @@ bool SqliteStorage::CatchUp() {
             auto type = protocol::LeaderboardTypeFromNumber(others.Int(0));
             ScoreRow row = ReadRow(others, 2);
             seenSeq = std::max(seenSeq, row.changeSeq);
-            if (type) unfolded[RowKey(*type, others.Text(1), row.userId)] = JudgedRow::Of(row);
+            if (type) Unfold(RowKey(*type, others.Text(1), row.userId), JudgedRow::Of(row));
         }
         if (code != SQLITE_DONE) return false;
     }
@@ -539,8 +539,7 @@ bool SqliteStorage::CatchUp() {
     scoresTop = mark.Int(2);
     mark.Reset();
     if (folded > prunedSeq) {
-        // Older than the mark: `scores` holds that row now, or a later one.
-        std::erase_if(unfolded, [folded](const auto& entry) { return entry.second.changeSeq <= folded; });
+        DropFolded(folded);
         Statement drop(logDb, Prepare(logDb, "DELETE FROM report_log WHERE seq <= ?1"));
         if (!drop.Bind(1, folded).Run()) return false;
     }
@@ -550,6 +549,21 @@ bool SqliteStorage::CatchUp() {
     }
     pendingPrune = {folded, foldedFlags};
     return true;
+}
+
+void SqliteStorage::Unfold(const std::string& key, const JudgedRow& row) {
+    auto [entry, added] = unfolded.insert_or_assign(key, row);
+    unfoldedOrder.emplace_back(row.changeSeq, &*entry);
+}
+
+void SqliteStorage::DropFolded(std::int64_t folded) {
+    // A key's entries come in change order, and only its latest one removes it:
+    // an earlier one still finds the row there.
+    while (!unfoldedOrder.empty() && unfoldedOrder.front().first <= folded) {
+        auto [seq, entry] = unfoldedOrder.front();
+        unfoldedOrder.pop_front();
+        if (entry->second.changeSeq == seq) unfolded.erase(entry->first);
+    }
 }
 
 void SqliteStorage::JudgeBy(const HeldRows* rows) {
@@ -671,7 +685,11 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     ExecuteCached(lookupDb, "COMMIT");
     std::tie(prunedSeq, prunedFlags) = pendingPrune;
     seenSeq = std::max(seenSeq, seq);
-    for (auto& [key, judged] : staged) unfolded[key] = judged;
+    std::vector<const std::pair<const std::string, JudgedRow>*> inOrder;
+    inOrder.reserve(staged.size());
+    for (const auto& entry : staged) inOrder.push_back(&entry);
+    std::sort(inOrder.begin(), inOrder.end(), [](auto* a, auto* b) { return a->second.changeSeq < b->second.changeSeq; });
+    for (const auto* entry : inOrder) Unfold(entry->first, entry->second);
     {
         // Numbers follow commit order here, so a group that starts where this
         // instance's last one ended extends a run that holds no other writer's change.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -102,6 +103,9 @@ private:
     // Inside the group's log transaction: other instances' logged rows join
     // `unfolded`; what the folder applied leaves it, and the log.
     bool CatchUp();
+    void Unfold(const std::string& key, const JudgedRow& row);
+    // Older than the mark: `scores` holds that row now, or a later one.
+    void DropFolded(std::int64_t folded);
     // The stored row a report replaces: staged in this group, logged, held by `held`
     // (nullptr: not this group), or in `scores` (read by `lookup`).
     std::optional<std::optional<JudgedRow>> PreviousRow(sqlite3_stmt* lookup, const HeldRows* held,
@@ -167,6 +171,9 @@ private:
     std::unique_ptr<ProcessTurn> logTurn;
     sqlite3* lookupDb = nullptr;
     std::unordered_map<std::string, JudgedRow> unfolded;
+    // Each row put into `unfolded`, in change order, so that what a fold applied
+    // leaves it at the cost of what left, not of a pass over all of it.
+    std::deque<std::pair<std::int64_t, const std::pair<const std::string, JudgedRow>*>> unfoldedOrder;
     const std::size_t maxUnfolded;
     std::int64_t seenSeq = 0;     // every logged row up to here is in `unfolded` or folded
     std::int64_t prunedSeq = 0;   // the folded mark last applied to `unfolded` and the log

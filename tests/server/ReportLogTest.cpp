@@ -445,6 +445,27 @@ TEST_F(ReportLogTest, CommitsFoldThemselvesPastTheUnfoldedLimit) {
     ExpectStored(*storage, answered, "after the commits folded");
 }
 
+// A fold that ends between two reports of one player leaves the later one to judge by.
+TEST_F(ReportLogTest, AFoldEndingBetweenTwoReportsOfAPlayerLeavesTheLaterOneToJudgeBy) {
+    constexpr std::size_t kCommitsFold = 4096;  // the oldest rows a commit past the limit folds
+    auto storage = SqliteStorage::Open(folder / "server.db", kCommitsFold + 100);
+    ASSERT_NE(storage, nullptr);
+    Batch first{{Report("a", 10)}, kNow + 60};
+    for (std::size_t i = 0; i < kCommitsFold; ++i) first.reports.push_back(Report("p" + std::to_string(i), 1));
+    Batch second{{Report("a", 20)}, kNow + 120};
+    for (std::size_t i = 0; i < 200; ++i) second.reports.push_back(Report("q" + std::to_string(i), 1));
+    Answered answered = Apply(*storage, {first, second});
+    const ScoreRow raised = answered.rows.at({LeaderboardType::Week, Periods::CurrentId(LeaderboardType::Week, kNow), "a"});
+
+    // Past the limit: this commit first folds the first batch, "a"'s first row with it.
+    auto again = storage->ApplyReports({Report("a", 20)}, kLimit, kNow + 180);
+    ASSERT_TRUE(again && (*again)[0].stored);
+    EXPECT_EQ(CountRows(folder / "server.db.reports", "report_log"),
+              static_cast<std::int64_t>(first.reports.size() + second.reports.size() + 1 - kCommitsFold))
+        << "the commit did not fold its batch";
+    EXPECT_EQ((*again)[0].row.reachedSeq, raised.reachedSeq) << "judged against the folded row, not the later one";
+}
+
 // Whether some connection holds the database's write lock.
 bool WriteLockHeld(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
