@@ -8,10 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${BREVANTA_BIN:-build/default/bin}
-# The 10,000/s phase runs longer: the folds of what the full-rate phase logged
-# come back every few seconds, and a short window may hold none of them. The
-# last phase holds the full rate for a minute: the report log fills up and the
-# rate settles where the folds into the board keep up with it.
+# The 10,000/s phase runs longer: the folds of what it logs come back every few
+# seconds, and a short window may hold none of them. The last phase holds the
+# full rate for a minute: the report log fills up and the rate settles where the
+# folds into the board keep up with it.
 players=1000000 seconds=5 rounds=3 sustained=20 full_rate=60 connections=32 server_core=12 redis_core=13 client_cores=8-11 server_threads=256
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -112,8 +112,9 @@ for round in $(seq 1 "$rounds"); do
   run_redis "redis-read-meta-$round" --mode read-meta
   run_redis "redis-read-pair-$round" --mode read-pair
 done
-# Each report round starts from a folded log, as the first does: what an earlier
-# round logged is the folder's work between rounds (the last phases show it).
+# Each report round, and the 10,000/s phase, starts from a folded log, as the
+# first does: what an earlier round logged is the folder's work between rounds,
+# however fast that round happened to run (the last phase shows it).
 wait_folded() {
   for _ in $(seq 1 1200); do
     curl -fs "http://127.0.0.1:$port/metrics" | grep -q '^brevanta_reports_unfolded 0$' && return 0
@@ -129,6 +130,7 @@ for round in $(seq 1 "$rounds"); do
   run_redis "redis-report-$round" --mode report --sequence "$round"
 done
 echo "== reports at 10,000 a second for $sustained s"
+wait_folded
 # Each connection waits for its answer, so twice the connections keep the rate
 # up when an answer takes as long as a connection's share of the interval.
 phase_connections=$((connections * 2)) server_reports server-report-10k "$sustained" --rate 10000
