@@ -117,7 +117,7 @@ void HttpConnection::WaitForRequest() {
     bufferedWait = limits.idleTimeout > kBufferedWait;
     StartDeadline(bufferedWait ? kBufferedWait : limits.idleTimeout);
     socket.async_read_some(buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
-                                                                                            std::size_t read) {
+                                                                                    std::size_t read) {
         self->StopDeadline();
         self->buffer.commit(read);
         if (read > 0) return self->ReadHead();
@@ -137,14 +137,14 @@ void HttpConnection::WaitReadable() {
     // A peek at one byte, not a wait for readiness: it completes only when a byte is
     // there, whether it came before the wait began or after a stale readiness event.
     socket.async_receive(asio::buffer(&peekedByte, 1), asio::socket_base::message_peek,
-                                  [self = shared_from_this()](beast::error_code error, std::size_t) {
-                                      self->StopDeadline();
-                                      if (error || self->deadlinePassed) {
-                                          self->Close();  // idle too long, or the client left
-                                          return;
-                                      }
-                                      self->ReadHead();
-                                  });
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             self->StopDeadline();
+                             if (error || self->deadlinePassed) {
+                                 self->Close();  // idle too long, or the client left
+                                 return;
+                             }
+                             self->ReadHead();
+                         });
 }
 
 void HttpConnection::ReadHead() {

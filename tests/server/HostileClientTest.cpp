@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -177,6 +178,24 @@ TEST(HostileClientTest, PipelinedRequestsAreAnsweredInOrder) {
     auto again = connection.Read();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200);
+}
+
+// A client that stops reading holds its connection only until the write
+// deadline, even with its next request waiting unread behind the answer.
+TEST(HostileClientTest, AClientThatStopsReadingIsCutOffAtTheWriteDeadline) {
+    auto server = Launch({"--body-timeout", "1", "--idle-timeout", "60"});
+    // Far more than the socket buffers on both sides hold.
+    std::ofstream(server->Folder() / "images" / "big.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(64 << 20, 'x');
+    RawConnection connection(server->Port());
+    const std::string get = "GET /images/big.png HTTP/1.1\r\nHost: t\r\n\r\n";
+    ASSERT_TRUE(connection.Send(get));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(connection.Send(get));  // unread by the server while it writes
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(connection.ClosedWithin(5)) << "the write waited for the client past its deadline";
+    EXPECT_FALSE(connection.Read(0.1)) << "the whole answer went out";
+    EXPECT_TRUE(Healthy(*server));
 }
 
 // HEAD is GET without the body, with the length GET would send; a path GET
