@@ -552,7 +552,7 @@ bool SqliteStorage::CatchUp() {
 }
 
 void SqliteStorage::Unfold(const std::string& key, const JudgedRow& row) {
-    auto [entry, added] = unfolded.insert_or_assign(key, row);
+    auto entry = unfolded.insert_or_assign(key, row).first;
     unfoldedOrder.emplace_back(row.changeSeq, &*entry);
 }
 
@@ -685,11 +685,12 @@ bool SqliteStorage::CommitGroup(std::vector<PendingReports>& group) {
     ExecuteCached(lookupDb, "COMMIT");
     std::tie(prunedSeq, prunedFlags) = pendingPrune;
     seenSeq = std::max(seenSeq, seq);
-    std::vector<const std::pair<const std::string, JudgedRow>*> inOrder;
-    inOrder.reserve(staged.size());
-    for (const auto& entry : staged) inOrder.push_back(&entry);
-    std::sort(inOrder.begin(), inOrder.end(), [](auto* a, auto* b) { return a->second.changeSeq < b->second.changeSeq; });
-    for (const auto* entry : inOrder) Unfold(entry->first, entry->second);
+    std::vector<const std::pair<const std::string, JudgedRow>*> inChangeOrder;
+    inChangeOrder.reserve(staged.size());
+    for (const auto& entry : staged) inChangeOrder.push_back(&entry);
+    std::sort(inChangeOrder.begin(), inChangeOrder.end(),
+              [](auto* a, auto* b) { return a->second.changeSeq < b->second.changeSeq; });
+    for (const auto* entry : inChangeOrder) Unfold(entry->first, entry->second);
     {
         // Numbers follow commit order here, so a group that starts where this
         // instance's last one ended extends a run that holds no other writer's change.
